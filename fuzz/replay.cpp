@@ -1,0 +1,36 @@
+// Stand-in for libFuzzer's main: feeds every file named on the command line
+// (or every file of a named directory) to the target once, so that the seed
+// corpus is replayed as an ordinary test when libFuzzer is not available.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
+static int replay(const std::filesystem::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    return 1;
+}
+
+int main(int argc, char **argv) {
+    int n = 0;
+    for (int i = 1; i < argc; i++) {
+        std::filesystem::path p(argv[i]);
+        if (std::filesystem::is_directory(p)) {
+            for (const auto &e : std::filesystem::recursive_directory_iterator(p))
+                if (e.is_regular_file()) n += replay(e.path());
+        } else {
+            n += replay(p);
+        }
+    }
+    // An empty input is always worth one run.
+    LLVMFuzzerTestOneInput(nullptr, 0);
+    fprintf(stderr, "replayed %d inputs\n", n);
+    return 0;
+}

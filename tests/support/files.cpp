@@ -1,0 +1,40 @@
+// File helpers for tests.
+#include "files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace testsupport {
+
+std::string scratchdir() {
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "scratch";
+    for (char &c : name)
+        if (c == '/') c = '_';
+    std::filesystem::path dir = std::filesystem::path(TARNO_TEST_TMP) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string readfile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writefile(const std::string &path, const std::string &contents) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+std::string testroot() { return TARNO_TEST_ROOT; }
+std::string bindir() { return std::string(TARNO_TEST_ROOT) + "/orv/bin"; }
+std::string libdir() { return std::string(TARNO_TEST_ROOT) + "/orv/lib"; }
+std::string sourcedir() { return TARNO_SOURCE_DIR; }
+
+}  // namespace testsupport
