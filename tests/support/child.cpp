@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +121,17 @@ Outcome runprogram(const std::vector<std::string> &argv, const std::string &inpu
         _exit(127);
     }
     return parentside(pid, p, input);
+}
+
+void expectinchild(const std::function<void()> &fn) {
+    Outcome o = inchild([&] {
+        fn();
+        fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    });
+    EXPECT_TRUE(o.exitstatus == 0 && o.signal == 0)
+        << "child ended with status " << o.exitstatus << ", signal " << o.signal << "\n"
+        << o.out << o.err;
 }
 
 }  // namespace testsupport

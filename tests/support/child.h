@@ -25,4 +25,9 @@ Outcome inchild(const std::function<void()> &fn, const std::string &input = "");
 Outcome runprogram(const std::vector<std::string> &argv, const std::string &input = "",
                    const std::vector<std::string> &env = {});
 
+// Runs a body of GoogleTest assertions in a forked child (for code that
+// changes process-wide state, such as the heap, or that may end the run) and
+// fails the calling test, showing the child's output, when any of them failed.
+void expectinchild(const std::function<void()> &fn);
+
 }  // namespace testsupport

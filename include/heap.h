@@ -1,0 +1,189 @@
+// The cell heap: one store of typed cells addressed by 32-bit references.
+//
+// A cell reference (celltype) is the offset of the cell's body from the base
+// of one reserved virtual region; offset 0 is never a body.  The 4 bytes in
+// front of a body are its header: the constructor number (bit 15 a transient
+// visit mark) and, for SYM and WSYM, the body length.  Cells move only at the
+// collector's safe points; the region itself never moves, so a pointer made
+// from a reference stays valid until the next collection.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "misc.h"
+#include "ucs.h"
+
+namespace tarno {
+
+typedef uint32_t celltype;
+typedef uint32_t nattype;
+typedef celltype symtype;
+typedef celltype wsymtype;
+typedef celltype doortype;
+typedef uint32_t didtype;
+typedef uint16_t ordtype;
+
+// ---------------------------------------------------------------- the region
+extern char *heapbase;
+
+inline char *cellbody(celltype x) { return heapbase + x; }
+inline uint16_t &cellcons(celltype x) { return *reinterpret_cast<uint16_t *>(heapbase + x - 4); }
+inline uint16_t &celllength(celltype x) { return *reinterpret_cast<uint16_t *>(heapbase + x - 2); }
+// The constructor with the visit mark ignored.
+inline unsigned kindof(celltype x) { return cellcons(x) & 0x7fffu; }
+inline uint32_t &cellword(celltype x, unsigned offset) {
+    return *reinterpret_cast<uint32_t *>(heapbase + x + offset);
+}
+inline int32_t &cellint(celltype x, unsigned offset) {
+    return *reinterpret_cast<int32_t *>(heapbase + x + offset);
+}
+inline uint16_t &cellhalf(celltype x, unsigned offset) {
+    return *reinterpret_cast<uint16_t *>(heapbase + x + offset);
+}
+inline const char *symtext(symtype s) { return heapbase + s; }
+inline const zchartype *wsymtext(wsymtype s) { return reinterpret_cast<const zchartype *>(heapbase + s); }
+
+// ---------------------------------------------------------------- heap kinds
+constexpr unsigned MOVEDK = 1, DOORK = 2, WELDK = 3, SYMK = 4, WSYMK = 5;
+constexpr unsigned MARKBIT = 0x8000u;
+constexpr unsigned NCONS = 614;          // constructor numbers 1..614
+constexpr nattype MAXSYMBODY = 65532;    // the largest body a 16-bit length describes
+
+// ---------------------------------------------------------------- the store
+enum space { NURSERY = 0, ORACLE = 1 };
+
+struct chunktype {
+    nattype size;          // bytes of memory
+    int32_t cumoffset;     // relocation base for streams and images
+    nattype iosize;        // bytes of the chunk that belong to a stream
+    chunktype *nextchunk;  // next chunk of the same list
+    celltype heapstore;    // region offset of the chunk's memory
+};
+
+struct typeofstore {
+    nattype bytesused;
+    nattype cmdused;
+    uint32_t firstfree;    // region offset where the next header goes
+    uint32_t lastfree;     // region offset of the current chunk's last byte
+    nattype nurserysize;
+    nattype oraclesize;
+    chunktype *nursery;
+    chunktype *oracle;
+    Boolean flipping;
+    uint32_t firstfreeinoracle;
+    uint32_t lastfreeinoracle;
+    chunktype *freechunks;
+    space tospace;
+    uint32_t firstpatch, lastpatch;
+    chunktype *patchchunks, *iochunks;
+    chunktype *curchunk;
+};
+
+extern typeofstore heapstore;
+
+inline nattype mincell(nattype n) {
+    n = (n + 3) & ~3u;
+    return n < 4 ? 4 : n;
+}
+nattype hp_cellbytes(unsigned k);
+// The body size of the cell x as it stands in the heap.
+nattype bodysize(celltype x);
+
+void initheapsize(nattype K);
+nattype kilo(nattype n);
+// Room for a cell of constructor k with a zero-filled body of b bytes; the
+// header is set, the body is the caller's to fill.
+celltype allocate(unsigned k, nattype b);
+celltype mkcell(unsigned k);
+symtype mksym(const char *s);
+wsymtype mkwsym(const zchartype *z);
+wsymtype mkwsymstr(const char *s);
+symtype symprintf(const char *format, ...) TARNO_PRINTF(1, 2);
+void initheap();
+nattype bytesfreeinchunk();
+nattype bytesinuse();
+int inusepercent();
+void initcmdused();
+void inccmdused();
+void deccmdused();
+nattype cmdsbytes();
+Boolean validptr(celltype x);
+void takechunk();
+void adjuststore(nattype n);
+void expandstore(nattype n);
+void endchunk();
+chunktype *lastchunk();
+// Records which space every page of the region belongs to; called whenever
+// chunks are made or move between the spaces.
+void notespaces();
+
+// ---------------------------------------------------------------- doors and welds
+enum biotype { BIOEAGER = 0, BIOKEEN = 1, BIOMIDDLING = 2, BIOIDLE = 3, BIOLAZY = 4 };
+struct delaytype {
+    didtype delay;
+    didtype nextdid;
+};
+extern delaytype delays[5];
+extern unsigned doorslevel;
+
+inline didtype &doorid(doortype d) { return cellword(d, 0); }
+inline celltype &doorvalfield(doortype d) { return cellword(d, 4); }
+
+doortype mkdoorcell(celltype x, biotype cls);
+doortype mkweldcell(celltype x, biotype cls);
+doortype mkdoor(celltype x);
+doortype mkweld(celltype x);
+celltype doorval(doortype door);
+[[noreturn]] void hp_lockeddoor();
+void hp_initdoortable();
+void hp_notedoor(doortype door);
+doortype hp_finddoor(didtype id);
+
+// ---------------------------------------------------------------- roots
+enum rootops { INIT = 0, GC = 1, STASH = 2, GRAB = 3, SPACEC = 4 };
+extern celltype bottom;
+void p_bottom(rootops op);
+
+// ---------------------------------------------------------------- session hooks
+// What the heap asks of the program it runs in.  The defaults are quiet, so
+// that the heap works on its own; the main program installs its own.
+struct heaphooks {
+    Boolean (*flipping)();
+    void (*heapexpanding)(nattype K);
+    void (*gcbegin)(nattype K);
+    void (*gcend)(nattype K);
+    void (*openingdoor)(doortype door);
+    void (*binoutwrote)(nattype n);
+    FILE *(*doorinfp)();
+    FILE *(*dooroutfp)();
+};
+extern heaphooks hp_hooks;
+
+// ---------------------------------------------------------------- per-kind operations
+enum sizetype { SIZEEAGER = 0, SIZELAZY = 1 };
+
+[[noreturn]] void badcons(celltype x, const char *caller);
+[[noreturn]] void badord(unsigned k, const char *caller);
+const char *hp_constext(unsigned k);
+unsigned genotype(celltype x);
+void hp_cellfun(celltype x, uint32_t (*fn)(uint32_t));
+// Reverses the bytes of every nat, signed and ord field of x (loading a heap
+// image of the other byte order).
+void hp_cellswap(celltype x);
+void hp_cellproc(celltype x, void (*proc)(uint32_t));
+Boolean hp_cellequal(celltype x, celltype y);
+nattype hp_cellsize(celltype x);
+Boolean equal(celltype x, celltype y);
+nattype cellssize(celltype root, sizetype mode);
+void resetmarks(celltype x);
+void putrepr(FILE *stream, celltype x, int (*putsfn)(const char *, FILE *), Boolean openingdoors);
+void putrepr(lineformat *stream, celltype x, int (*putsfn)(const char *, lineformat *), Boolean openingdoors);
+const char *natstrrepr(nattype n);
+const char *longstrrepr(long n);
+const char *floatstrrepr(double d);
+const char *charstrrepr(int c);
+
+}  // namespace tarno

@@ -1,0 +1,75 @@
+// Doors and welds: identity cells with a level and a serial number, and the
+// door table that finds every DOOR and WELD of this process by its id.
+#include <cstdlib>
+
+#include "eject.h"
+#include "cells.h"
+
+namespace tarno {
+
+delaytype delays[5] = {
+    {1024, 1}, {16384, 1024}, {262144, 16384}, {4194304, 262144}, {67108864, 4194304},
+};
+unsigned doorslevel = 0;
+
+namespace {
+
+struct doorlist {
+    doortype door;
+    doorlist *next;
+};
+
+doorlist *doortable[128];
+
+doortype mkidcell(unsigned k, celltype x, biotype cls) {
+    doortype d = allocate(k, 8);
+    doorid(d) = (doorslevel << 26) + ++delays[cls].nextdid;
+    doorvalfield(d) = x;
+    hp_notedoor(d);
+    return d;
+}
+
+}  // namespace
+
+doortype mkdoorcell(celltype x, biotype cls) { return mkidcell(DOORK, x, cls); }
+doortype mkweldcell(celltype x, biotype cls) { return mkidcell(WELDK, x, cls); }
+doortype mkdoor(celltype x) { return mkdoorcell(x, BIOLAZY); }
+doortype mkweld(celltype x) { return mkweldcell(x, BIOLAZY); }
+
+void hp_lockeddoor() { eject("binin() failed"); }
+
+celltype doorval(doortype door) {
+    celltype v = doorvalfield(door);
+    if (v == 0) hp_lockeddoor();
+    return v;
+}
+
+// The typed accessors of the door- and weld-valued families.  A door that
+// cannot be opened ends the run as doorval does: no caller ever receives 0
+// as a cell.
+celltype doordecval(doortype d) { return doorval(d); }
+celltype doordefval(doortype d) { return doorval(d); }
+celltype doordocval(doortype d) { return doorval(d); }
+celltype weldwordval(doortype w) { return doorvalfield(w); }
+celltype weldslotval(doortype w) { return doorvalfield(w); }
+
+void hp_initdoortable() {
+    for (doorlist *&bucket : doortable) bucket = nullptr;
+}
+
+void hp_notedoor(doortype door) {
+    doorlist *rec = static_cast<doorlist *>(malloc(sizeof(doorlist)));
+    if (rec == nullptr) eject("malloc failed in mkdlist");
+    doorlist *&bucket = doortable[doorid(door) & 127];
+    rec->door = door;
+    rec->next = bucket;
+    bucket = rec;
+}
+
+doortype hp_finddoor(didtype id) {
+    for (doorlist *r = doortable[id & 127]; r != nullptr; r = r->next)
+        if (doorid(r->door) == id) return r->door;
+    return 0;
+}
+
+}  // namespace tarno

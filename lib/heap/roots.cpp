@@ -1,0 +1,20 @@
+// The base root of the store: bottom, the unique undefined value, a DOOR onto
+// the heap string "<bottom>".
+#include "eject.h"
+#include "heap.h"
+
+namespace tarno {
+
+celltype bottom = 0;
+celltype nil = 0;
+celltype n_0 = 0;
+celltype documents = 0;
+
+void p_bottom(rootops op) {
+    switch (op) {
+    case INIT: bottom = mkdoor(mksym("<bottom>")); break;
+    default: eject("p_bottom: root operation not available");
+    }
+}
+
+}  // namespace tarno

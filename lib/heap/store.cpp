@@ -1,0 +1,278 @@
+// The cell store: the reserved region, its chunks, the nursery and oracle
+// spaces in their two modes, bump allocation with growth, the usage measures,
+// and the makers of plain cells and of the heap strings SYM and WSYM.
+#include <sys/mman.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <string>
+
+#include "eject.h"
+#include "heap.h"
+
+namespace tarno {
+
+char *heapbase = nullptr;
+
+typeofstore heapstore = {
+    0, 0, 1, 0, 524288, 524288, nullptr, nullptr, FALSE, 0, 0, nullptr, NURSERY, 0, 0, nullptr, nullptr, nullptr,
+};
+
+namespace {
+
+// The region: 4 GiB of address space reserved at the first chunk, committed
+// chunk by chunk.  The first page stays inaccessible so that reference 0 (an
+// unopened door's val) never reads as a cell.
+constexpr uint64_t regionsize = uint64_t(1) << 32;
+constexpr uint32_t pagesize = 4096;
+uint64_t regiontop = pagesize;
+
+// The space of every page of the region: 0 none, 1 nursery, 2 oracle.
+uint8_t *pagespace = nullptr;
+
+void reserveregion() {
+    void *p = mmap(nullptr, regionsize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) eject("malloc failed in newchunk");
+    heapbase = static_cast<char *>(p);
+    pagespace = static_cast<uint8_t *>(calloc(regionsize / pagesize, 1));
+    if (pagespace == nullptr) eject("malloc failed in newchunk");
+}
+
+chunktype *newchunks(nattype n) {
+    if (heapbase == nullptr) reserveregion();
+    uint64_t bytes = (uint64_t(n) + pagesize - 1) / pagesize * pagesize;
+    chunktype *c = static_cast<chunktype *>(malloc(sizeof(chunktype)));
+    if (c == nullptr || regiontop + bytes > regionsize) eject("malloc failed in newchunk");
+    if (mprotect(heapbase + regiontop, bytes, PROT_READ | PROT_WRITE) != 0) eject("malloc failed in newchunk");
+    c->size = n;
+    c->heapstore = static_cast<celltype>(regiontop);
+    c->cumoffset = static_cast<int32_t>(c->heapstore);
+    c->iosize = n;
+    c->nextchunk = nullptr;
+    regiontop += bytes;
+    return c;
+}
+
+chunktype *lastof(chunktype *list) {
+    while (list->nextchunk != nullptr) list = list->nextchunk;
+    return list;
+}
+
+void labelspace(chunktype *list, uint8_t label) {
+    for (chunktype *c = list; c != nullptr; c = c->nextchunk)
+        memset(pagespace + c->heapstore / pagesize, label, (uint64_t(c->size) + pagesize - 1) / pagesize);
+}
+
+}  // namespace
+
+void notespaces() {
+    labelspace(heapstore.nursery, 1);
+    labelspace(heapstore.oracle, 2);
+}
+
+nattype hp_cellbytes(unsigned k);  // generated with the catalogue
+
+nattype bodysize(celltype x) {
+    unsigned k = kindof(x);
+    if (k == SYMK || k == WSYMK) return celllength(x);
+    if (k == DOORK || k == WELDK) return 8;
+    return mincell(hp_cellbytes(k));
+}
+
+void initheapsize(nattype K) {
+    // 0 gives no store at all (growth would double 0 for ever), and beyond
+    // 2 GiB the 32-bit sizes overflow.
+    if (K == 0 || K > 2097152) eject("heap size must lie between 1 and 2097152 kilobytes");
+    heapstore.nurserysize = (K * 1024 + 8191) / 8192 * 8192;
+}
+
+nattype kilo(nattype n) { return n == 0 ? 0 : (n - 1) / 1024 + 1; }
+
+nattype bytesfreeinchunk() { return heapstore.lastfree - heapstore.firstfree + 1; }
+nattype bytesinuse() { return heapstore.bytesused - bytesfreeinchunk(); }
+
+int inusepercent() {
+    nattype s;
+    switch (heapstore.tospace) {
+    case NURSERY: s = heapstore.nurserysize; break;
+    case ORACLE: s = heapstore.oraclesize; break;
+    default: eject("Bad space in inusepercent");
+    }
+    return static_cast<int>((bytesinuse() / 256) * 100 / (s / 256));
+}
+
+void initcmdused() { heapstore.cmdused = bytesfreeinchunk(); }
+void inccmdused() { heapstore.cmdused += bytesfreeinchunk(); }
+void deccmdused() { heapstore.cmdused -= bytesfreeinchunk(); }
+nattype cmdsbytes() { return heapstore.cmdused - bytesfreeinchunk(); }
+
+Boolean validptr(celltype x) {
+    if (pagespace == nullptr) return FALSE;
+    uint8_t other = heapstore.tospace == NURSERY ? 2 : 1;
+    return pagespace[x / pagesize] == other ? TRUE : FALSE;
+}
+
+chunktype *lastchunk() {
+    switch (heapstore.tospace) {
+    case NURSERY: return lastof(heapstore.nursery);
+    case ORACLE: return lastof(heapstore.oracle);
+    default: eject("Bad space in lastchunk");
+    }
+}
+
+void takechunk() {
+    chunktype *c = heapstore.freechunks;
+    heapstore.curchunk = c;
+    heapstore.firstfree = c->heapstore;
+    heapstore.lastfree = c->heapstore + c->size - 1;
+    heapstore.bytesused += c->size;
+    heapstore.freechunks = c->nextchunk;
+    inccmdused();
+}
+
+void endchunk() {
+    if (heapstore.lastfree + 1 - heapstore.firstfree < 2) eject("No space for MOVED in endchunk()");
+    for (uint32_t p = heapstore.firstfree; p + 1 <= heapstore.lastfree; p += 2)
+        *reinterpret_cast<uint16_t *>(heapbase + p) = MOVEDK;
+}
+
+void expandstore(nattype needed) {
+    typeofstore &h = heapstore;
+    if (h.tospace != NURSERY && h.tospace != ORACLE) eject("Bad space in expandstore");
+    if (!h.flipping) {
+        if (h.tospace == NURSERY) {
+            do {
+                chunktype *c = newchunks(h.nurserysize);
+                lastof(h.nursery)->nextchunk = c;
+                if (h.freechunks == nullptr) h.freechunks = c;
+                h.nurserysize *= 2;
+            } while (needed > h.nurserysize / 2);
+        } else {
+            nattype extra = needed <= 524288 ? 524288 : (needed / 524288 + 1) * 524288;
+            h.oraclesize += extra;
+            hp_hooks.heapexpanding(kilo(h.oraclesize));
+            chunktype *c = newchunks(extra);
+            lastof(h.oracle)->nextchunk = c;
+            if (h.freechunks == nullptr) h.freechunks = c;
+        }
+        notespaces();
+        return;
+    }
+    nattype n;
+    do {
+        n = 2 * h.oraclesize;
+        hp_hooks.heapexpanding(kilo(n));
+        if (h.tospace == ORACLE) {
+            // The space in use takes the idle space's chunks and becomes the
+            // nursery; a new idle space of the doubled size is made.
+            chunktype *old = h.nursery;
+            lastof(h.oracle)->nextchunk = old;
+            if (h.freechunks == nullptr) h.freechunks = old;
+            h.nursery = h.oracle;
+            h.tospace = NURSERY;
+        } else {
+            chunktype *old = h.oracle;
+            lastof(h.nursery)->nextchunk = old;
+            if (h.freechunks == nullptr) h.freechunks = old;
+        }
+        h.oraclesize = h.nurserysize = n;
+        h.oracle = newchunks(n);
+        notespaces();
+    } while (needed > n / 2);
+}
+
+void adjuststore(nattype b) {
+    deccmdused();
+    if (heapstore.freechunks == nullptr) expandstore(b);
+    endchunk();
+    takechunk();
+}
+
+void initheap() {
+    typeofstore &h = heapstore;
+    hp_initdoortable();
+    if (h.oracle == nullptr) {
+        h.flipping = hp_hooks.flipping();
+        if (h.flipping) h.oraclesize = h.nurserysize;
+        h.oracle = newchunks(h.oraclesize);
+        h.nursery = newchunks(h.nurserysize);
+        notespaces();
+    }
+    if (!h.flipping) {
+        h.firstfreeinoracle = h.oracle->heapstore;
+        h.lastfreeinoracle = h.oracle->heapstore + h.oracle->size - 1;
+    }
+    h.tospace = NURSERY;
+    h.bytesused = 0;
+    h.freechunks = h.nursery;
+    takechunk();
+    h.patchchunks = nullptr;
+    h.firstpatch = h.oracle->heapstore;
+    h.lastpatch = h.oracle->heapstore + h.oracle->size - 1;
+    h.cmdused = 0;
+    inccmdused();
+    p_bottom(INIT);
+}
+
+celltype allocate(unsigned k, nattype b) {
+    typeofstore &h = heapstore;
+    if (uint64_t(h.firstfree) + 4 + b + 2 > h.lastfree) {
+        if (h.firstfree <= h.lastfree) adjuststore(b);
+        else initheap();
+        // A store made just now may still lack room for a large body.
+        while (uint64_t(h.firstfree) + 4 + b + 2 > h.lastfree) adjuststore(b);
+    }
+    celltype x = h.firstfree + 4;
+    h.firstfree += 4 + b;
+    cellcons(x) = static_cast<uint16_t>(k);
+    celllength(x) = (k == SYMK || k == WSYMK) ? static_cast<uint16_t>(b) : 0;
+    memset(cellbody(x), 0, b);
+    return x;
+}
+
+celltype mkcell(unsigned k) { return allocate(k, mincell(hp_cellbytes(k))); }
+
+symtype mksym(const char *s) {
+    size_t n = strlen(s) + 1;
+    if (n > MAXSYMBODY) {
+        std::string why = "mksym: a string of " + std::to_string(n - 1) +
+                          " bytes exceeds the heap string limit of 65531 bytes";
+        eject(why.c_str());
+    }
+    symtype x = allocate(SYMK, mincell(static_cast<nattype>(n)));
+    memcpy(cellbody(x), s, n);
+    return x;
+}
+
+namespace {
+
+wsymtype wsymof(size_t n, const zchartype *z, const char *bytes) {
+    if ((n + 1) * 4 > MAXSYMBODY) {
+        std::string why = "mkwsym: a Z string of " + std::to_string(n) +
+                          " characters exceeds the heap string limit of 16382 characters";
+        eject(why.c_str());
+    }
+    wsymtype x = allocate(WSYMK, static_cast<nattype>((n + 1) * 4));
+    zchartype *body = reinterpret_cast<zchartype *>(cellbody(x));
+    for (size_t i = 0; i < n; i++) body[i] = z ? z[i] : static_cast<unsigned char>(bytes[i]);
+    return x;
+}
+
+}  // namespace
+
+wsymtype mkwsym(const zchartype *z) { return wsymof(zstrlen(z), z, nullptr); }
+wsymtype mkwsymstr(const char *s) { return wsymof(strlen(s), nullptr, s); }
+
+symtype symprintf(const char *format, ...) {
+    va_list ap, again;
+    va_start(ap, format);
+    va_copy(again, ap);
+    int n = vsnprintf(nullptr, 0, format, ap);
+    va_end(ap);
+    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return mksym(text.c_str());
+}
+
+}  // namespace tarno
