@@ -147,6 +147,20 @@ enum rootops { INIT = 0, GC = 1, STASH = 2, GRAB = 3, SPACEC = 4 };
 extern celltype bottom;
 void p_bottom(rootops op);
 
+// One collection; rootsfn calls collroot2 on every root exactly once.
+void gc(void (*rootsfn)());
+void collroot2(celltype *root);
+void flipallocspace();
+void sweeper(uint32_t (*op)(uint32_t));
+void sweepcells(void (*fn)(celltype));
+float timeingc();
+// The heap image writer's and reader's side of a root (STASH and GRAB).
+void cumoutroot(celltype root);
+celltype cuminroot();
+// What every root procedure does for GC, STASH, GRAB and SPACEC; INIT, the
+// root's own initial value, is the caller's.
+void rootop(rootops op, celltype *root);
+
 // ---------------------------------------------------------------- session hooks
 // What the heap asks of the program it runs in.  The defaults are quiet, so
 // that the heap works on its own; the main program installs its own.
