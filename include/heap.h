@@ -97,6 +97,9 @@ nattype kilo(nattype n);
 // Room for a cell of constructor k with a zero-filled body of b bytes; the
 // header is set, the body is the caller's to fill.
 celltype allocate(unsigned k, nattype b);
+// Room for a body of b bytes with nothing written: the header and body are
+// the caller's (the collector's copying, the stream reader).
+celltype rawallocate(nattype b);
 celltype mkcell(unsigned k);
 symtype mksym(const char *s);
 wsymtype mkwsym(const zchartype *z);

@@ -66,6 +66,24 @@ void hp_notedoor(doortype door) {
     bucket = rec;
 }
 
+void hp_gcdoortable() {
+    for (doorlist *&bucket : doortable) {
+        for (doorlist **link = &bucket; *link != nullptr;) {
+            doorlist *r = *link;
+            if (validptr(r->door)) {
+                if (cellcons(r->door) != MOVEDK) {
+                    // Left behind in from-space: nothing reached it.
+                    *link = r->next;
+                    free(r);
+                    continue;
+                }
+                r->door = cellword(r->door, 0);
+            }
+            link = &r->next;
+        }
+    }
+}
+
 doortype hp_finddoor(didtype id) {
     for (doorlist *r = doortable[id & 127]; r != nullptr; r = r->next)
         if (doorid(r->door) == id) return r->door;

@@ -13,7 +13,7 @@ celltype documents = 0;
 void p_bottom(rootops op) {
     switch (op) {
     case INIT: bottom = mkdoor(mksym("<bottom>")); break;
-    default: eject("p_bottom: root operation not available");
+    default: rootop(op, &bottom);
     }
 }
 

@@ -214,7 +214,7 @@ void initheap() {
     p_bottom(INIT);
 }
 
-celltype allocate(unsigned k, nattype b) {
+celltype rawallocate(nattype b) {
     typeofstore &h = heapstore;
     if (uint64_t(h.firstfree) + 4 + b + 2 > h.lastfree) {
         if (h.firstfree <= h.lastfree) adjuststore(b);
@@ -224,6 +224,11 @@ celltype allocate(unsigned k, nattype b) {
     }
     celltype x = h.firstfree + 4;
     h.firstfree += 4 + b;
+    return x;
+}
+
+celltype allocate(unsigned k, nattype b) {
+    celltype x = rawallocate(b);
     cellcons(x) = static_cast<uint16_t>(k);
     celllength(x) = (k == SYMK || k == WSYMK) ? static_cast<uint16_t>(b) : 0;
     memset(cellbody(x), 0, b);

@@ -1,0 +1,172 @@
+// The copying collector: forwarding through MOVED cells, the breadth-first
+// scan of to-space, the switch between the spaces, the door table's upkeep,
+// the time spent collecting, and what every root procedure does.
+#include <sys/resource.h>
+
+#include <cstdlib>
+
+#include "eject.h"
+#include "heap.h"
+
+namespace tarno {
+
+void hp_gcdoortable();
+
+namespace {
+
+struct timeval gctime = {0, 0};
+
+void cputime(struct timeval &user, struct timeval &sys) {
+    struct rusage ru;
+    if (getrusage(RUSAGE_SELF, &ru) != 0) eject("getrusage failed in gc");
+    user = ru.ru_utime;
+    sys = ru.ru_stime;
+}
+
+void addtime(struct timeval &total, const struct timeval &from, const struct timeval &to) {
+    total.tv_sec += to.tv_sec - from.tv_sec;
+    total.tv_usec += to.tv_usec - from.tv_usec;
+    while (total.tv_usec >= 1000000) {
+        total.tv_usec -= 1000000;
+        total.tv_sec++;
+    }
+    while (total.tv_usec < 0) {
+        total.tv_usec += 1000000;
+        total.tv_sec--;
+    }
+}
+
+// Copies one cell out of from-space, or follows its forwarding.
+uint32_t copy(uint32_t x) {
+    if (!validptr(x)) return x;
+    if (cellcons(x) == MOVEDK) return cellword(x, 0);
+    nattype b = bodysize(x);
+    celltype y = rawallocate(b);
+    cellcons(y) = cellcons(x);
+    celllength(y) = celllength(x);
+    memcpy(cellbody(y), cellbody(x), b);
+    cellcons(x) = MOVEDK;
+    cellword(x, 0) = y;
+    return y;
+}
+
+// Walks the cells of the space being allocated in, from its first chunk to
+// firstfree, reading headers as they stand (cells appended meanwhile are
+// walked too).
+template <typename Visit>
+void walkspace(Visit visit) {
+    chunktype *c = heapstore.tospace == NURSERY ? heapstore.nursery : heapstore.oracle;
+    while (c != nullptr) {
+        uint32_t p = c->heapstore;
+        for (;;) {
+            if (c == heapstore.curchunk && p >= heapstore.firstfree) return;
+            if (*reinterpret_cast<uint16_t *>(heapbase + p) == MOVEDK) break;
+            celltype x = p + 4;
+            visit(x);
+            p = x + bodysize(x);
+        }
+        if (c == heapstore.curchunk) return;
+        c = c->nextchunk;
+    }
+}
+
+}  // namespace
+
+void sweeper(uint32_t (*op)(uint32_t)) {
+    walkspace([&](celltype x) {
+        switch (kindof(x)) {
+        case DOORK:
+        case WELDK: doorvalfield(x) = op(doorvalfield(x)); break;
+        case SYMK:
+        case WSYMK: break;
+        default: hp_cellfun(x, op);
+        }
+    });
+}
+
+void sweepcells(void (*fn)(celltype)) {
+    walkspace([&](celltype x) { fn(x); });
+}
+
+void collroot2(celltype *root) { *root = copy(*root); }
+
+void flipallocspace() {
+    typeofstore &h = heapstore;
+    switch (h.tospace) {
+    case NURSERY:
+        h.tospace = ORACLE;
+        h.bytesused = 0;
+        if (h.flipping) {
+            h.freechunks = h.oracle;
+            takechunk();
+        } else {
+            // Allocation resumes where the oracle's contents end.
+            h.firstfree = h.firstfreeinoracle;
+            h.lastfree = h.lastfreeinoracle;
+            for (chunktype *c = h.oracle; c != nullptr; c = c->nextchunk) {
+                h.bytesused += c->size;
+                if (h.firstfree >= c->heapstore && h.firstfree <= c->heapstore + c->size) {
+                    h.curchunk = c;
+                    h.freechunks = c->nextchunk;
+                    break;
+                }
+            }
+        }
+        break;
+    case ORACLE:
+        if (!h.flipping) {
+            h.firstfreeinoracle = h.firstfree;
+            h.lastfreeinoracle = h.lastfree;
+        }
+        h.freechunks = h.nursery;
+        h.tospace = NURSERY;
+        h.bytesused = 0;
+        takechunk();
+        break;
+    default: eject("Bad space in flipallocspace");
+    }
+}
+
+void gc(void (*rootsfn)()) {
+    typeofstore &h = heapstore;
+    if (h.firstfree > h.lastfree) initheap();
+    hp_hooks.gcbegin(kilo(bytesinuse()));
+    deccmdused();
+    nattype kept = h.cmdused;
+    struct timeval u0, s0, u1, s1;
+    cputime(u0, s0);
+    flipallocspace();
+    rootsfn();
+    p_bottom(GC);
+    sweeper(copy);
+    hp_gcdoortable();
+    if (h.flipping && inusepercent() > 60) expandstore(0);
+    nattype bytes = bytesinuse();
+    if (!h.flipping) flipallocspace();
+    cputime(u1, s1);
+    addtime(gctime, u0, u1);
+    addtime(gctime, s0, s1);
+    h.cmdused = kept;
+    inccmdused();
+    hp_hooks.gcend(kilo(bytes));
+}
+
+float timeingc() {
+    struct timeval u, s;
+    cputime(u, s);
+    double total = u.tv_sec + s.tv_sec + (u.tv_usec + s.tv_usec) / 1e6;
+    double ingc = gctime.tv_sec + gctime.tv_usec / 1e6;
+    return total > 0 ? static_cast<float>(ingc * 100 / total) : 0.0f;
+}
+
+void rootop(rootops op, celltype *root) {
+    switch (op) {
+    case INIT: break;
+    case GC: collroot2(root); break;
+    case STASH: cumoutroot(*root); break;
+    case GRAB: *root = cuminroot(); break;
+    case SPACEC: fprintf(stderr, "root occupies %d bytes\n", static_cast<int>(cellssize(*root, SIZEEAGER))); break;
+    }
+}
+
+}  // namespace tarno

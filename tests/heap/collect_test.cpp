@@ -1,0 +1,167 @@
+// The collector in both modes: what survives, in which order, sharing, the
+// door table's upkeep, growth after a full collection, and the command's
+// allocation count.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "child.h"
+#include "heapfixture.h"
+
+using namespace tarno;
+using testsupport::expectinchild;
+
+namespace {
+
+std::vector<celltype> roots;
+
+void startroots() { roots.clear(); }
+void collectroots() {
+    collroot2(&nil);
+    collroot2(&n_0);
+    for (celltype &r : roots) collroot2(&r);
+}
+
+std::string printed(celltype x) {
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *f = open_memstream(&buf, &len);
+    putrepr(f, x, fputs, FALSE);
+    fclose(f);
+    std::string s(buf, len);
+    free(buf);
+    return s;
+}
+
+Boolean flip() { return TRUE; }
+
+int expansions = 0;
+void countexpansion(nattype) { expansions++; }
+
+// A random graph with sharing: lists of boxes, strings, pairs and doors.
+celltype randomgraph(std::mt19937 &rnd, std::vector<celltype> &pool, int n) {
+    celltype list = nil;
+    for (int i = 0; i < n; i++) {
+        celltype x;
+        switch (rnd() % 6) {
+        case 0: x = mknatbox(rnd()); break;
+        case 1: x = mksym(std::to_string(rnd()).c_str()); break;
+        case 2: x = mkwsymstr("zz"); break;
+        case 3: x = mkdoor(mkintbox(static_cast<int32_t>(rnd()))); break;
+        default: x = pool.empty() ? bottom : mkpair(pool[rnd() % pool.size()], pool[rnd() % pool.size()]);
+        }
+        pool.push_back(x);
+        list = mkconslist(x, list);
+    }
+    return list;
+}
+
+}  // namespace
+
+TEST(Collect, GraphsSurviveRepeatedCollectionsInBothModes) {
+    for (bool flipping : {false, true}) {
+        expectinchild([flipping] {
+            if (flipping) hp_hooks.flipping = flip;
+            initheapsize(64);
+            heaptest::startheap();
+            startroots();
+            std::mt19937 rnd(7);
+            std::vector<celltype> pool;
+            roots.push_back(randomgraph(rnd, pool, 2000));
+            std::string before = printed(roots[0]);
+            for (int round = 0; round < 20; round++) {
+                pool.clear();
+                randomgraph(rnd, pool, 500);   // garbage
+                gc(collectroots);
+                ASSERT_EQ(printed(roots[0]), before) << "round " << round;
+            }
+            EXPECT_EQ(genotype(nil), 37u);
+        });
+    }
+}
+
+TEST(Collect, FlippingOrderIsRootsThenBottomThenBreadthFirst) {
+    expectinchild([] {
+        hp_hooks.flipping = flip;
+        heaptest::startheap();
+        startroots();
+        celltype a = mknatbox(1), b = mknatbox(2);
+        roots = {mkpair(a, b), mknatbox(3)};
+        roots.push_back(roots[0]);   // the same cell twice
+        gc([] {
+            for (celltype &r : roots) collroot2(&r);
+        });
+        celltype s = heapstore.oracle->heapstore;
+        EXPECT_EQ(heapstore.tospace, ORACLE);
+        EXPECT_EQ(roots[0], s + 4);
+        EXPECT_EQ(roots[1], s + 16);
+        EXPECT_EQ(roots[2], roots[0]);
+        EXPECT_EQ(bottom, s + 24);
+        // Then what the pair reaches, then the SYM below bottom.
+        EXPECT_EQ(pair_left(roots[0]), s + 36);
+        EXPECT_EQ(pair_right(roots[0]), s + 44);
+        EXPECT_STREQ(symtext(doorvalfield(bottom)), "<bottom>");
+        EXPECT_EQ(doorvalfield(bottom), s + 52);
+    });
+}
+
+TEST(Collect, NonFlippingKeepsTheOracleInPlace) {
+    expectinchild([] {
+        heaptest::startheap();
+        startroots();
+        roots = {mkconslist(mknatbox(5), nil)};
+        gc(collectroots);
+        celltype kept = roots[0];
+        uint32_t oracleend = heapstore.firstfreeinoracle;
+        EXPECT_EQ(heapstore.tospace, NURSERY);
+        gc(collectroots);
+        EXPECT_EQ(roots[0], kept);
+        EXPECT_EQ(heapstore.firstfreeinoracle, oracleend);   // nothing more was copied
+        // An oracle cell changed to point at a new cell keeps it alive.
+        setconslisthead(kept, mknatbox(9));
+        gc(collectroots);
+        EXPECT_EQ(printed(roots[0]), "(conslist (natbox 9) (nillist))");
+    });
+}
+
+TEST(Collect, DoorsAndTheDoorTable) {
+    expectinchild([] {
+        heaptest::startheap();
+        startroots();
+        celltype closed = mkdoor(mknatbox(1));
+        doorvalfield(closed) = 0;
+        celltype lost = mkdoor(mknatbox(2));
+        didtype closedid = doorid(closed), lostid = doorid(lost);
+        roots = {closed};
+        gc(collectroots);
+        EXPECT_EQ(doorvalfield(roots[0]), 0u);
+        EXPECT_EQ(hp_finddoor(closedid), roots[0]);
+        EXPECT_EQ(hp_finddoor(lostid), 0u);
+        EXPECT_EQ(hp_finddoor(doorid(nil)), nil);
+    });
+}
+
+TEST(Collect, FlippingDoublesAfterAFullCollectionAndKeepsTheCommandCount) {
+    expectinchild([] {
+        hp_hooks.flipping = flip;
+        hp_hooks.heapexpanding = countexpansion;
+        initheapsize(64);
+        heaptest::startheap();
+        startroots();
+        // Live data of more than 60% of a 64 KB space.
+        celltype list = nil;
+        while (bytesinuse() < 64 * 1024 * 62 / 100) list = mkconslist(mknatbox(1), list);
+        roots = {list};
+        initcmdused();
+        mknatbox(2);
+        nattype count = cmdsbytes();
+        gc(collectroots);
+        EXPECT_EQ(expansions, 1);
+        EXPECT_EQ(heapstore.oraclesize, 128u * 1024);
+        EXPECT_EQ(cmdsbytes(), count);
+        gc(collectroots);
+        EXPECT_EQ(expansions, 1);   // now well below 60%
+    });
+}
