@@ -145,6 +145,14 @@ void hp_initdoortable();
 void hp_notedoor(doortype door);
 doortype hp_finddoor(didtype id);
 
+// ---------------------------------------------------------------- binary cell stream
+// Writes the cells that root reaches as one stream, DOORs open or closed by
+// the mode's threshold; the heap is unchanged afterwards.
+void binout(FILE *fp, celltype root, biotype mode);
+// Reads one stream into the heap and returns its root; 0 when the stream is
+// empty or malformed (nothing of a malformed stream is kept).
+celltype binin(FILE *fp);
+
 // ---------------------------------------------------------------- roots
 enum rootops { INIT = 0, GC = 1, STASH = 2, GRAB = 3, SPACEC = 4 };
 extern celltype bottom;

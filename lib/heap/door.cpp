@@ -40,7 +40,17 @@ void hp_lockeddoor() { eject("binin() failed"); }
 
 celltype doorval(doortype door) {
     celltype v = doorvalfield(door);
+    if (v != 0) return v;
+    // An unopened door: ask the peer for its contents.
+    FILE *in = hp_hooks.doorinfp();
+    FILE *out = hp_hooks.dooroutfp();
+    if (in == nullptr || out == nullptr) hp_lockeddoor();
+    hp_hooks.openingdoor(door);
+    fprintf(out, "S%ld\n", static_cast<long>(static_cast<int32_t>(doorid(door))));
+    fflush(out);
+    v = binin(in);
     if (v == 0) hp_lockeddoor();
+    doorvalfield(door) = v;
     return v;
 }
 
