@@ -1,0 +1,112 @@
+// The writing side of optable: the root path line, then per section its
+// header, one operator line per operator word, its template paragraphs and
+// its other paragraphs, each paragraph behind the directive lines that
+// restate the modes, the file name and the line number in force for it.
+#include "eject.h"
+#include "optable.h"
+
+namespace tarno {
+
+namespace {
+
+constexpr zchartype LINESEP = 0x2028;
+
+struct writerstate {
+    UFILE out = {nullptr, UNKNOWN};
+    Boolean quiet = FALSE;      // the modes last written
+    Boolean reckless = FALSE;
+};
+
+writerstate ws;
+
+std::u32string mkzword(const char *text) {
+    std::u32string word;
+    for (; *text != '\0'; text++) word += static_cast<char32_t>(static_cast<unsigned char>(*text));
+    return word;
+}
+
+void printzword(const std::u32string &word) {
+    for (char32_t c : word) printzchar(&ws.out, static_cast<zchartype>(c));
+}
+
+void printznum(long n) {
+    char digits[32];
+    int k = 0;
+    unsigned long v = n < 0 ? 0 : static_cast<unsigned long>(n);
+    do {
+        digits[k++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0 && k < 31);
+    while (k > 0) printzchar(&ws.out, static_cast<zchartype>(digits[--k]));
+}
+
+void printdirective(zchartype directive, const std::u32string &argument) {
+    printzchar(&ws.out, directive);
+    printzword(argument);
+    printzchar(&ws.out, LINESEP);
+}
+
+// Copies the paragraph's bytes unchanged from the input file.
+void copybody(FILE *in, const parastruct &p) {
+    if (p.offset < 0 || fseek(in, p.offset, SEEK_SET) != 0) eject("fseek failed in printsects");
+    char buffer[8192];
+    long left = p.len;
+    while (left > 0) {
+        size_t want = left < static_cast<long>(sizeof buffer) ? static_cast<size_t>(left) : sizeof buffer;
+        size_t got = fread(buffer, 1, want, in);
+        if (got < want) eject("fread failed in printsects");
+        if (fwrite(buffer, 1, got, ws.out.fp) != got) eject("fwrite failed in printsects");
+        left -= static_cast<long>(got);
+    }
+}
+
+void printpara(FILE *in, const parastruct &p) {
+    if (p.quiet != ws.quiet) {
+        printdirective(0xE008, mkzword(p.quiet ? "1" : "0"));
+        ws.quiet = p.quiet;
+    }
+    if (p.reckless != ws.reckless) {
+        printdirective(0xE009, mkzword(p.reckless ? "1" : "0"));
+        ws.reckless = p.reckless;
+    }
+    if (p.cons == n_sectheadpara) printdirective(0xE002, p.sectheadpara.filename);
+    printzchar(&ws.out, 0xE006);
+    printznum(p.lineno);
+    printzchar(&ws.out, LINESEP);
+    copybody(in, p);
+}
+
+void printparas(FILE *in, const std::vector<paratype> &paras) {
+    for (paratype p : paras) printpara(in, *p);
+}
+
+void printopers(const std::vector<operstruct> &opers) {
+    for (const operstruct &op : opers) {
+        printzchar(&ws.out, 0xE007);
+        printzword(op.word);
+        printzchar(&ws.out, ' ');
+        printzword(mkzword(op.tok.c_str()));
+        printzchar(&ws.out, LINESEP);
+    }
+}
+
+}  // namespace
+
+void printsectsto(FILE *out, FILE *copy, const document &doc, encodingtype encoding) {
+    ws = writerstate();
+    ws.out = {out, encoding};
+    printdirective(0xE00A, doc.rootpath);
+    for (const auto &s : doc.sects) {
+        FILE *in = copy != nullptr ? copy : myfopen(inputpath, "r", EJECT);
+        if (s->header != nullptr) printpara(in, *s->header);
+        printopers(s->opers);
+        printparas(in, s->optables);
+        printparas(in, s->paras);
+        if (copy == nullptr) myfclose(in);
+    }
+    if (fflush(out) != 0) eject("fwrite failed in printsects");
+}
+
+void printsects(const document &doc, encodingtype encoding) { printsectsto(stdout, nullptr, doc, encoding); }
+
+}  // namespace tarno

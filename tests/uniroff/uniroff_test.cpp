@@ -1,0 +1,286 @@
+// uniroff run as a program in each of the three encodings: the filter rules
+// with a small map of the test's own, the command line, and the installed
+// map checked through GNU troff.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "child.h"
+#include "files.h"
+
+using testsupport::bindir;
+using testsupport::libdir;
+using testsupport::Outcome;
+using testsupport::readfile;
+using testsupport::runprogram;
+using testsupport::scratchdir;
+using testsupport::sourcedir;
+using testsupport::writefile;
+
+namespace {
+
+struct encoding {
+    const char *option;   // nullptr: none given (UTF-8)
+    const char *name;
+};
+const encoding encodings[] = {{nullptr, "default"}, {"-UTF8", "UTF8"}, {"-UTF16BE", "UTF16BE"}, {"-UCS4", "UCS4"}};
+
+std::string encode(const std::u32string &s, const char *option) {
+    std::string out;
+    std::string e = option == nullptr ? "-UTF8" : option;
+    for (char32_t c : s) {
+        uint32_t v = c;
+        if (e == "-UCS4") {
+            for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift);
+        } else if (e == "-UTF16BE") {
+            auto unit = [&](uint32_t u) {
+                out += static_cast<char>(u >> 8);
+                out += static_cast<char>(u);
+            };
+            if (v > 0xFFFF) {
+                unit(0xD800 + ((v - 0x10000) >> 10));
+                unit(0xDC00 + ((v - 0x10000) & 0x3FF));
+            } else {
+                unit(v);
+            }
+        } else if (v < 0x80) {
+            out += static_cast<char>(v);
+        } else if (v < 0x800) {
+            out += static_cast<char>(0xC0 | v >> 6);
+            out += static_cast<char>(0x80 | (v & 0x3F));
+        } else if (v < 0x10000) {
+            out += static_cast<char>(0xE0 | v >> 12);
+            out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (v & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | v >> 18);
+            out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (v & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u32string decodeutf8(const std::string &s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+        for (int k = 1; k < n && i + k < s.size(); k++) c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out += c;
+        i += n;
+    }
+    return out;
+}
+
+// An installation root of the test's own, under dir, holding only the map.
+std::string rootwithmap(const std::string &map, const std::string &dir) {
+    std::string root = dir + "/root";
+    std::filesystem::create_directories(root + "/orv/lib");
+    writefile(root + "/orv/lib/uniroff", map);
+    return root;
+}
+
+Outcome uniroff(const std::u32string &input, const char *option, const std::string &root) {
+    std::vector<std::string> argv = {bindir() + "/uniroff"};
+    if (option != nullptr) argv.push_back(option);
+    return runprogram(argv, encode(input, option), {"TARNO=" + root});
+}
+
+const char *const testmap =
+    "61\tA\n"            // a
+    "62\t.br\n"          // b: a two-letter request
+    "63\t.\n"            // c: a lone period
+    "64\t.long\n"        // d: four characters after the period
+    "65\t'sp\n"          // e: a request with the no-break control character
+    "66\t\\(*f\n"        // f
+    "2500\t<ZED>\n"
+    "250C\t<SCH>\n"
+    "2577\t<AX>\n"
+    "E01C\t<TAC>\n"
+    "E01D\t<THM>\n"
+    "2028\t<LS>\n"
+    "2029\t.fi\n"
+    "3B1\t\\(*a\n";
+
+TEST(Uniroff, FilterRules) {
+    std::string root = rootwithmap(testmap, scratchdir());
+    struct row {
+        const char *what;
+        std::u32string input;
+        std::string output;
+    } rows[] = {
+        {"informal ASCII passes byte for byte", U"ab.c\n\n de\\f\n", "ab.c\n\n de\\f\n"},
+        {"a character above 127 in informal text", U"x\u03B1y\n", "x\\(*ay\n"},
+        {"a box opener in the middle of a line", U"ab\u2500a\u2029\n",
+         "ab\\c\n.nf\n<ZED>A\\c\n.fi\n"},
+        {"a box opener at the start of a line", U"ab\n\u250Ca\u2029a", "ab\n.nf\n<SCH>A\\c\n.fi" "a"},
+        {"every opener starts no-fill mode", U"\u2577\u2029\uE01C\u2029\uE01D\u2029",
+         ".nf\n<AX>\\c\n.fi\\c\n.nf\n<TAC>\\c\n.fi\\c\n.nf\n<THM>\\c\n.fi"},
+        {"blank and newline presets inside a paragraph", U"\u2500a a\na\u2029",
+         ".nf\n<ZED>A\\|\\|\\|A\nA\\c\n.fi"},
+        {"an unmapped character", U"\u2A00 \u2500\u2A00\U0001D538\u2029",
+         "\\(md2A00\\(md \\c\n.nf\n<ZED>\\(md2A00\\(md\\(md1D538\\(md\\c\n.fi"},
+        {"short requests mid-line get a new input line", U"\u2500abacadae\u2029",
+         ".nf\n<ZED>A\\c\n.brA.A.longA\\c\n'sp\\c\n.fi"},
+        {"a request at the start of a line gets none", U"\u2500b\u2029", ".nf\n<ZED>\\c\n.br\\c\n.fi"},
+        {"a map text ending in a newline still counts as mid-line", U"\u2500a\n\u250C\u2029",
+         ".nf\n<ZED>A\n\\c\n.nf\n<SCH>\\c\n.fi"},
+        {"a newline after the paragraph is plain again", U"\u2500\u2029\n\u2500\u2029",
+         ".nf\n<ZED>\\c\n.fi\n.nf\n<ZED>\\c\n.fi"},
+        {"line separators everywhere take their map text", U"i\u2028\u2500a\u2028a\u2029\u2028",
+         "i<LS>\\c\n.nf\n<ZED>A<LS>A\\c\n.fi<LS>"},
+    };
+    for (const row &r : rows) {
+        for (const encoding &e : encodings) {
+            SCOPED_TRACE(std::string(r.what) + " in " + e.name);
+            Outcome o = uniroff(r.input, e.option, root);
+            EXPECT_EQ(o.exitstatus, 0);
+            EXPECT_EQ(o.out, r.output);
+            EXPECT_EQ(o.err, "");
+        }
+    }
+}
+
+// Input that ends inside a character, or a broken surrogate pair, ends the
+// input there.
+// Without lines of their own in the map file the separators get a newline
+// and the end of no-fill mode on a line of its own.
+TEST(Uniroff, SeparatorPresets) {
+    std::string root = rootwithmap("61\tA\n", scratchdir());
+    for (const encoding &e : encodings) {
+        SCOPED_TRACE(e.name);
+        Outcome o = uniroff(U"a\u2028\u2500a\u2028a\u2029\uE006\u2028a", e.option, root);
+        EXPECT_EQ(o.exitstatus, 0);
+        EXPECT_EQ(o.out, "a\n\\c\n.nf\n\\(md2500\\(mdA\nA\\c\n.fi\n\\(mdE006\\(md\na");
+    }
+}
+
+TEST(Uniroff, BrokenInputEndsTheOutput) {
+    std::string root = rootwithmap(testmap, scratchdir());
+    struct row {
+        const char *option;
+        std::string input;
+    } rows[] = {
+        {"-UTF16BE", std::string("\0a\xDC\x01\0b", 6)},   // a lone low surrogate
+        {"-UTF16BE", std::string("\0a\xD8\x35\0b", 6)},   // a high one without its partner
+        {"-UCS4", std::string("\0\0\0a\0\0", 6)},         // a character cut short
+        {"-UTF8", "a\xE2\x80"},
+    };
+    for (const row &r : rows) {
+        Outcome o = runprogram({bindir() + "/uniroff", r.option}, r.input, {"TARNO=" + root});
+        EXPECT_EQ(o.exitstatus, 0);
+        EXPECT_EQ(o.out, "a") << r.option;
+    }
+}
+
+TEST(Uniroff, CommandLine) {
+    std::string dir = scratchdir();
+    std::string root = rootwithmap(testmap, dir);
+    writefile(dir + "/in", "a\xE2\x94\x80" "a");
+    struct row {
+        std::vector<std::string> args;
+        std::string env;
+        int status;
+        std::string out, err;
+    } rows[] = {
+        {{dir + "/in"}, root, 0, "a\\c\n.nf\n<ZED>A", ""},
+        {{"-UTF8", dir + "/in"}, root, 0, "a\\c\n.nf\n<ZED>A", ""},
+        {{"-UCS4", dir + "/in", dir + "/in"}, root, 1, "", "uniroff: expects only filename argument (optional)\n"},
+        {{dir + "/missing"}, root, 1, "", "uniroff: cannot read " + dir + "/missing\n"},
+        // An option that is not an encoding names the input file.
+        {{"-x"}, root, 1, "", "uniroff: cannot read -x\n"},
+    };
+    for (const row &r : rows) {
+        std::vector<std::string> argv = {bindir() + "/uniroff"};
+        argv.insert(argv.end(), r.args.begin(), r.args.end());
+        Outcome o = runprogram(argv, "", {"TARNO=" + r.env});
+        EXPECT_EQ(o.exitstatus, r.status) << r.err;
+        EXPECT_EQ(o.out, r.out);
+        EXPECT_EQ(o.err, r.err);
+    }
+}
+
+TEST(Uniroff, MissingMapIsFatal) {
+    struct rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    Outcome o = runprogram({bindir() + "/uniroff"}, "x", {"TARNO=" + scratchdir()});
+    EXPECT_EQ(o.signal, SIGABRT);
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1), "uniroff: fopen failed.  Ejecting...\n");
+}
+
+// Runs text through the installed map and GNU troff; gives troff's output
+// and fails the test on any troff warning.
+std::string typeset(const std::u32string &text, const char *option) {
+    Outcome u = uniroff(text, option, testsupport::testroot());
+    EXPECT_EQ(u.exitstatus, 0);
+    EXPECT_EQ(u.out.find("\\(md"), std::string::npos) << "a character without a rendering";
+    std::string troff = "/usr/bin/groff";
+    if (!std::filesystem::exists(troff)) return "";
+    Outcome g = runprogram({troff, "-Tutf8", "-ww"}, u.out);
+    EXPECT_EQ(g.exitstatus, 0);
+    EXPECT_EQ(g.err, "");
+    return g.out;
+}
+
+TEST(Uniroff, BundledTextTypesetsWithoutWarnings) {
+    std::u32string text = decodeutf8(readfile(sourcedir() + "/examples/birthdaybook.utf8"));
+    ASSERT_FALSE(text.empty());
+    for (const encoding &e : encodings) {
+        SCOPED_TRACE(e.name);
+        std::u32string out = decodeutf8(typeset(text, e.option));
+        if (out.empty()) GTEST_SKIP() << "GNU troff is not installed";
+        for (std::u32string shown : {U"A birthday book records", U"\u250C", U"BirthdayBook", U"\u2119 NAME",
+                                     U"NAME \u21F8 DATE", U"\u0394 BirthdayBook", U"name? \u2209 known",
+                                     U"birthday\u2032 = birthday \u222A { name? \u21A6 date? }", U"\u039E",
+                                     U"\u2200 x\u2081 : \u2124 \u2981 x\u2081 * x\u2081 \u2265 0",
+                                     U"Adding a birthday needs"})
+            EXPECT_NE(out.find(shown), std::u32string::npos) << "missing: " << std::string(shown.begin(), shown.end());
+    }
+}
+
+// The output of optable, where generated directive lines follow each
+// paragraph separator directly, typesets as well.
+TEST(Uniroff, OptableOutputTypesets) {
+    std::string dir = scratchdir();
+    std::string ucs4;
+    for (char32_t c : decodeutf8(readfile(sourcedir() + "/examples/birthdaybook.utf8")))
+        for (int shift = 24; shift >= 0; shift -= 8) ucs4 += static_cast<char>(c >> shift);
+    writefile(dir + "/doc", ucs4);
+    Outcome o = runprogram({bindir() + "/optable", "-UCS4", dir + "/doc"});
+    ASSERT_EQ(o.exitstatus, 0) << o.err;
+    std::u32string text;
+    for (size_t i = 0; i + 3 < o.out.size(); i += 4) {
+        char32_t c = 0;
+        for (size_t k = 0; k < 4; k++) c = c << 8 | static_cast<unsigned char>(o.out[i + k]);
+        text += c;
+    }
+    std::u32string out = decodeutf8(typeset(text, "-UTF8"));
+    if (out.empty()) GTEST_SKIP() << "GNU troff is not installed";
+    EXPECT_NE(out.find(U"known = dom birthday"), std::u32string::npos);
+}
+
+// Every character of the installed map, inside a formal paragraph and in
+// informal text, reaches troff without a warning.
+TEST(Uniroff, EveryMappedCharacterTypesets) {
+    std::string map = readfile(libdir() + "/uniroff");
+    std::u32string all;
+    for (size_t at = 0; at < map.size();) {
+        size_t nl = map.find('\n', at);
+        char32_t c = static_cast<char32_t>(std::stoul(map.substr(at, map.find('\t', at) - at), nullptr, 16));
+        // The paragraph separator would end the paragraph in the middle.
+        if (c != U'\u2029') all += std::u32string{c, U' '};
+        at = nl + 1;
+    }
+    std::u32string text = U"Informal " + all + U"\u2028\u2500 " + all + U"\u2029\u2028After.\u2028";
+    typeset(text, "-UTF16BE");
+}
+
+}  // namespace
