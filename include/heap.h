@@ -153,6 +153,22 @@ void binout(FILE *fp, celltype root, biotype mode);
 // empty or malformed (nothing of a malformed stream is kept).
 celltype binin(FILE *fp);
 
+// ---------------------------------------------------------------- heap image
+enum cumouttype { CREATFAILED = 0, WRITEFAILED = 1, CUMWRITTEN = 2 };
+enum cumintype { OPENFAILED = 0, BADFORMAT = 1, WRONGVERSION = 2, CUMREAD = 3 };
+extern Boolean invertbytes;
+// Keeps the live heap with its roots in path; afterwards the heap holds
+// image offsets and must not be used again.
+cumouttype cumout(const char *path, int version, void (*outroots)(), void (*outextra)(FILE *),
+                  void (*gcroots)());
+// Loads an image into a store that nothing has used yet.
+cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra)(FILE *));
+void initoffsets();
+uint32_t outreloc(uint32_t address);
+uint32_t inreloc(uint32_t offset);
+// The oracle that an image of H bytes is loaded into.
+nattype imageoraclesize(nattype H);
+
 // ---------------------------------------------------------------- roots
 enum rootops { INIT = 0, GC = 1, STASH = 2, GRAB = 3, SPACEC = 4 };
 extern celltype bottom;

@@ -1,0 +1,226 @@
+// The heap image: kept by one process and loaded by a fresh one, the header
+// text and block layout, the oracle sizing, the refusal of wrong and damaged
+// images, and images of the other byte order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "child.h"
+#include "eject.h"
+#include "files.h"
+#include "heapfixture.h"
+
+using namespace tarno;
+using testsupport::expectinchild;
+using testsupport::readfile;
+using testsupport::writefile;
+
+namespace {
+
+celltype roots[3];
+
+void eachroot(rootops op) {
+    rootop(op, &nil);
+    rootop(op, &n_0);
+    for (celltype &r : roots) rootop(op, &r);
+}
+void collectroots() { eachroot(GC); }
+void stashroots() { eachroot(STASH); }
+void grabroots() { eachroot(GRAB); }
+Boolean flip() { return TRUE; }
+
+std::string printed(celltype x) {
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *f = open_memstream(&buf, &len);
+    putrepr(f, x, fputs, FALSE);
+    fclose(f);
+    std::string s(buf, len);
+    free(buf);
+    return s;
+}
+
+// The cells every image of these tests holds, and their printed forms.
+void buildroots() {
+    heaptest::startheap();
+    celltype word = mkword(mkwsymstr("name\u00e9"));
+    roots[0] = mkconslist(word, mkconslist(mkdoor(mkintbox(-5)), mkconslist(word, nil)));
+    roots[1] = mkpair(mksym("text"), mkboolebox(64));
+    roots[2] = mkvardec(mklitname(word, nil), 63, mktyte(bottom));
+}
+
+std::string printedroots() {
+    std::string s = printed(bottom) + "\n" + printed(nil) + "\n" + printed(n_0) + "\n";
+    for (celltype r : roots) s += printed(r) + "\n";
+    return s;
+}
+
+// Keeps an image in a child of its own; returns what the roots printed.
+std::string keep(const std::string &path) {
+    auto o = testsupport::inchild([&] {
+        hp_hooks.flipping = flip;
+        buildroots();
+        for (int i = 0; i < 100; i++) mknatbox(i);   // garbage
+        fputs(printedroots().c_str(), stdout);
+        printf("next %u\n", delays[BIOLAZY].nextdid);
+        fflush(stdout);
+        if (cumout(path.c_str(), 50, stashroots, nullptr, collectroots) != CUMWRITTEN) _exit(3);
+    });
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    return o.out;
+}
+
+// Loads an image in a fresh child; returns the result and what the roots
+// print, with the id the next door gets.
+std::string load(const std::string &path, int version = 50) {
+    auto o = testsupport::inchild([&] {
+        hp_hooks.flipping = flip;
+        cumintype r = cumin(path.c_str(), version, grabroots, nullptr);
+        printf("result %d\n", r);
+        if (r == CUMREAD) {
+            fputs(printedroots().c_str(), stdout);
+            printf("next %u\n", doorid(mkdoor(bottom)) - 1);
+            // The loaded doors are known by id.
+            if (hp_finddoor(doorid(nil)) != nil) printf("nil not in the door table\n");
+        } else if (heapstore.firstfree <= heapstore.lastfree && r == WRONGVERSION) {
+            printf("the store was touched\n");
+        }
+    });
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    return o.out;
+}
+
+uint32_t swapword(uint32_t v) { return __builtin_bswap32(v); }
+
+// Rewrites an image in the other byte order, as a machine of that order
+// would have written it.
+std::string otherorder(const std::string &image) {
+    std::string s = image;
+    size_t at = s.find("Byteorder: L") + 11;
+    s[at] = 'M';
+    size_t p = at + 1;
+    long H = std::stol(s.substr(s.find("HEAP_SIZE ") + 10));
+    size_t blocks = (H + 8191) / 8192;
+    size_t heapstart = s.size() - blocks * 8192;
+    auto w32 = [&](size_t off) {
+        uint32_t v;
+        memcpy(&v, &s[off], 4);
+        v = swapword(v);
+        memcpy(&s[off], &v, 4);
+    };
+    auto w16 = [&](size_t off) { std::swap(s[off], s[off + 1]); };
+    for (; p < heapstart; p += 4) w32(p);   // counters and roots
+    size_t q = 0;
+    while (q < static_cast<size_t>(H)) {
+        size_t h = heapstart + q;
+        uint16_t k;
+        memcpy(&k, &s[h], 2);
+        if (k == MOVEDK) {
+            w16(h);
+            q += 2;
+            continue;
+        }
+        uint16_t len;
+        memcpy(&len, &s[h + 2], 2);
+        nattype b = k == SYMK || k == WSYMK ? len : k == DOORK || k == WELDK ? 8 : mincell(cellbytes[k]);
+        w16(h);
+        if (k == SYMK || k == WSYMK) w16(h + 2);
+        size_t body = h + 4;
+        if (k == WSYMK || k == DOORK || k == WELDK) {
+            for (size_t i = 0; i < b; i += 4) w32(body + i);
+        } else if (k != SYMK) {
+            const consdesc &d = constable[k];
+            if (d.allcells) {
+                for (size_t i = 0; i + 4 <= d.bytes; i += 4) w32(body + i);
+            } else {
+                for (unsigned f = 0; f < d.nfields; f++)
+                    for (unsigned j = 0; j < d.fields[f].count; j++) {
+                        if (d.fields[f].kind == FD_ORD) w16(body + d.fields[f].offset + 2 * j);
+                        else w32(body + d.fields[f].offset + 4 * j);
+                    }
+            }
+        }
+        q += 4 + b;
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(Image, KeptAndLoadedByAnotherProcess) {
+    std::string dir = testsupport::scratchdir();
+    std::string path = dir + "/spec.k";
+    std::string kept = keep(path);
+    std::string loaded = load(path);
+    EXPECT_EQ(loaded, "result 3\n" + kept);
+    EXPECT_FALSE(std::filesystem::exists(path + ".XXXXXX"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+
+    std::string image = readfile(path);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(image, m, std::regex("^VOREDIZ_VERSION  50\nHEAP_SIZE ( *)([0-9]+)\nByteorder: L")));
+    EXPECT_EQ(m[1].length() + m[2].length(), 9);
+    long H = std::stol(m[2]);
+    size_t header = m[0].length();
+    EXPECT_EQ(image.size(), header + 5 * 4 + (1 + 5) * 4 + (H + 8191) / 8192 * 8192);
+
+    // The same image in the other byte order loads to the same cells.
+    writefile(dir + "/other.k", otherorder(image));
+    EXPECT_EQ(load(dir + "/other.k"), "result 3\n" + kept);
+}
+
+TEST(Image, OracleSizing) {
+    const std::pair<nattype, nattype> cases[] = {
+        {1234, 524288}, {524284, 524288}, {524288, 1048576}, {524292, 1048576}, {0, 524288}};
+    for (auto [H, size] : cases) EXPECT_EQ(imageoraclesize(H), size) << H;
+}
+
+TEST(Image, WrongAndDamagedImagesAreRefused) {
+    std::string dir = testsupport::scratchdir();
+    std::string good = (keep(dir + "/good.k"), readfile(dir + "/good.k"));
+    size_t heapstart = good.size() - (std::stol(good.substr(good.find("HEAP_SIZE ") + 10)) + 8191) / 8192 * 8192;
+    auto poke = [&](size_t at, uint32_t v) {
+        std::string s = good;
+        memcpy(&s[at], &v, 4);
+        return s;
+    };
+    const struct {
+        const char *what;
+        std::string bytes;
+        int result;
+    } cases[] = {
+        {"empty", "", BADFORMAT},
+        {"not a version line", "hello\n" + good.substr(good.find('\n') + 1), WRONGVERSION},
+        {"version 49", "VOREDIZ_VERSION  49\n" + good.substr(good.find('\n') + 1), WRONGVERSION},
+        {"no size line", good.substr(0, good.find('\n') + 1), BADFORMAT},
+        {"cut short", good.substr(0, good.size() - 100), BADFORMAT},
+        {"a root outside the heap", poke(heapstart - 4, 0x7ffffff0), BADFORMAT},
+        {"an unknown constructor", poke(heapstart, 700), BADFORMAT},
+        {"a reference between cells", poke(heapstart + 4 + 12 + 4 + 4, 6), BADFORMAT},
+    };
+    for (const auto &c : cases) {
+        writefile(dir + "/bad.k", c.bytes);
+        EXPECT_EQ(load(dir + "/bad.k"), "result " + std::to_string(c.result) + "\n") << c.what;
+    }
+    EXPECT_EQ(load(dir + "/missing.k"), "result 0\n");
+    EXPECT_EQ(load(dir + "/good.k", 51), "result 2\n");
+}
+
+TEST(Image, UnopenedDoorRefusesTheKeepAndLeavesNoFile) {
+    std::string dir = testsupport::scratchdir();
+    auto o = testsupport::inchild([&] {
+        programname = "k";
+        hp_hooks.flipping = flip;
+        buildroots();
+        celltype closed = mkdoor(mknatbox(1));
+        doorvalfield(closed) = 0;
+        roots[1] = mkpair(closed, nil);
+        printf("%d\n", cumout((dir + "/x.k").c_str(), 50, stashroots, nullptr, collectroots));
+    });
+    EXPECT_EQ(o.out, "1\n");
+    EXPECT_NE(o.err.find("k: cannot keep a door that was never opened"), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 0);
+}
