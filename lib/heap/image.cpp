@@ -14,6 +14,7 @@
 #include "cells.h"
 #include "eject.h"
 #include "heap.h"
+#include "internal.h"
 
 namespace tarno {
 
@@ -305,6 +306,7 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
         if (k == DOORK || k == WELDK) doorid(x) = swap32(doorid(x));
         else if (k != SYMK && k != WSYMK && invertbytes) hp_cellswap(x);
         eachcellword(x, [&](uint32_t &w) { w = swap32(w); });
+        if (k > WSYMK && !ordsvalid(constable[k], cellbody(x))) return false;
         body[(x - imagebase) / 4] = true;
         return true;
     });
@@ -313,6 +315,11 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
         sound = walkimage(H, false, [&](celltype x) {
             bool ok = true;
             eachcellword(x, [&](uint32_t &w) { ok &= atcell(w); });
+            // A DOOR or WELD opens onto a cell, never onto another DOOR or WELD.
+            if (ok && (cellcons(x) == DOORK || cellcons(x) == WELDK)) {
+                unsigned inner = cellcons(imagebase + doorvalfield(x));
+                ok = inner != DOORK && inner != WELDK;
+            }
             return ok;
         });
     for (uint32_t r : imageroots) sound &= atcell(r);

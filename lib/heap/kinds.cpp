@@ -11,6 +11,7 @@
 #include "cells.h"
 #include "eject.h"
 #include "heap.h"
+#include "internal.h"
 
 namespace tarno {
 
@@ -63,6 +64,21 @@ unsigned genotype(celltype x) {
     k = cellcons(x);
     if (k > NCONS) eject("genotype failed");
     return familyof[k];
+}
+
+// Every ord field of a body holds a value of its enumeration family.
+bool ordsvalid(const consdesc &d, const char *body) {
+    for (unsigned f = 0; f < d.nfields; f++) {
+        const fielddesc &fd = d.fields[f];
+        if (fd.kind != FD_ORD) continue;
+        const familydesc &e = familytable[fd.family];
+        for (unsigned j = 0; j < fd.count; j++) {
+            uint16_t v;
+            memcpy(&v, body + fd.offset + 2 * j, 2);
+            if (v < e.first || v > e.last) return false;
+        }
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- the per-kind rule

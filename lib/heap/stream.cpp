@@ -10,6 +10,7 @@
 #include "cells.h"
 #include "eject.h"
 #include "heap.h"
+#include "internal.h"
 
 namespace tarno {
 
@@ -189,6 +190,12 @@ celltype binin(FILE *fp) {
     for (const Received &r : recs) {
         bool sound = true;
         eachref(r, [&](unsigned off) { sound &= byoffset.count(word(r, off)) != 0; });
+        if (r.cons > WSYMK) sound &= ordsvalid(constable[r.cons], bytes.data() + r.at);
+        // A DOOR or WELD opens onto a cell, never onto another DOOR or WELD.
+        if ((r.cons == DOORK || r.cons == WELDK) && word(r, 4) != 0) {
+            unsigned inner = recs[byoffset[word(r, 4)]].cons;
+            sound &= inner != DOORK && inner != WELDK;
+        }
         if (!sound) return 0;
     }
 

@@ -129,6 +129,7 @@ TEST(Stream, MalformedStreamsAreRefusedWhole) {
             {"a SYM length not whole", std::string("\x00\x04\x00\x03" "ab\x00\x00\x01", 9)},
             {"a WSYM without its 0", std::string("\x00\x05\x00\x04", 4) + le32(65) + std::string("\x00\x01", 2)},
             {"a WELD onto nothing", std::string("\x00\x03", 2) + le32(99) + le32(0) + std::string("\x00\x01", 2)},
+            {"a WELD onto itself", std::string("\x00\x03", 2) + le32(99) + le32(4) + std::string("\x00\x01", 2)},
         };
         for (const auto &c : cases) {
             uint32_t before = heapstore.firstfree;
