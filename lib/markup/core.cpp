@@ -1,0 +1,749 @@
+// The directive core: command line and main loop, the input stack, key
+// sections, the two queues between the stages, the key and mark-up file
+// directives, and string literals and web statements.
+#include "core.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "eject.h"
+#include "markup.h"
+#include "sys.h"
+
+namespace tarno {
+
+std::string zstr2bytes(const zstring &s) {
+    // Characters below 256 stand for the bytes they were read from; others
+    // are written in UTF-8.
+    std::string out;
+    for (zchartype c : s) {
+        if (c < 0x100) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool ishex(zchartype c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hexvalue(zchartype c) {
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+    return static_cast<int>(c - 'A' + 10);
+}
+
+// ---------------------------------------------------------------- reports
+
+void markupcore::yyerror(const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    vfprintf(errfp, format, ap);
+    va_end(ap);
+    fflush(errfp);
+}
+
+void markupcore::usererror(const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    vfprintf(errfp, format, ap);
+    va_end(ap);
+    fflush(errfp);
+    throw markupstop{1};
+}
+
+// ---------------------------------------------------------------- command line
+
+int markupcore::run(const std::vector<std::string> &args, FILE *stdinfp, FILE *out) {
+    try {
+        size_t i = 1;
+        encodingtype encoding = UNKNOWN;
+        if (i < args.size() && !args[i].empty() && args[i][0] == '-') {
+            encodingtype e = optencoding(args[i].c_str());
+            if (e != UNKNOWN) {
+                encoding = e;
+                i++;
+            }
+        }
+        std::string mudfile;
+        bool havemud = false, tactic = false;
+        while (i < args.size() && args[i].size() == 2 && args[i][0] == '-') {
+            if ((args[i] == "-t" || args[i] == "-z") && i + 1 < args.size()) {
+                if (args[i] == "-t") tactic = true;
+                mudfile = args[i + 1];
+                havemud = true;
+                i += 2;
+            } else {
+                fprintf(errfp, "usage: %s [-t file.mud | -z file.mud] [file]\n", programname);
+                fflush(errfp);
+                return 1;
+            }
+        }
+        instkpush();
+        if (havemud) {
+            insertbuiltins();
+            readmudinput(mudfile);
+            in *first = top();
+            first->formal = true;
+            first->language = tactic ? n_taclex : n_zedlex;
+        }
+        if (i < args.size()) {
+            FILE *fp = openfile(args[i]);
+            if (fp == nullptr) usererror("%s: cannot open %s\n", programname, args[i].c_str());
+            top()->fp = fp;
+            top()->ownsfp = true;
+            setsectname("Reading from file argument");
+        } else {
+            top()->fp = stdinfp;
+            setsectname("Reading from stdin");
+        }
+        insertbuiltins();
+        mainloop(encoding, out);
+    } catch (const markupstop &stop) {
+        fflush(out);
+        while (!instk.empty()) instkpop();
+        return stop.status;
+    }
+    while (!instk.empty()) instkpop();
+    return 0;
+}
+
+void markupcore::mainloop(encodingtype encoding, FILE *out) {
+    UFILE u = {out, encoding};
+    for (zchartype c; (c = yylex()) != ZEOF;) printzchar(&u, c);
+    fflush(out);
+}
+
+// The mark-up file of the -t and -z options is read as the first input,
+// into the section that the document's keys then come from.
+void markupcore::readmudinput(const std::string &name) {
+    FILE *fp = openfile(name);
+    if (fp == nullptr) usererror("%s: cannot open mark-up file %s\n", programname, name.c_str());
+    in *first = top();
+    first->fp = fp;
+    first->ownsfp = true;
+    setsectname("Reading from mud file");
+    if (yylex() != ZEOF) usererror("%s: non-directive in %s\n", programname, name.c_str());
+    fclose(fp);
+    first->fp = nullptr;
+    first->ownsfp = false;
+    first->buff.clear();
+    first->buffc = 0;
+    first->haveline = false;
+    first->yychar = -2;
+    first->indirective = false;
+    tqs.clear();
+    zqs.clear();
+}
+
+// ---------------------------------------------------------------- inputs
+
+FILE *markupcore::openfile(const std::string &path) {
+    return opener ? opener(path) : sysfopen(path.c_str(), "r");
+}
+
+void markupcore::instkpush() {
+    instk.push_back(std::make_unique<in>());
+    newsect();
+    top()->x = instkpushx();
+}
+
+void markupcore::instkpop() {
+    in *i = top();
+    if (i->ownsfp && i->fp != nullptr) fclose(i->fp);
+    instk.pop_back();
+}
+
+bool markupcore::readline() {
+    in *i = top();
+    i->buff.clear();
+    i->buffc = 0;
+    i->haveline = false;
+    if (i->fp == nullptr) return false;
+    int c;
+    while ((c = getc(i->fp)) != EOF) {
+        i->buff += static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    if (i->buff.empty()) return false;
+    i->haveline = true;
+    return true;
+}
+
+int markupcore::nextbyte() {
+    in *i = top();
+    if (i->yychar != -2) {
+        int c = i->yychar;
+        lastatstart = i->yycharatstart;
+        i->yychar = -2;
+        return c;
+    }
+    return readch();
+}
+
+void markupcore::backbyte(int c, bool atstart) {
+    in *i = top();
+    if (i->yychar != -2) eject("two pending bytes in backbyte");
+    i->yychar = c;
+    i->yycharatstart = atstart;
+}
+
+// ---------------------------------------------------------------- sections and keys
+
+void markupcore::newsect() {
+    sects.push_back(std::make_unique<sect>());
+    sects.back()->name = "TBD";
+    top()->section = sects.back().get();
+}
+
+void markupcore::setsectname(const std::string &name) { top()->section->name = name; }
+
+const key *markupcore::lookupkey(const std::string &text, int language) {
+    if (language < 0 || language > 2) eject("Bad language in lookupkey");
+    auto &keys = top()->section->keys[language];
+    auto it = keys.find(text);
+    return it == keys.end() ? nullptr : &it->second;
+}
+
+// A key the section took from a parent gives way to the section's own
+// directive; two directives of the section's own for one command keep the
+// first.
+void markupcore::newkey(const std::string &text, const zstring &zchars, opfixtype spacing,
+                        int language) {
+    if (language < 0 || language > 2) eject("Bad language in newkey");
+    auto &keys = top()->section->keys[language];
+    auto it = keys.find(text);
+    if (it != keys.end() && !it->second.imported) {
+        if (it->second.zchars != zchars)
+            yyerror("Multiple directives for command \\%s\n", text.c_str());
+        return;
+    }
+    keys[text] = key{text, zchars, spacing, false};
+}
+
+// The keys of the newest earlier section of that name are copied into the
+// current one, where they give way to the section's own keys.
+void markupcore::importkeys(const std::string &name) {
+    sect *current = top()->section;
+    sect *from = nullptr;
+    for (auto it = sects.rbegin(); it != sects.rend(); ++it) {
+        if (it->get() != current && (*it)->name == name) {
+            from = it->get();
+            break;
+        }
+    }
+    if (from == nullptr)
+        usererror("%s: section %s needs the keys of section %s, which has not been read\n",
+                  programname, current->name.c_str(), name.c_str());
+    for (int l = 0; l < 3; l++) {
+        for (const auto &[text, k] : from->keys[l]) {
+            auto it = current->keys[l].find(text);
+            if (it != current->keys[l].end() && !it->second.imported) continue;
+            key copy = k;
+            copy.imported = true;
+            current->keys[l][text] = copy;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- directives
+
+void markupcore::skipdirectiveline() {
+    for (;;) {
+        zchartype c = lexaheadzq(0);
+        if (c == ZEOF) return;
+        deqzchar();
+        if (c == zc::LINESEP) return;
+    }
+}
+
+namespace {
+
+struct keydirectivetype {
+    zchartype zchar;
+    bool isword;
+    lextype language;
+    opfixtype spacing;
+};
+
+const keydirectivetype keydirectives[] = {
+    {zc::ACHAR, false, n_fwlex, n_nofix},      {zc::TCHAR, false, n_taclex, n_nofix},
+    {zc::ZCHAR, false, n_zedlex, n_nofix},     {zc::AOPCHAR, false, n_fwlex, n_infix},
+    {zc::TOPCHAR, false, n_taclex, n_infix},   {zc::ZPRECHAR, false, n_zedlex, n_prefix},
+    {zc::ZINCHAR, false, n_zedlex, n_infix},   {zc::ZPOSTCHAR, false, n_zedlex, n_postfix},
+    {zc::AWORD, true, n_fwlex, n_nofix},       {zc::TWORD, true, n_taclex, n_nofix},
+    {zc::ZWORD, true, n_zedlex, n_nofix},      {zc::AOPWORD, true, n_fwlex, n_infix},
+    {zc::TOPWORD, true, n_taclex, n_infix},    {zc::ZPREWORD, true, n_zedlex, n_prefix},
+    {zc::ZINWORD, true, n_zedlex, n_infix},    {zc::ZPOSTWORD, true, n_zedlex, n_postfix},
+};
+
+}  // namespace
+
+bool markupcore::keydirective(zchartype c, bool withspacing) {
+    if (c == zc::MUD) {
+        deqzchar();
+        lexmuddir();
+        return true;
+    }
+    for (const auto &d : keydirectives) {
+        if (d.zchar != c) continue;
+        deqzchar();
+        opfixtype spacing = withspacing ? d.spacing : n_nofix;
+        if (d.isword)
+            lexworddir(d.language, spacing);
+        else
+            lexchardir(d.language, spacing);
+        return true;
+    }
+    return false;
+}
+
+void markupcore::lexworddir(lextype language, opfixtype spacing) {
+    in *i = top();
+    lextype saved = i->language;
+    i->language = language;
+    while (lexaheadzq(0) == ' ') deqzchar();
+    zstring text;
+    zchartype c = lexaheadzq(0);
+    if (c != ZEOF && c != zc::LINESEP) {
+        text += deqzchar().zchar;
+        for (c = lexaheadzq(0); (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); c = lexaheadzq(0))
+            text += deqzchar().zchar;
+    }
+    while (lexaheadzq(0) == ' ') deqzchar();
+    zstring zchars;
+    for (c = lexaheadzq(0); c != ZEOF && c != zc::LINESEP; c = lexaheadzq(0)) zchars += deqzchar().zchar;
+    i->language = saved;
+    if (c == zc::LINESEP) deqzchar();
+    if (!text.empty()) newkey(zstr2bytes(text), zchars, spacing, language);
+}
+
+// Both mark-ups write a character key as its text, 'U', '+' and four
+// hexadecimal digits or 'U', a minus sign and eight; the blanks that the
+// LaTeX mark-up puts around '+' and '-' are skipped.
+void markupcore::lexchardir(lextype language, opfixtype spacing) {
+    in *i = top();
+    lextype saved = i->language;
+    i->language = language;
+    while (lexaheadzq(0) == ' ') deqzchar();
+    zstring text;
+    for (zchartype c = lexaheadzq(0); c != ' ' && c != zc::LINESEP && c != ZEOF; c = lexaheadzq(0))
+        text += deqzchar().zchar;
+    while (lexaheadzq(0) == ' ') deqzchar();
+    bool ok = false;
+    zchartype code = 0;
+    if (lexaheadzq(0) == 'U') {
+        deqzchar();
+        while (lexaheadzq(0) == ' ') deqzchar();
+        zchartype sign = lexaheadzq(0);
+        if (sign == '+' || sign == zc::MINUS || sign == '-') {
+            deqzchar();
+            while (lexaheadzq(0) == ' ') deqzchar();
+            int need = sign == '+' ? 4 : 8, n = 0;
+            while (n < need && ishex(lexaheadzq(0))) {
+                code = code * 16 + static_cast<zchartype>(hexvalue(deqzchar().zchar));
+                n++;
+            }
+            ok = n == need;
+        }
+    }
+    i->language = saved;
+    skipdirectiveline();
+    std::string t = zstr2bytes(text);
+    if (ok && !text.empty())
+        newkey(t, zstring(1, code), spacing, language);
+    else
+        yyerror("Bad char mark-up directive for %s\n", t.c_str());
+}
+
+void markupcore::lexmuddir() {
+    zchartype c;
+    while ((c = lexaheadzq(0)) != ZEOF && c != '"' && c != zc::LINESEP) deqzchar();
+    zstring name;
+    if (c == '"') {
+        deqzchar();
+        while ((c = lexaheadzq(0)) != ZEOF && c != '"' && c != zc::LINESEP) {
+            deqzchar();
+            if (c == '\\' && lexaheadzq(0) != ZEOF && lexaheadzq(0) != zc::LINESEP) c = deqzchar().zchar;
+            name += c;
+        }
+    }
+    skipdirectiveline();
+    std::string path = zstr2bytes(name);
+
+    // The mark-up file is read on an input of its own, with the queues of
+    // the document put aside.
+    std::deque<tq> savedtq;
+    std::deque<zq> savedzq;
+    savedtq.swap(tqs);
+    savedzq.swap(zqs);
+    zchartype savedlast = lasttoken;
+    FILE *fp = openfile(path);
+    if (fp == nullptr) usererror("%s: cannot open mark-up file %s\n", programname, path.c_str());
+    instkpush();
+    top()->fp = fp;
+    top()->ownsfp = true;
+    // a.NAME.mud names the section NAME.
+    std::string sectname = path;
+    size_t last = path.rfind('.');
+    if (last != std::string::npos && last > 0) {
+        size_t before = path.rfind('.', last - 1);
+        sectname = before == std::string::npos ? path.substr(0, last)
+                                               : path.substr(before + 1, last - before - 1);
+    }
+    setsectname(sectname);
+    insertbuiltins();
+    if (yylex() != ZEOF) usererror("%s: non-directive in %s\n", programname, path.c_str());
+    instkpop();
+    tqs.swap(savedtq);
+    zqs.swap(savedzq);
+    lasttoken = savedlast;
+}
+
+namespace {
+
+bool isopener(zchartype c) {
+    return c == zc::ZEDBOX || c == zc::AXBOX || c == zc::SCHBOX || c == zc::THM ||
+           c == zc::NAMEDTHM || c == zc::EXPAND || c == zc::REFINE || c == zc::UNIT ||
+           c == zc::TACTIC;
+}
+
+}  // namespace
+
+// Looks at the characters from position `at` of the character queue for
+// "section NAME [parents P, Q ...]" without consuming them; when they are a
+// header, opens a key scope for the section.  True when they were.
+bool markupcore::sectionheaderat(size_t at, bool skipbackslash) {
+    auto isblank = [](zchartype c) { return c == ' ' || c == zc::LINESEP; };
+    size_t p = at;
+    while (isblank(lexaheadzq(p))) p++;
+    static const char *word = "section";
+    for (const char *w = word; *w != '\0'; w++, p++)
+        if (lexaheadzq(p) != static_cast<zchartype>(*w)) return false;
+    if (lexaheadzq(p) != ' ') return false;
+    setinsectionheader(true);
+    auto endofname = [](zchartype c) {
+        return c == ' ' || c == zc::LINESEP || c == zc::PARASEP || c == ZEOF || c == ',' ||
+               isopener(c);
+    };
+    while (lexaheadzq(p) == ' ') p++;
+    zstring name;
+    for (zchartype c = lexaheadzq(p); !endofname(c); c = lexaheadzq(++p))
+        if (!(skipbackslash && c == '\\')) name += c;
+    while (isblank(lexaheadzq(p))) p++;
+    std::vector<zstring> parents;
+    static const char *pword = "parents";
+    size_t q = p;
+    bool hasparents = true;
+    // Only as far as a mismatch: the characters after the header are not
+    // to be converted before its key scope is open.
+    for (const char *w = pword; *w != '\0' && hasparents; w++, q++)
+        if (lexaheadzq(q) != static_cast<zchartype>(*w)) hasparents = false;
+    if (hasparents && (lexaheadzq(q) == ' ' || lexaheadzq(q) == zc::LINESEP)) {
+        p = q;
+        for (;;) {
+            zchartype c = lexaheadzq(p);
+            while (c == ' ' || c == ',' || c == zc::LINESEP) c = lexaheadzq(++p);
+            if (c == zc::PARASEP || c == ZEOF || isopener(c)) break;
+            zstring parent;
+            for (; !endofname(c); c = lexaheadzq(++p))
+                if (!(skipbackslash && c == '\\')) parent += c;
+            if (!parent.empty()) parents.push_back(parent);
+        }
+    }
+    setinsectionheader(false);
+    std::string sname = zstr2bytes(name);
+    newsect();
+    insertbuiltins();
+    setsectname(sname);
+    if (sname != "prelude") importkeys("prelude");
+    for (const auto &parent : parents) importkeys(zstr2bytes(parent));
+    return true;
+}
+
+// ---------------------------------------------------------------- token queue
+
+void markupcore::enqt(zchartype c) {
+    tq t;
+    t.zchar = c;
+    t.formal = top()->formal;
+    t.indirective = top()->indirective;
+    enqt(t);
+}
+
+void markupcore::enqt(const tq &t) {
+    tqs.push_back(t);
+    lasttoken = t.zchar;
+}
+
+tq markupcore::deqt() {
+    if (tqs.empty()) eject("tq empty in deqt");
+    tq t = tqs.front();
+    tqs.pop_front();
+    return t;
+}
+
+tq markupcore::unqt() {
+    if (tqs.empty()) eject("tq empty in unqt");
+    tq t = tqs.back();
+    tqs.pop_back();
+    return t;
+}
+
+zchartype markupcore::peeklastt() {
+    if (tqs.empty()) eject("tq empty in peeklastt");
+    return tqs.back().zchar;
+}
+
+tq *markupcore::aheadt(size_t n) {
+    while (tqs.size() <= n)
+        if (!lextok()) return nullptr;
+    return &tqs[n];
+}
+
+zchartype markupcore::lexaheadt(size_t n) {
+    tq *t = aheadt(n);
+    return t == nullptr ? ZEOF : t->zchar;
+}
+
+bool markupcore::formalaheadt(size_t n) {
+    tq *t = aheadt(n);
+    return t != nullptr && t->formal;
+}
+
+// ---------------------------------------------------------------- Z character queue
+
+void markupcore::enqzchar(zchartype c) { enqzchar(c, top()->formal); }
+
+void markupcore::enqzchar(zchartype c, bool formal) { zqs.push_back(zq{c, formal}); }
+
+void markupcore::preqzchar(zchartype c) { zqs.push_front(zq{c, top()->formal}); }
+
+zq markupcore::deqzchar() {
+    if (zqs.empty()) eject("zq empty in deqzchar");
+    zq z = zqs.front();
+    zqs.pop_front();
+    return z;
+}
+
+zq markupcore::unqzchar() {
+    if (zqs.empty()) eject("zq empty in unqzchar");
+    zq z = zqs.back();
+    zqs.pop_back();
+    return z;
+}
+
+void markupcore::rotatezq(size_t n) {
+    for (size_t k = 0; k < n && !zqs.empty(); k++) {
+        zq z = zqs.back();
+        zqs.pop_back();
+        zqs.push_front(z);
+    }
+}
+
+zchartype markupcore::lexaheadzq(size_t n) {
+    while (zqs.size() <= n)
+        if (!lexscripts()) return ZEOF;
+    return zqs[n].zchar;
+}
+
+bool markupcore::formalaheadzq(size_t n) {
+    while (zqs.size() <= n)
+        if (!lexscripts()) return false;
+    return zqs[n].formal;
+}
+
+// ---------------------------------------------------------------- literals
+
+// A decoded double-quote or backslash gets a backslash in front, so that
+// the main lexer takes it as a character of the string; the character 0
+// would end the string's text and is refused.
+void markupcore::putstrchar(zchartype c) {
+    if (c == 0) {
+        yyerror("The character 0 is not allowed in a string literal\n");
+        return;
+    }
+    if (c == '"' || c == '\\') enqt('\\');
+    enqt(c);
+}
+
+void markupcore::lexstring() {
+    enqt('"');
+    for (;;) {
+        int c = nextbyte();
+        if (c == ENDOFINPUT || c == QUEUEDLINE) {
+            enqt('"');
+            return;
+        }
+        if (c == '\n') {
+            yyerror("Newline in string literal");
+            enqt('"');
+            backbyte('\n');
+            return;
+        }
+        if (c == '"') {
+            enqt('"');
+            return;
+        }
+        if (c != '\\') {
+            putstrchar(static_cast<zchartype>(c));
+            continue;
+        }
+        int d = nextbyte();
+        switch (d) {
+        case ENDOFINPUT:
+        case QUEUEDLINE:
+            enqt('"');
+            return;
+        case '\n':
+            break;   // a continued line
+        case 'b': putstrchar(8); break;
+        case 'f': putstrchar(12); break;
+        case 'n': putstrchar(10); break;
+        case 'r': putstrchar(13); break;
+        case 't': putstrchar(9); break;
+        case 'u':
+        case 'U': {
+            int need = d == 'u' ? 4 : 8, n = 0;
+            zchartype code = 0;
+            while (n < need) {
+                int h = nextbyte();
+                if (h >= 0 && ishex(static_cast<zchartype>(h))) {
+                    code = code * 16 + static_cast<zchartype>(hexvalue(static_cast<zchartype>(h)));
+                    n++;
+                } else if (h == '"' || h == '\n' || h < 0) {
+                    // The string or the line ends inside the escape.
+                    backbyte(h);
+                    break;
+                } else {
+                    yyerror(d == 'u' ? "Bad \\u hex digit: %o\n" : "Bad \\U hex digit: %o\n", h);
+                }
+            }
+            if (n > 0) putstrchar(code);
+            break;
+        }
+        default:
+            if (d >= '0' && d <= '7') {
+                zchartype code = static_cast<zchartype>(d - '0');
+                for (int n = 1; n < 3; n++) {
+                    int o = nextbyte();
+                    if (o >= '0' && o <= '7') {
+                        code = code * 8 + static_cast<zchartype>(o - '0');
+                    } else {
+                        backbyte(o);
+                        break;
+                    }
+                }
+                putstrchar(code);
+            } else {
+                putstrchar(static_cast<zchartype>(d));
+            }
+        }
+    }
+}
+
+// A program string: a doubled double-quote stands for one double-quote
+// character inside the string, written with a backslash in front, as is a
+// backslash.
+void markupcore::alexstr() {
+    enqt('"');
+    for (;;) {
+        int c = nextbyte();
+        if (c == '"') {
+            int d = nextbyte();
+            if (d == '"') {
+                putstrchar('"');
+                continue;
+            }
+            backbyte(d);
+            enqt('"');
+            return;
+        }
+        if (c == '\n' || c == ENDOFINPUT || c == QUEUEDLINE) {
+            yyerror("Missing \" from string literal");
+            enqt('"');
+            if (c == '\n') backbyte(c);
+            return;
+        }
+        if (c >= 0x20 && c <= 0x7E)
+            putstrchar(static_cast<zchartype>(c));
+        else
+            yyerror("Not a `graphic_character'");
+    }
+}
+
+void markupcore::lexwebstmt() {
+    enqt(zc::WEB);
+    int c = nextbyte();
+    if (c != '{') {
+        yyerror("Expected {slot_number} after \\web");
+        backbyte(c);
+        return;
+    }
+    c = nextbyte();
+    if (c < '0' || c > '9') {
+        yyerror("Expected slot_number after \\web{");
+        backbyte(c);
+        return;
+    }
+    while (c >= '0' && c <= '9') {
+        enqt(static_cast<zchartype>(c));
+        c = nextbyte();
+    }
+    if (c != '}') {
+        yyerror("Expected } after \\web{slot_number");
+        backbyte(c);
+        return;
+    }
+    c = nextbyte();
+    if (c != '{') {
+        yyerror("Expected { after \\web{slot_number}");
+        backbyte(c);
+        return;
+    }
+    enqt(' ');
+    enqt('"');
+    for (c = nextbyte(); c != '}' && c != '\n' && c >= 0; c = nextbyte()) {
+        if (c == '{') yyerror("Illegal { in \\web text argument");
+        putstrchar(static_cast<zchartype>(c));
+    }
+    if (c != '}') {
+        yyerror("Expected } at end of \\web text argument");
+        backbyte(c);
+    }
+    enqt('"');
+}
+
+// ---------------------------------------------------------------- entry points
+
+int runmarkup(markupkind kind, const std::vector<std::string> &args, FILE *in, FILE *out,
+              FILE *err, const fileopener &openfile) {
+    std::unique_ptr<markupcore> conv =
+        kind == LATEXMARKUP ? makelatexconverter(err) : maketroffconverter(err);
+    conv->opener = openfile;
+    return conv->run(args, in, out);
+}
+
+int markupmain(markupkind kind, int argc, char **argv) {
+    const char *name = argc > 0 ? argv[0] : (kind == LATEXMARKUP ? "rararor" : "roffmark");
+    const char *slash = strrchr(name, '/');
+    programname = slash != nullptr ? slash + 1 : name;
+    std::vector<std::string> args(argv, argv + argc);
+    if (args.empty()) args.push_back(programname);
+    return runmarkup(kind, args, stdin, stdout, stderr);
+}
+
+}  // namespace tarno

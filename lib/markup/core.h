@@ -1,0 +1,211 @@
+// The directive core shared by both converters: inputs, key sections, the
+// token and Z character queues, the key and mark-up file directives, and
+// the scanning of string literals and web statements.  A converter derives
+// from markupcore and supplies the stages that know its mark-up.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "markup.h"
+#include "misc.h"
+#include "ucs.h"
+
+namespace tarno {
+
+// The key languages.
+enum lextype { n_zedlex = 0, n_fwlex = 1, n_taclex = 2 };
+// Where blanks go around the characters of a key.
+enum opfixtype { n_prefix = 0, n_infix = 1, n_postfix = 2, n_nofix = 3 };
+
+typedef std::u32string zstring;
+
+// Structural and directive characters of Unicode Z text.
+namespace zc {
+constexpr zchartype LINESEP = 0x2028, PARASEP = 0x2029;
+constexpr zchartype ZEDBOX = 0x2500, AXBOX = 0x2577, SCHBOX = 0x250C, GENMARK = 0x2550;
+constexpr zchartype SUPOPEN = 0x2197, SUPCLOSE = 0x2199, SUBOPEN = 0x2198, SUBCLOSE = 0x2196;
+constexpr zchartype THM = 0xE01D, NAMEDTHM = 0xE01F, TURNSTILE = 0x22A2;
+constexpr zchartype EXPAND = 0xE019, REFINE = 0xE01A, UNIT = 0xE01B, TACTIC = 0xE01C;
+constexpr zchartype WEB = 0xE017, BAR = 0xE018, LATEXCMD = 0xE021;
+constexpr zchartype ABBREV = 0xE001, FILEDIR = 0xE002, INDEXDIR = 0xE003, JUMP = 0xE004,
+                    KNOB = 0xE005, LINEDIR = 0xE006, QUIET = 0xE008, RECKLESS = 0xE009,
+                    ROOTPATH = 0xE00A, TAME = 0xE00B;
+constexpr zchartype ACHAR = 0xE00C, TCHAR = 0xE00D, ZCHAR = 0xE00E, AWORD = 0xE00F,
+                    TWORD = 0xE010, ZWORD = 0xE011, AOPCHAR = 0xE012, TOPCHAR = 0xE013,
+                    AOPWORD = 0xE015, TOPWORD = 0xE016, ZPRECHAR = 0xE02B, ZINCHAR = 0xE02C,
+                    ZPOSTCHAR = 0xE02D, ZPREWORD = 0xE02E, ZINWORD = 0xE02F, ZPOSTWORD = 0xE030,
+                    MUD = 0xE04F;
+constexpr zchartype MINUS = 0x2212, SPOT = 0x2981, DELTA = 0x0394, XI = 0x039E;
+}  // namespace zc
+
+// A run that must stop with an exit status (a user error); the entry point
+// catches it.
+struct markupstop {
+    int status;
+};
+
+struct key {
+    std::string text;   // the command or word
+    zstring zchars;     // the characters it stands for
+    opfixtype spaces;
+    bool imported;      // copied from a parent: a directive may replace it
+};
+
+struct sect {
+    std::string name;
+    std::map<std::string, key> keys[3];   // by language
+};
+
+// The converter's own part of an input record.
+struct inx {
+    virtual ~inx() = default;
+};
+
+struct in {
+    FILE *fp = nullptr;
+    bool ownsfp = false;
+    size_t buffc = 0;        // read position in the line
+    std::string buff;        // the current line
+    bool haveline = false;   // buff holds a line not yet read to its end
+    bool indirective = false;
+    bool inheading = true;
+    bool formal = false;
+    lextype language = n_zedlex;
+    int yychar = -2;         // one pending byte, -2 when empty
+    bool yycharatstart = false;
+    sect *section = nullptr;
+    std::unique_ptr<inx> x;
+};
+
+struct tq {
+    zchartype zchar;
+    bool formal;
+    std::string text;        // the name of a LaTeX command token
+    bool spaces = false;     // the command may get blanks around its key
+    bool lhs = false;        // the command is the left side of a directive
+    bool owed = false;       // a script token after which a blank is owed
+    bool indirective = false;  // made on a directive line
+    bool blank = false;      // a line end that becomes a blank
+};
+
+struct zq {
+    zchartype zchar;
+    bool formal;
+};
+
+// Byte values that readch gives besides the bytes themselves.
+constexpr int ENDOFINPUT = -1;
+constexpr int QUEUEDLINE = -3;   // a whole line went to the token queue
+
+class markupcore {
+public:
+    explicit markupcore(FILE *err) : errfp(err) {}
+    virtual ~markupcore() = default;
+
+    int run(const std::vector<std::string> &args, FILE *stdinfp, FILE *out);
+
+    // ---- the stages a converter supplies
+    virtual int readch() = 0;
+    // Appends tokens to the queue; false at the end of the input.
+    virtual bool lextok() = 0;
+    // Takes tokens and appends Z characters; false at the end of the input.
+    virtual bool lexscripts() = 0;
+    virtual zchartype yylex() = 0;
+    virtual void insertbuiltins() = 0;
+    virtual void lexchardir(lextype language, opfixtype spacing) = 0;
+    virtual std::unique_ptr<inx> instkpushx() = 0;
+    // Marks the input as in a section header while the header is scanned.
+    virtual void setinsectionheader(bool on) {}
+
+    // ---- inputs
+    void instkpush();
+    void instkpop();
+    in *top() { return instk.back().get(); }
+    int nextbyte();              // the pending byte or the next from readch
+    void backbyte(int c, bool atstart = false);
+    bool lastatstart = false;    // the byte last taken began its line
+    // Reads the next line of the current input into its buffer; false at
+    // the end of the stream.
+    bool readline();
+
+    // ---- sections and keys
+    void newsect();
+    void setsectname(const std::string &name);
+    const key *lookupkey(const std::string &text, int language);
+    void newkey(const std::string &text, const zstring &zchars, opfixtype spacing, int language);
+    void importkeys(const std::string &name);
+
+    // ---- directive readers
+    void lexworddir(lextype language, opfixtype spacing);
+    void lexmuddir();
+    void skipdirectiveline();    // through the U+2028 that ends it
+    // Reads the key and mark-up file directives of the final filter; true
+    // when the character at the front of the queue was one and is consumed.
+    bool keydirective(zchartype c, bool withspacing);
+    // The section header scan of the final filter over the characters
+    // from position `at` of the character queue; true when it opened a key
+    // scope.
+    bool sectionheaderat(size_t at, bool skipbackslash);
+
+    // ---- token queue
+    void enqt(zchartype c);
+    void enqt(const tq &t);
+    void setlexaheadtext(const std::string &text) { tqs.back().text = text; }
+    void setlexaheadspaces(bool s) { tqs.back().spaces = s; }
+    void setlexaheadlhs(bool l) { tqs.back().lhs = l; }
+    tq deqt();
+    tq unqt();
+    zchartype peeklastt();
+    bool isemptytq() { return tqs.empty(); }
+    zchartype lexaheadt(size_t n);     // ZEOF past the end of the input
+    bool formalaheadt(size_t n);
+    tq *aheadt(size_t n);              // null past the end of the input
+
+    // ---- Z character queue
+    void enqzchar(zchartype c);
+    void enqzchar(zchartype c, bool formal);
+    void preqzchar(zchartype c);
+    zq deqzchar();
+    zq unqzchar();
+    void rotatezq(size_t n);
+    bool isemptyzq() { return zqs.empty(); }
+    zchartype lexaheadzq(size_t n);
+    bool formalaheadzq(size_t n);
+
+    // ---- literals
+    void putstrchar(zchartype c);
+    void lexstring();
+    void alexstr();
+    void lexwebstmt();
+
+    void yyerror(const char *format, ...) TARNO_PRINTF(2, 3);
+    [[noreturn]] void usererror(const char *format, ...) TARNO_PRINTF(2, 3);
+
+    FILE *openfile(const std::string &path);
+    FILE *errfp;
+    fileopener opener;
+    std::vector<std::unique_ptr<in>> instk;
+    std::vector<std::unique_ptr<sect>> sects;   // oldest first
+    std::deque<tq> tqs;
+    std::deque<zq> zqs;
+    zchartype lasttoken = 0;     // the character of the last token made
+
+private:
+    void mainloop(encodingtype encoding, FILE *out);
+    void readmudinput(const std::string &name);
+};
+
+std::string zstr2bytes(const zstring &s);   // UTF-8
+bool ishex(zchartype c);
+int hexvalue(zchartype c);
+
+std::unique_ptr<markupcore> makelatexconverter(FILE *err);
+std::unique_ptr<markupcore> maketroffconverter(FILE *err);
+
+}  // namespace tarno

@@ -1,0 +1,658 @@
+// The LaTeX converter's stages: lines with their formal environments and
+// "%%" directive lines, tokens, commands and their keys, scripts and box
+// names, and the final filter.
+#include <cstring>
+
+#include "core.h"
+#include "eject.h"
+
+namespace tarno {
+
+namespace {
+
+struct brace {
+    zchartype zchar;   // the character that closes the group, 0 for a plain group
+    bool spaceafter;
+};
+
+struct latexinx : inx {
+    bool indirectiverhs = false;     // the left side of the directive has been seen
+    bool insectionheader = false;
+    bool commentindirective = false;  // a comment continues the directive line
+    std::vector<brace> braces;
+    bool spaceafterscript = false;    // a blank is owed after the script that follows
+    bool recklessmode = false;
+    std::string begintext;            // the formal environment last begun
+};
+
+struct environment {
+    const char *name;
+    zchartype opener[2];
+    lextype language;
+};
+
+const environment environments[] = {
+    {"axdef", {zc::AXBOX, 0}, n_zedlex},        {"gendef", {zc::AXBOX, zc::GENMARK}, n_zedlex},
+    {"schema", {zc::SCHBOX, 0}, n_zedlex},      {"syntax", {zc::ZEDBOX, 0}, n_zedlex},
+    {"zed", {zc::ZEDBOX, 0}, n_zedlex},         {"zsection", {zc::ZEDBOX, 0}, n_zedlex},
+    {"theorem", {zc::THM, 0}, n_zedlex},        {"expand", {zc::EXPAND, 0}, n_fwlex},
+    {"refine", {zc::REFINE, 0}, n_fwlex},       {"unit", {zc::UNIT, 0}, n_fwlex},
+    {"tactic", {zc::TACTIC, 0}, n_taclex},
+};
+
+const environment *findenvironment(const std::string &name) {
+    for (const auto &e : environments)
+        if (name == e.name) return &e;
+    return nullptr;
+}
+
+struct directivename {
+    const char *name;
+    zchartype zchar;
+};
+
+const directivename directivenames[] = {
+    {"abbrev", zc::ABBREV},     {"file", zc::FILEDIR},       {"index", zc::INDEXDIR},
+    {"jump", zc::JUMP},         {"knob", zc::KNOB},          {"line", zc::LINEDIR},
+    {"quiet", zc::QUIET},       {"reckless", zc::RECKLESS},  {"rootpath", zc::ROOTPATH},
+    {"tame", zc::TAME},         {"mud", zc::MUD},            {"Achar", zc::ACHAR},
+    {"Tchar", zc::TCHAR},       {"Zchar", zc::ZCHAR},        {"Aword", zc::AWORD},
+    {"Tword", zc::TWORD},       {"Zword", zc::ZWORD},        {"Aopchar", zc::AOPCHAR},
+    {"Topchar", zc::TOPCHAR},   {"Aopword", zc::AOPWORD},    {"Topword", zc::TOPWORD},
+    {"Zprechar", zc::ZPRECHAR}, {"Zinchar", zc::ZINCHAR},    {"Zpostchar", zc::ZPOSTCHAR},
+    {"Zpreword", zc::ZPREWORD}, {"Zinword", zc::ZINWORD},    {"Zpostword", zc::ZPOSTWORD},
+};
+
+bool isletter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool isscriptspecial(zchartype c) {
+    return c == '{' || c == '}' || c == '_' || c == '^' || c == '\\';
+}
+
+// Where a formal environment begins on the rest of a line, or npos.  A '%'
+// ends the scan (the rest of the line is a comment).
+size_t findformal(const std::string &line, size_t from) {
+    for (size_t j = from; j < line.size(); j++) {
+        if (line[j] == '%') return std::string::npos;
+        if (line[j] != '\\') continue;
+        if (j + 1 < line.size() && line[j + 1] == '%') {
+            j++;
+            continue;
+        }
+        if (line.compare(j, 6, "\\begin") != 0) continue;
+        size_t k = j + 6;
+        while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) k++;
+        if (k >= line.size() || line[k] != '{') continue;
+        size_t close = line.find('}', k);
+        if (close == std::string::npos) continue;
+        if (findenvironment(line.substr(k + 1, close - k - 1)) != nullptr) return j;
+    }
+    return std::string::npos;
+}
+
+class latexconverter : public markupcore {
+public:
+    explicit latexconverter(FILE *err) : markupcore(err) {}
+
+    int readch() override;
+    bool lextok() override;
+    bool lexscripts() override;
+    zchartype yylex() override;
+    void insertbuiltins() override;
+    void lexchardir(lextype language, opfixtype spacing) override {
+        markupcore::lexchardir(language, spacing);
+    }
+    std::unique_ptr<inx> instkpushx() override { return std::make_unique<latexinx>(); }
+    void setinsectionheader(bool on) override { X()->insectionheader = on; }
+
+private:
+    latexinx *X() { return static_cast<latexinx *>(top()->x.get()); }
+    int peekbyte();
+    void enqscript(zchartype c);
+    void blankafter();
+    void oper(const zstring &chars);
+    void lexdirective();
+    void lexlatexcmd();
+    std::string bracedname();
+    std::vector<tq> convertlatexcmd(const tq &cmd);
+    void boxname(zchartype box);
+
+    // Inside a string literal; the last character was a backslash: kept
+    // apart for the character stage and for the final filter.
+    bool instrings = false, escapeds = false;
+    bool instringy = false, escapedy = false;
+};
+
+// ---------------------------------------------------------------- lines
+
+int latexconverter::readch() {
+    in *i = top();
+    for (;;) {
+        if (!i->haveline || i->buffc >= i->buff.size()) {
+            if (!readline()) return ENDOFINPUT;
+            latexinx *x = X();
+            bool continued = x->commentindirective && i->indirective;
+            if (i->buff.compare(0, 2, "%%") == 0)
+                i->indirective = true;
+            else if (!continued)
+                i->indirective = false;
+            if (!continued) x->indirectiverhs = false;
+            x->commentindirective = false;
+        }
+        if (!i->formal && !i->indirective) {
+            size_t p = findformal(i->buff, i->buffc);
+            if (p == std::string::npos) {
+                i->buffc = i->buff.size();
+                continue;
+            }
+            // Formal text begins at that \begin, which lexlatexcmd reads.
+            i->buffc = p;
+            i->formal = true;
+        }
+        lastatstart = i->buffc == 0;
+        return static_cast<unsigned char>(i->buff[i->buffc++]);
+    }
+}
+
+int latexconverter::peekbyte() {
+    int c = nextbyte();
+    backbyte(c, lastatstart);
+    return c;
+}
+
+// ---------------------------------------------------------------- tokens
+
+// A script token takes the blank owed by the operator or command before it.
+void latexconverter::enqscript(zchartype c) {
+    tq t;
+    t.zchar = c;
+    t.formal = top()->formal;
+    t.indirective = top()->indirective;
+    t.owed = X()->spaceafterscript;
+    X()->spaceafterscript = false;
+    enqt(t);
+}
+
+void latexconverter::blankafter() {
+    int d = peekbyte();
+    if (d == '_' || d == '^')
+        X()->spaceafterscript = true;
+    else
+        enqt(' ');
+}
+
+// An operator gets a blank before it unless a script mark precedes it, and
+// one after it unless a script follows; alone in braces it gets neither.
+void latexconverter::oper(const zstring &chars) {
+    bool alone = lasttoken == '{' && peekbyte() == '}';
+    if (!alone && lasttoken != '_' && lasttoken != '^') enqt(' ');
+    for (zchartype c : chars) enqt(c);
+    if (!alone) blankafter();
+}
+
+void latexconverter::lexdirective() {
+    std::string name;
+    int c;
+    for (c = nextbyte(); isletter(c); c = nextbyte()) name += static_cast<char>(c);
+    while (c == ' ' || c == '\t') c = nextbyte();
+    backbyte(c);
+    for (const auto &d : directivenames) {
+        if (name == d.name) {
+            enqt(d.zchar);
+            return;
+        }
+    }
+    // A line of percent signs, or "%%" and a remark, is a comment.
+    if (!name.empty()) yyerror("Unknown directive %%%%%s\n", name.c_str());
+    in *i = top();
+    i->yychar = -2;
+    i->buffc = i->buff.size();
+}
+
+bool latexconverter::lextok() {
+    in *i = top();
+    for (;;) {
+        int c = nextbyte();
+        bool atstart = lastatstart;
+        switch (c) {
+        case ENDOFINPUT:
+            return false;
+        case ' ':
+        case '\t':
+            continue;
+        case '\n':
+            if (!i->indirective) continue;
+            enqt(zc::LINESEP);
+            return true;
+        case '"':
+            if (i->language == n_fwlex)
+                alexstr();
+            else
+                lexstring();
+            return true;
+        case '%':
+            if (atstart && peekbyte() == '%') {
+                nextbyte();
+                lexdirective();
+                return true;
+            }
+            // A comment: the rest of the line and its newline.
+            if (i->indirective) X()->commentindirective = true;
+            i->yychar = -2;
+            i->buffc = i->buff.size();
+            continue;
+        case '&':
+            if (X()->begintext == "syntax") continue;
+            enqt('&');
+            return true;
+        case '|':
+            oper(zstring(1, '|'));
+            if (i->language == n_taclex) {
+                if (i->inheading)
+                    i->inheading = false;
+                else
+                    i->language = n_zedlex;
+            }
+            return true;
+        case '*':
+        case '+':
+            oper(zstring(1, static_cast<zchartype>(c)));
+            return true;
+        case '@':
+            oper(zstring(1, zc::SPOT));
+            return true;
+        case ',':
+        case ';': {
+            // Alone in braces ({,}) it gets no blank, so that ",," can be
+            // written.
+            bool alone = lasttoken == '{' && peekbyte() == '}';
+            enqt(static_cast<zchartype>(c));
+            if (!alone) blankafter();
+            return true;
+        }
+        case '-':
+            if (i->language != n_zedlex && peekbyte() == '-') {
+                for (int d = nextbyte(); d != '\n' && d != ENDOFINPUT; d = nextbyte()) {
+                }
+                backbyte('\n');
+                continue;
+            }
+            oper(zstring(1, zc::MINUS));
+            return true;
+        case ':':
+        case '<':
+        case '=':
+        case '>': {
+            zstring run(1, static_cast<zchartype>(c));
+            for (;;) {
+                int d = nextbyte();
+                while (d == ' ' || d == '\t' || (d == '\n' && !i->indirective)) d = nextbyte();
+                if (d == ':' || d == '<' || d == '=' || d == '>') {
+                    run += static_cast<zchartype>(d);
+                    continue;
+                }
+                backbyte(d);
+                break;
+            }
+            oper(run);
+            return true;
+        }
+        case '\\':
+            lexlatexcmd();
+            return true;
+        case '^':
+        case '_':
+            enqscript(static_cast<zchartype>(c));
+            continue;   // the token after a script mark is read at once
+        case '{':
+            enqt('{');
+            continue;
+        case '~':
+            enqt(' ');
+            return true;
+        default:
+            if (c < 0x20 || c == 0x7F || c >= 0x80) {
+                yyerror("Bad character: %o\n", c);
+                continue;
+            }
+            enqt(static_cast<zchartype>(c));
+            return true;
+        }
+    }
+}
+
+// The name in braces after \begin or \end (the opening brace is pending).
+std::string latexconverter::bracedname() {
+    nextbyte();
+    std::string name;
+    int c;
+    for (c = nextbyte(); c != '}' && c != '\n' && c >= 0 && name.size() < 63; c = nextbyte())
+        name += static_cast<char>(c);
+    if (c != '}') backbyte(c);
+    return name;
+}
+
+void latexconverter::lexlatexcmd() {
+    in *i = top();
+    latexinx *x = X();
+    std::string name;
+    int c = nextbyte();
+    if (c == ENDOFINPUT) return;
+    if (isletter(c)) {
+        while (isletter(c)) {
+            name += static_cast<char>(c);
+            c = nextbyte();
+        }
+        backbyte(c);
+    } else {
+        // A backslash before a blank or at the end of a line is a blank.
+        name = c == '\n' ? std::string(" ") : std::string(1, static_cast<char>(c));
+    }
+    if (name == "t" && peekbyte() >= '0' && peekbyte() <= '9') {
+        nextbyte();   // a tab stop
+        enqt(' ');
+        return;
+    }
+    if (name == " ") {
+        enqt(' ');
+        return;
+    }
+    for (c = nextbyte(); c == ' ' || c == '\t' || (c == '\n' && !i->indirective); c = nextbyte()) {
+    }
+    backbyte(c);
+    bool spaced = !(lasttoken == '{' && c == '}');
+
+    if (name == "begin") {
+        if (c != '{') {
+            enqt(' ');
+            return;
+        }
+        std::string env = bracedname();
+        const environment *e = findenvironment(env);
+        if (e == nullptr) {
+            enqt(' ');
+            return;
+        }
+        x->begintext = env;
+        i->formal = true;
+        i->language = e->language;
+        if (e->language == n_taclex) i->inheading = true;
+        for (zchartype o : e->opener)
+            if (o != 0) enqt(o);
+        return;
+    }
+    if (name == "end") {
+        if (c != '{') return;
+        std::string env = bracedname();
+        if (findenvironment(env) == nullptr) {
+            enqt(' ');   // the end of an environment inside formal text
+            return;
+        }
+        if (env != x->begintext) yyerror("\\end doesn't match \\begin\n");
+        enqt(zc::PARASEP);
+        i->formal = false;
+        i->language = n_zedlex;
+        x->braces.clear();
+        return;
+    }
+    if (name == "web" && i->language == n_fwlex) {
+        lexwebstmt();
+        return;
+    }
+    tq t;
+    t.zchar = zc::LATEXCMD;
+    t.formal = i->formal;
+    t.indirective = i->indirective;
+    t.text = name;
+    t.spaces = spaced;
+    if (i->indirective && !x->indirectiverhs) {
+        t.lhs = true;
+        x->indirectiverhs = true;
+    }
+    enqt(t);
+}
+
+// ---------------------------------------------------------------- commands to characters
+
+// The tokens that stand for a command: its key's characters, or its name
+// where a name is wanted; script and group characters get a backslash token
+// in front so that they pass literally.
+std::vector<tq> latexconverter::convertlatexcmd(const tq &cmd) {
+    in *i = top();
+    latexinx *x = X();
+    std::vector<tq> out;
+    auto put = [&](zchartype c) {
+        tq t;
+        t.zchar = c;
+        t.formal = cmd.formal;
+        t.indirective = cmd.indirective;
+        out.push_back(t);
+    };
+    auto putescaped = [&](const zstring &chars) {
+        for (zchartype c : chars) {
+            if (isscriptspecial(c)) put('\\');
+            put(c);
+        }
+    };
+    zstring name;
+    for (unsigned char b : cmd.text) name += b;
+    lextype language = i->language;
+    if (language == n_zedlex && cmd.text == "endpat") i->language = n_taclex;
+
+    // The left side of a key directive is its name, never its key.
+    if (cmd.lhs) {
+        if (cmd.spaces) put(' ');
+        putescaped(name);
+        if (cmd.spaces) put(' ');
+        return out;
+    }
+    if (const key *k = lookupkey(cmd.text, language)) {
+        if (cmd.spaces && (k->spaces == n_infix || k->spaces == n_postfix)) put(' ');
+        putescaped(k->zchars);
+        if (cmd.spaces && (k->spaces == n_prefix || k->spaces == n_infix)) {
+            tq *next = aheadt(0);
+            if (next != nullptr && (next->zchar == '_' || next->zchar == '^'))
+                next->owed = true;
+            else
+                put(' ');
+        }
+        return out;
+    }
+    if (x->insectionheader) {
+        put('\\');
+        put('\\');
+        putescaped(name);
+        return out;
+    }
+    if (x->recklessmode) return out;
+    static const char *languages[] = {"Z", "Spark", "tactic"};
+    yyerror("No %s mark-up directive for command: \\%s\n", languages[language], cmd.text.c_str());
+    return out;
+}
+
+// ---------------------------------------------------------------- scripts and boxes
+
+// The braced name after a schema box or a conjecture: its commands are
+// converted and a blank follows it.
+void latexconverter::boxname(zchartype box) {
+    if (lexaheadt(0) != '{' || (box == zc::THM && lexaheadt(1) == '}')) {
+        if (box == zc::THM && lexaheadt(0) == '{') {
+            deqt();
+            deqt();
+        }
+        enqzchar(box);
+        return;
+    }
+    size_t depth = 0, j = 0;
+    for (;; j++) {
+        zchartype c = lexaheadt(j);
+        if (c == ZEOF || c == zc::PARASEP || c == zc::SCHBOX || c == zc::THM) {
+            enqzchar(box);
+            return;
+        }
+        if (c == '{') depth++;
+        if (c == '}' && --depth == 0) break;
+    }
+    std::vector<tq> name;
+    tq open = deqt();
+    for (size_t k = 1; k < j; k++) {
+        tq t = deqt();
+        if (t.zchar == zc::LATEXCMD) {
+            for (const tq &r : convertlatexcmd(t)) name.push_back(r);
+        } else {
+            name.push_back(t);
+        }
+    }
+    tq blank = deqt();   // the closing brace
+    blank.zchar = ' ';
+    name.push_back(blank);
+    size_t m = 0;
+    while (lexaheadt(m) == ' ') m++;
+    if (box == zc::SCHBOX) {
+        enqzchar(box, open.formal);
+        if (lexaheadt(m) == '[') enqzchar(zc::GENMARK, open.formal);
+    } else {
+        enqzchar(zc::NAMEDTHM, open.formal);
+    }
+    tqs.insert(tqs.begin(), name.begin(), name.end());
+}
+
+bool latexconverter::lexscripts() {
+    latexinx *x = X();
+    if (lexaheadt(0) == ZEOF) return false;
+    tq t = deqt();
+    zchartype c = t.zchar;
+    if (instrings) {
+        if (escapeds)
+            escapeds = false;
+        else if (c == '\\')
+            escapeds = true;
+        else if (c == '"')
+            instrings = false;
+        enqzchar(c, t.formal);
+        return true;
+    }
+    switch (c) {
+    case '"':
+        instrings = true;
+        enqzchar(c, t.formal);
+        return true;
+    case '\\':
+        if (lexaheadt(0) != ZEOF) enqzchar(deqt().zchar, t.formal);
+        return true;
+    case '^':
+    case '_': {
+        zchartype open = c == '^' ? zc::SUPOPEN : zc::SUBOPEN;
+        zchartype close = c == '^' ? zc::SUPCLOSE : zc::SUBCLOSE;
+        zchartype n = lexaheadt(0);
+        if (n == ZEOF) {
+            enqzchar(c, t.formal);
+            return true;
+        }
+        if (n == '{') {
+            deqt();
+            enqzchar(open, t.formal);
+            x->braces.push_back({close, t.owed});
+            return true;
+        }
+        if (n == zc::LATEXCMD) {
+            // The command's characters are treated as if written in braces.
+            tq cmd = deqt();
+            std::vector<tq> chars = convertlatexcmd(cmd);
+            tq end = cmd;
+            end.zchar = '}';
+            end.text.clear();
+            chars.push_back(end);
+            tqs.insert(tqs.begin(), chars.begin(), chars.end());
+            enqzchar(open, t.formal);
+            x->braces.push_back({close, t.owed});
+            return true;
+        }
+        tq a = deqt();
+        if (a.zchar == '\\' && lexaheadt(0) != ZEOF) a = deqt();
+        enqzchar(open, t.formal);
+        enqzchar(a.zchar, t.formal);
+        enqzchar(close, t.formal);
+        if (t.owed) enqzchar(' ', t.formal);
+        return true;
+    }
+    case '{':
+        x->braces.push_back({0, false});
+        return true;
+    case '}':
+        if (!x->braces.empty()) {
+            brace b = x->braces.back();
+            x->braces.pop_back();
+            if (b.zchar != 0) enqzchar(b.zchar, t.formal);
+            if (b.spaceafter) enqzchar(' ', t.formal);
+        }
+        return true;
+    case zc::SCHBOX:
+    case zc::THM:
+        boxname(c);
+        return true;
+    case zc::LATEXCMD: {
+        std::vector<tq> chars = convertlatexcmd(t);
+        tqs.insert(tqs.begin(), chars.begin(), chars.end());
+        return true;
+    }
+    default:
+        enqzchar(c, t.formal);
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------- final filter
+
+zchartype latexconverter::yylex() {
+    for (;;) {
+        zchartype c = lexaheadzq(0);
+        if (c == ZEOF) return ZEOF;
+        if (instringy) {
+            deqzchar();
+            if (escapedy)
+                escapedy = false;
+            else if (c == '\\')
+                escapedy = true;
+            else if (c == '"')
+                instringy = false;
+            return c;
+        }
+        if (c == '"') {
+            deqzchar();
+            instringy = true;
+            return c;
+        }
+        if (keydirective(c, true)) continue;
+        if (c == zc::RECKLESS) {
+            deqzchar();
+            zchartype n = lexaheadzq(0);
+            if (n == '1') X()->recklessmode = true;
+            if (n == '0') X()->recklessmode = false;
+            return c;
+        }
+        if (c == zc::ZEDBOX) sectionheaderat(1, true);
+        deqzchar();
+        return c;
+    }
+}
+
+void latexconverter::insertbuiltins() {
+    newkey("SECTION", U"section", n_prefix, n_zedlex);
+    newkey("parents", U"parents", n_infix, n_zedlex);
+    newkey(",", U" ", n_nofix, n_zedlex);
+    newkey(":", U" ", n_nofix, n_zedlex);
+    newkey(";", U" ", n_nofix, n_zedlex);
+    newkey("\\", zstring(1, zc::LINESEP), n_nofix, n_zedlex);
+    newkey("also", zstring(1, zc::LINESEP), n_nofix, n_zedlex);
+    newkey("znewpage", zstring(1, zc::LINESEP), n_nofix, n_zedlex);
+    newkey("_", U"_", n_nofix, n_zedlex);
+}
+
+}  // namespace
+
+std::unique_ptr<markupcore> makelatexconverter(FILE *err) {
+    return std::make_unique<latexconverter>(err);
+}
+
+}  // namespace tarno

@@ -1,0 +1,552 @@
+// The troff converter's stages: request lines and informal lines, tokens,
+// requests, words with their keys and special characters, boxes and
+// scripts, and the final filter with conjectures and section headers.
+#include <cstring>
+#include <map>
+
+#include "core.h"
+#include "eject.h"
+
+namespace tarno {
+
+namespace {
+
+struct troffinx : inx {
+    bool afteropener = false;   // the newline ending this request line becomes a blank
+    bool lhsnext = false;       // the next word is the left side of a key directive
+};
+
+bool isalnumbyte(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool issymbolbyte(int c) { return c > 0 && strchr("#$%&*+,-./:;<=>\\|~@`", c) != nullptr; }
+
+// .Z followed by one of these letters, or .A or .T followed by o or w.
+bool isrequestline(const std::string &l) {
+    if (l.size() < 3 || l[0] != '.') return false;
+    if (l[1] == 'Z') return strchr("DEHIJKLMNPQRSTUX=<kow", l[2]) != nullptr && l[2] != '\0';
+    return (l[1] == 'A' || l[1] == 'T') && (l[2] == 'o' || l[2] == 'w');
+}
+
+bool isformaldirective(zchartype c) {
+    switch (c) {
+    case zc::FILEDIR:
+    case zc::INDEXDIR:
+    case zc::JUMP:
+    case zc::KNOB:
+    case zc::LINEDIR:
+    case zc::ABBREV:
+    case zc::QUIET:
+    case zc::RECKLESS:
+    case zc::ROOTPATH:
+    case zc::TAME:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isopener(zchartype c) {
+    return c == zc::ZEDBOX || c == zc::AXBOX || c == zc::SCHBOX || c == zc::THM ||
+           c == zc::NAMEDTHM || c == zc::EXPAND || c == zc::REFINE || c == zc::UNIT ||
+           c == zc::TACTIC;
+}
+
+class troffconverter : public markupcore {
+public:
+    explicit troffconverter(FILE *err) : markupcore(err) {}
+
+    int readch() override;
+    bool lextok() override;
+    bool lexscripts() override;
+    zchartype yylex() override;
+    void insertbuiltins() override;
+    void lexchardir(lextype language, opfixtype spacing) override {
+        markupcore::lexchardir(language, spacing);
+    }
+    std::unique_ptr<inx> instkpushx() override { return std::make_unique<troffinx>(); }
+
+private:
+    troffinx *X() { return static_cast<troffinx *>(top()->x.get()); }
+    void skipblanks();
+    void eatline();
+    void lexrequest();
+    void lexword(int first);
+    zchartype troff2ucs(int a, int b);
+    void opener(zchartype c, lextype language);
+    void directive(zchartype c);
+
+    bool intamedirective = false;
+    bool tableloaded = false;
+    std::map<int, zchartype> specialchars;
+    bool instrings = false, escapeds = false;
+    bool instringy = false, escapedy = false;
+};
+
+// ---------------------------------------------------------------- lines
+
+// Outside formal text a line that is no request of the converter goes to
+// the token queue whole, one informal character per byte.
+int troffconverter::readch() {
+    in *i = top();
+    if (!i->haveline || i->buffc >= i->buff.size()) {
+        if (!readline()) return ENDOFINPUT;
+        if (!i->formal && !isrequestline(i->buff)) {
+            for (unsigned char b : i->buff) {
+                tq t;
+                t.zchar = b;
+                t.formal = false;
+                enqt(t);
+            }
+            i->buffc = i->buff.size();
+            return QUEUEDLINE;
+        }
+    }
+    lastatstart = i->buffc == 0;
+    return static_cast<unsigned char>(i->buff[i->buffc++]);
+}
+
+void troffconverter::skipblanks() {
+    int c;
+    for (c = nextbyte(); c == ' ' || c == '\t'; c = nextbyte()) {
+    }
+    backbyte(c);
+}
+
+// The rest of the line, its newline included.
+void troffconverter::eatline() {
+    for (int c = nextbyte(); c != '\n' && c != ENDOFINPUT && c != QUEUEDLINE; c = nextbyte()) {
+    }
+}
+
+// ---------------------------------------------------------------- tokens
+
+bool troffconverter::lextok() {
+    in *i = top();
+    for (;;) {
+        int c = nextbyte();
+        bool atstart = lastatstart;
+        switch (c) {
+        case ENDOFINPUT:
+            return false;
+        case QUEUEDLINE:
+            return true;
+        case ' ':
+        case '\t':
+            enqt(' ');
+            return true;
+        case '\n': {
+            tq t;
+            t.zchar = zc::LINESEP;
+            t.formal = i->formal;
+            t.indirective = i->indirective;
+            t.blank = X()->afteropener;
+            X()->afteropener = false;
+            X()->lhsnext = false;
+            enqt(t);
+            intamedirective = false;
+            i->indirective = false;
+            return true;
+        }
+        case '!':
+        case '\'':
+        case '(':
+        case ')':
+        case '?':
+        case '[':
+        case '^':
+        case '{':
+        case '}':
+            enqt(static_cast<zchartype>(c));
+            return true;
+        case ']':
+            if (intamedirective) continue;
+            enqt(']');
+            return true;
+        case '"':
+            if (i->language == n_fwlex)
+                alexstr();
+            else
+                lexstring();
+            return true;
+        case '-': {
+            int d = nextbyte();
+            if (d == '-') {
+                // A comment to the end of the line.
+                for (d = nextbyte(); d != '\n' && d != ENDOFINPUT; d = nextbyte()) {
+                }
+                backbyte(d);
+                continue;
+            }
+            backbyte(d);
+            enqt(i->language == n_zedlex ? zc::MINUS : '-');
+            return true;
+        }
+        case '.':
+            if (atstart) {
+                lexrequest();
+                return true;
+            }
+            lexword(c);
+            return true;
+        default:
+            if (c == '%' || c < 0x20 || c == 0x7F || c >= 0x80) {
+                yyerror("Bad character: %o\n", c);
+                continue;
+            }
+            lexword(c);
+            return true;
+        }
+    }
+}
+
+void troffconverter::opener(zchartype c, lextype language) {
+    in *i = top();
+    skipblanks();
+    i->formal = true;
+    i->language = language;
+    if (language == n_taclex) i->inheading = true;
+    enqt(c);
+    X()->afteropener = true;
+}
+
+void troffconverter::directive(zchartype c) {
+    skipblanks();
+    top()->indirective = true;
+    enqt(c);
+}
+
+void troffconverter::lexrequest() {
+    in *i = top();
+    int a = nextbyte();
+    if (a == '\n' || a < 0) return;
+    int b = nextbyte();
+    if (b == '\n' || b < 0) return;
+    if (a == 'Z') {
+        switch (b) {
+        case 'H': opener(zc::ZEDBOX, n_zedlex); return;
+        case 'S': opener(zc::AXBOX, n_zedlex); return;
+        case 'X': opener(zc::TACTIC, n_taclex); return;
+        case '<': opener(zc::REFINE, n_fwlex); return;
+        case '=': opener(zc::EXPAND, n_fwlex); return;
+        case 'U': opener(zc::UNIT, n_fwlex); return;
+        case 'E':
+            skipblanks();
+            if (i->formal) {
+                enqt(zc::PARASEP);
+                i->formal = false;
+                i->language = n_zedlex;
+            } else {
+                yyerror("Mismatched .ZE\n");
+            }
+            return;
+        case 'M':
+            skipblanks();
+            enqt(zc::BAR);
+            X()->afteropener = true;
+            return;
+        case 'D': directive(zc::FILEDIR); return;
+        case 'N': directive(zc::INDEXDIR); return;
+        case 'J': directive(zc::JUMP); return;
+        case 'K': directive(zc::KNOB); return;
+        case 'L': directive(zc::LINEDIR); return;
+        case 'I': directive(zc::ROOTPATH); return;
+        case 'Q': directive(zc::QUIET); return;
+        case 'R': directive(zc::RECKLESS); return;
+        case 'T': {
+            int d = nextbyte();
+            if (d == '[') {
+                intamedirective = true;
+                directive(zc::TAME);
+            } else {
+                backbyte(d);
+                directive(zc::ABBREV);
+            }
+            return;
+        }
+        case 'k': directive(zc::MUD); return;
+        case 'o': directive(zc::ZCHAR); X()->lhsnext = true; return;
+        case 'w': directive(zc::ZWORD); X()->lhsnext = true; return;
+        default: break;
+        }
+    } else if ((a == 'A' || a == 'T') && (b == 'o' || b == 'w')) {
+        directive(a == 'A' ? (b == 'o' ? zc::ACHAR : zc::AWORD) : (b == 'o' ? zc::TCHAR : zc::TWORD));
+        X()->lhsnext = true;
+        return;
+    }
+    eatline();
+}
+
+// ---------------------------------------------------------------- words
+
+zchartype troffconverter::troff2ucs(int a, int b) {
+    if (!tableloaded) {
+        char *path = rooted("orv/lib/troff2ucs");
+        FILE *fp = fopen(path, "r");
+        myfree(path);
+        if (fp == nullptr) eject("cannot open the special-character table orv/lib/troff2ucs");
+        char line[128];
+        while (fgets(line, sizeof line, fp) != nullptr) {
+            char x, y;
+            unsigned long code;
+            // Later lines take precedence over earlier ones.
+            if (sscanf(line, "%c%c %lx", &x, &y, &code) == 3)
+                specialchars[static_cast<unsigned char>(x) << 8 | static_cast<unsigned char>(y)] =
+                    static_cast<zchartype>(code);
+        }
+        fclose(fp);
+        tableloaded = true;
+    }
+    auto it = specialchars.find(a << 8 | b);
+    return it == specialchars.end() ? 0x00B7 : it->second;
+}
+
+void troffconverter::lexword(int first) {
+    in *i = top();
+    troffinx *x = X();
+    bool verbatim = x->lhsnext;
+    x->lhsnext = false;
+    std::string w;
+    auto keep = [&](int c) {
+        if (w.size() < 256) w += static_cast<char>(c);
+    };
+    int c = first;
+    for (;;) {
+        if (isalnumbyte(c) || c == '\\') {
+            bool alpha = isalnumbyte(c);
+            if (!alpha) {
+                int d = nextbyte();
+                backbyte(d);
+                alpha = d == '(' || isalnumbyte(d);
+            }
+            if (alpha) {
+                // Letters and digits, with backslashes and \(xx names.
+                while (isalnumbyte(c) || c == '\\') {
+                    keep(c);
+                    if (c == '\\') {
+                        int d = nextbyte();
+                        if (d == '(') {
+                            keep(d);
+                            for (int k = 0; k < 2; k++) {
+                                int e = nextbyte();
+                                if (e == '\n' || e < 0) {
+                                    backbyte(e);
+                                    break;
+                                }
+                                keep(e);
+                            }
+                        } else {
+                            backbyte(d);
+                        }
+                    }
+                    c = nextbyte();
+                }
+            } else {
+                while (issymbolbyte(c)) {
+                    keep(c);
+                    c = nextbyte();
+                }
+            }
+        } else if (issymbolbyte(c)) {
+            while (issymbolbyte(c)) {
+                keep(c);
+                c = nextbyte();
+            }
+        }
+        if (c != '_') break;
+        keep('_');
+        c = nextbyte();
+    }
+    backbyte(c);
+
+    if (verbatim) {
+        for (unsigned char b : w) enqt(b);
+        return;
+    }
+    if (i->language == n_fwlex && w == "\\web") {
+        lexwebstmt();
+        return;
+    }
+    if (const key *k = lookupkey(w, i->language)) {
+        if (k->spaces == n_infix) enqt(' ');
+        for (zchartype z : k->zchars) enqt(z);
+        if (k->spaces == n_infix) enqt(' ');
+    } else {
+        size_t p = 0;
+        if (w.compare(0, 5, "DELTA") == 0) {
+            enqt(zc::DELTA);
+            p = 5;
+        } else if (w.compare(0, 2, "XI") == 0) {
+            enqt(zc::XI);
+            p = 2;
+        }
+        while (p < w.size()) {
+            if (w[p] == '\\' && p + 3 < w.size() && w[p + 1] == '(') {
+                enqt(troff2ucs(static_cast<unsigned char>(w[p + 2]), static_cast<unsigned char>(w[p + 3])));
+                p += 4;
+            } else {
+                enqt(static_cast<unsigned char>(w[p]));
+                p++;
+            }
+        }
+    }
+    if (i->language == n_taclex && w == "|") {
+        if (i->inheading)
+            i->inheading = false;
+        else
+            i->language = n_zedlex;
+    } else if (i->language == n_zedlex && w == "endpat") {
+        i->language = n_taclex;
+    }
+}
+
+// ---------------------------------------------------------------- characters
+
+bool troffconverter::lexscripts() {
+    if (lexaheadt(0) == ZEOF) return false;
+    tq t = deqt();
+    zchartype c = t.zchar;
+    if (!t.formal) {
+        enqzchar(c, false);
+        return true;
+    }
+    if (instrings) {
+        if (escapeds)
+            escapeds = false;
+        else if (c == '\\')
+            escapeds = true;
+        else if (c == '"')
+            instrings = false;
+        enqzchar(c, true);
+        return true;
+    }
+    switch (c) {
+    case '"':
+        instrings = true;
+        enqzchar(c, true);
+        return true;
+    case '^':
+        if (lexaheadt(0) == ZEOF) {
+            enqzchar(c, true);
+        } else {
+            enqzchar(zc::SUBOPEN, true);
+            enqzchar(deqt().zchar, true);
+            enqzchar(zc::SUBCLOSE, true);
+        }
+        return true;
+    case zc::LINESEP:
+        if (!t.indirective && (t.blank || lexaheadt(0) == zc::PARASEP))
+            enqzchar(' ', true);
+        else
+            enqzchar(c, true);
+        return true;
+    case zc::AXBOX: {
+        while (lexaheadt(0) == ' ') deqt();
+        zchartype n = lexaheadt(0);
+        if (n == zc::LINESEP || n == zc::PARASEP || n == ZEOF) {
+            enqzchar(zc::AXBOX, true);
+        } else if (n == '[') {
+            enqzchar(zc::AXBOX, true);
+            enqzchar(zc::GENMARK, true);
+        } else {
+            // A schema: its name, then perhaps its generic parameters.
+            size_t m = 0;
+            for (n = lexaheadt(m); n != ' ' && n != zc::LINESEP && n != '[' && n != zc::PARASEP && n != ZEOF;
+                 n = lexaheadt(++m)) {
+            }
+            while (n == ' ' || n == zc::LINESEP) n = lexaheadt(++m);
+            enqzchar(zc::SCHBOX, true);
+            if (n == '[') enqzchar(zc::GENMARK, true);
+        }
+        return true;
+    }
+    case zc::BAR:
+        enqzchar(' ', true);
+        enqzchar('|', true);
+        enqzchar(' ', true);
+        return true;
+    default:
+        enqzchar(c, true);
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------- final filter
+
+zchartype troffconverter::yylex() {
+    for (;;) {
+        zchartype c = lexaheadzq(0);
+        if (c == ZEOF) return ZEOF;
+        bool formal = formalaheadzq(0);
+        if (!formal) {
+            if (keydirective(c, false)) continue;
+            deqzchar();
+            return c;
+        }
+        if (instringy) {
+            deqzchar();
+            if (escapedy)
+                escapedy = false;
+            else if (c == '\\')
+                escapedy = true;
+            else if (c == '"')
+                instringy = false;
+            return c;
+        }
+        if (c == '"') {
+            deqzchar();
+            instringy = true;
+            return c;
+        }
+        if (c == zc::ZEDBOX) {
+            deqzchar();
+            while (lexaheadzq(0) == ' ' || lexaheadzq(0) == zc::LINESEP) deqzchar();
+            if (sectionheaderat(0, false)) return c;
+            // A paragraph holding a turnstile is a conjecture, named by the
+            // word on the rest of its .ZE line.
+            size_t p = 0;
+            bool turnstile = false;
+            zchartype z;
+            for (z = lexaheadzq(p); z != ZEOF && z != zc::PARASEP && !isopener(z); z = lexaheadzq(++p))
+                if (z == zc::TURNSTILE) turnstile = true;
+            if (!turnstile || z != zc::PARASEP) return c;
+            size_t q = p + 1;
+            while (lexaheadzq(q) == ' ') q++;
+            size_t start = q;
+            for (z = lexaheadzq(q); z != ' ' && z != zc::LINESEP && z != zc::PARASEP && z != ZEOF && !isopener(z);
+                 z = lexaheadzq(++q)) {
+            }
+            if (q == start) return zc::THM;
+            std::vector<zq> name(zqs.begin() + static_cast<std::ptrdiff_t>(start),
+                                 zqs.begin() + static_cast<std::ptrdiff_t>(q));
+            zqs.erase(zqs.begin() + static_cast<std::ptrdiff_t>(p + 1),
+                      zqs.begin() + static_cast<std::ptrdiff_t>(q));
+            for (zq &n : name) n.formal = true;
+            name.push_back(zq{' ', true});
+            zqs.insert(zqs.begin(), name.begin(), name.end());
+            return zc::NAMEDTHM;
+        }
+        if (isformaldirective(c)) {
+            yyerror("Directive should not be within formal paragraph\n");
+            skipdirectiveline();
+            continue;
+        }
+        if (keydirective(c, false)) continue;
+        deqzchar();
+        return c;
+    }
+}
+
+void troffconverter::insertbuiltins() {
+    newkey("section", U"section", n_prefix, n_zedlex);
+    newkey("parents", U"parents", n_infix, n_zedlex);
+}
+
+}  // namespace
+
+std::unique_ptr<markupcore> maketroffconverter(FILE *err) {
+    return std::make_unique<troffconverter>(err);
+}
+
+}  // namespace tarno

@@ -1,0 +1,5 @@
+// roffmark: a Z document in troff mark-up, on standard input or in the file
+// named, becomes Unicode Z text on standard output.
+#include "markup.h"
+
+int main(int argc, char **argv) { return tarno::markupmain(tarno::TROFFMARKUP, argc, argv); }

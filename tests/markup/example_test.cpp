@@ -1,0 +1,108 @@
+// The bundled example in both mark-ups, converted after the toolkit's
+// sections, gives the same formal paragraphs.  The two mark-ups place
+// blanks and line ends differently (LaTeX line ends are not Z line ends,
+// troff keeps them; troff keeps informal text, LaTeX drops it), so the
+// paragraphs are compared as sequences of tokens.
+#include <cctype>
+#include <cstring>
+
+#include "convtest.h"
+
+using namespace convtest;
+using testsupport::Outcome;
+
+namespace {
+
+const char *const sections[] = {"prelude",         "set_toolkit",      "relation_toolkit",
+                                "function_toolkit", "number_toolkit",   "sequence_toolkit",
+                                "standard_toolkit", "toolkit"};
+
+std::string document(const std::string &suffix) {
+    std::string d;
+    for (const char *s : sections)
+        d += testsupport::readfile(testsupport::sourcedir() + "/orv/lib/" + s + suffix);
+    return d + testsupport::readfile(testsupport::sourcedir() + "/examples/birthdaybook" + suffix);
+}
+
+std::u32string decode(const std::string &s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        int n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        char32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
+        for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); k++)
+            c = c << 6 | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+        out += c;
+        i += static_cast<size_t>(n);
+    }
+    return out;
+}
+
+bool isopener(char32_t c) {
+    return c == 0x2500 || c == 0x2577 || c == 0x250C || c == 0xE01D || c == 0xE01F ||
+           (c >= 0xE019 && c <= 0xE01C);
+}
+
+// The tokens of the formal paragraphs from the one whose text starts with
+// `from`: blanks and line ends separate tokens; runs of ASCII letters and
+// digits, and runs of other ASCII symbols, are tokens; every other
+// character is a token of its own.
+std::vector<std::u32string> formaltokens(const std::string &text, const std::u32string &from) {
+    std::u32string t = decode(text);
+    std::vector<std::u32string> tokens;
+    bool started = false;
+    size_t i = 0;
+    auto cls = [](char32_t c) {
+        if (c < 0x80 && (isalnum(static_cast<int>(c)) || c == '_')) return 1;
+        if (c < 0x80 && strchr("()[]{},;?!'", static_cast<int>(c)) == nullptr) return 2;
+        return 0;
+    };
+    while (i < t.size()) {
+        if (!isopener(t[i])) {
+            i++;
+            continue;
+        }
+        size_t end = t.find(U'\u2029', i);
+        if (end == std::u32string::npos) end = t.size() - 1;
+        std::u32string para = t.substr(i, end - i + 1);
+        i = end + 1;
+        if (!started && para.find(from) == std::u32string::npos) continue;
+        started = true;
+        for (size_t k = 0; k < para.size();) {
+            char32_t c = para[k];
+            if (c == U' ' || c == U'\u2028') {
+                k++;
+                continue;
+            }
+            int kind = cls(c);
+            size_t e = k + 1;
+            if (kind != 0)
+                while (e < para.size() && para[e] != U' ' && cls(para[e]) == kind) e++;
+            tokens.push_back(para.substr(k, e - k));
+            k = e;
+        }
+    }
+    return tokens;
+}
+
+TEST(Example, BothMarkupsGiveTheSameParagraphs) {
+    Outcome latex = convert("rararor", document(".tex"));
+    Outcome troff = convert("roffmark", document(".z"));
+    ASSERT_EQ(latex.exitstatus, 0);
+    ASSERT_EQ(troff.exitstatus, 0);
+    EXPECT_EQ(latex.err, "");
+    EXPECT_EQ(troff.err, "");
+    std::vector<std::u32string> a = formaltokens(latex.out, U"section birthdaybook");
+    std::vector<std::u32string> b = formaltokens(troff.out, U"section birthdaybook");
+    EXPECT_GT(a.size(), 100u);
+    EXPECT_TRUE(a == b) << "LaTeX:\n" << latex.out << "\ntroff:\n" << troff.out;
+    for (const std::string &part :
+         {std::string("\u0394BirthdayBook"), std::string("\u039EBirthdayBook"),
+          std::string("\uE01FknownIsDom \u22A2?"), std::string(ZAX ZGEN "[X]"),
+          std::string("birthday' = birthday \u222A {name? \u21A6 date?}")}) {
+        EXPECT_NE(latex.out.find(part), std::string::npos) << part;
+        EXPECT_NE(troff.out.find(part), std::string::npos) << part;
+    }
+}
+
+}  // namespace
