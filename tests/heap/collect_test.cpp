@@ -11,6 +11,7 @@
 #include "heapfixture.h"
 
 using namespace tarno;
+using heaptest::printed;
 using testsupport::expectinchild;
 
 namespace {
@@ -22,17 +23,6 @@ void collectroots() {
     collroot2(&nil);
     collroot2(&n_0);
     for (celltype &r : roots) collroot2(&r);
-}
-
-std::string printed(celltype x) {
-    char *buf = nullptr;
-    size_t len = 0;
-    FILE *f = open_memstream(&buf, &len);
-    putrepr(f, x, fputs, FALSE);
-    fclose(f);
-    std::string s(buf, len);
-    free(buf);
-    return s;
 }
 
 Boolean flip() { return TRUE; }

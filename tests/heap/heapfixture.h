@@ -2,6 +2,10 @@
 // their defaults from, as the root registry sets them up.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "cells.h"
 
 namespace heaptest {
@@ -12,6 +16,18 @@ inline void startheap() {
     nil = mkdoor(nil);
     n_0 = mknatbox(0);
     documents = nil;
+}
+
+// The printed form of a cell, as the debugging print writes it.
+inline std::string printed(tarno::celltype x, tarno::Boolean openingdoors = tarno::FALSE) {
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *f = open_memstream(&buf, &len);
+    tarno::putrepr(f, x, fputs, openingdoors);
+    fclose(f);
+    std::string s(buf, len);
+    free(buf);
+    return s;
 }
 
 // Every cell of the current space, by walking the chunks' headers.

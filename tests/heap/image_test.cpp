@@ -14,6 +14,7 @@
 #include "heapfixture.h"
 
 using namespace tarno;
+using heaptest::printed;
 using testsupport::expectinchild;
 using testsupport::readfile;
 using testsupport::writefile;
@@ -31,17 +32,6 @@ void collectroots() { eachroot(GC); }
 void stashroots() { eachroot(STASH); }
 void grabroots() { eachroot(GRAB); }
 Boolean flip() { return TRUE; }
-
-std::string printed(celltype x) {
-    char *buf = nullptr;
-    size_t len = 0;
-    FILE *f = open_memstream(&buf, &len);
-    putrepr(f, x, fputs, FALSE);
-    fclose(f);
-    std::string s(buf, len);
-    free(buf);
-    return s;
-}
 
 // The cells every image of these tests holds, and their printed forms.
 void buildroots() {

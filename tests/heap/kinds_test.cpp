@@ -9,21 +9,11 @@
 #include "heapfixture.h"
 
 using namespace tarno;
+using heaptest::printed;
 using testsupport::expectinchild;
 using testsupport::inchild;
 
 namespace {
-
-std::string printed(celltype x, Boolean openingdoors = FALSE) {
-    char *buf = nullptr;
-    size_t len = 0;
-    FILE *f = open_memstream(&buf, &len);
-    putrepr(f, x, fputs, openingdoors);
-    fclose(f);
-    std::string s(buf, len);
-    free(buf);
-    return s;
-}
 
 bool anymarked() {
     bool found = false;

@@ -12,6 +12,7 @@
 #include "heapfixture.h"
 
 using namespace tarno;
+using heaptest::printed;
 using testsupport::expectinchild;
 
 namespace {
@@ -43,17 +44,6 @@ std::string hex(const std::string &s) {
         out += b;
     }
     return out;
-}
-
-std::string printed(celltype x) {
-    char *buf = nullptr;
-    size_t len = 0;
-    FILE *f = open_memstream(&buf, &len);
-    putrepr(f, x, fputs, FALSE);
-    fclose(f);
-    std::string s(buf, len);
-    free(buf);
-    return s;
 }
 
 nattype wrote = 0;
