@@ -144,6 +144,11 @@ celltype doorval(doortype door);
 void hp_initdoortable();
 void hp_notedoor(doortype door);
 doortype hp_finddoor(didtype id);
+void hp_gcdoortable();
+// Debugging reports of the door table: one line per opened door with the
+// size of what it opens onto, and a check for doors left moved.
+void hp_roomsizes(FILE *fp);
+void walkdoors();
 
 // ---------------------------------------------------------------- binary cell stream
 // Writes the cells that root reaches as one stream, DOORs open or closed by

@@ -10,8 +10,6 @@
 
 namespace tarno {
 
-void hp_gcdoortable();
-
 namespace {
 
 struct timeval gctime = {0, 0};

@@ -94,6 +94,23 @@ void hp_gcdoortable() {
     }
 }
 
+void hp_roomsizes(FILE *fp) {
+    for (doorlist *bucket : doortable)
+        for (doorlist *r = bucket; r != nullptr; r = r->next) {
+            celltype v = doorvalfield(r->door);
+            if (v == 0) continue;
+            fprintf(fp, "%ld,%ld @ %ld (%s) = %ld\n", static_cast<long>(doorid(r->door) >> 26),
+                    static_cast<long>(doorid(r->door) & 0x3ffffff), static_cast<long>(r->door), hp_constext(kindof(v)),
+                    static_cast<long>(cellssize(v, SIZELAZY) + 8));
+        }
+}
+
+void walkdoors() {
+    for (doorlist *bucket : doortable)
+        for (doorlist *r = bucket; r != nullptr; r = r->next)
+            if (cellcons(r->door) == MOVEDK) fpdebug("moved door in walkdoors");
+}
+
 doortype hp_finddoor(didtype id) {
     for (doorlist *r = doortable[id & 127]; r != nullptr; r = r->next)
         if (doorid(r->door) == id) return r->door;

@@ -60,12 +60,18 @@ TEST(Collect, GraphsSurviveRepeatedCollectionsInBothModes) {
             std::mt19937 rnd(7);
             std::vector<celltype> pool;
             roots.push_back(randomgraph(rnd, pool, 2000));
-            std::string before = printed(roots[0]);
+            // A cycle: the list's last cell points back at its first.
+            celltype last = roots[0];
+            while (conslist_tail(last) != nil) last = conslist_tail(last);
+            setconslisttail(last, roots[0]);
+            roots.push_back(mkpair(roots[0], pool[5]));
+            std::string before = printed(roots[1]);
             for (int round = 0; round < 20; round++) {
                 pool.clear();
                 randomgraph(rnd, pool, 500);   // garbage
                 gc(collectroots);
-                ASSERT_EQ(printed(roots[0]), before) << "round " << round;
+                ASSERT_EQ(printed(roots[1]), before) << "round " << round;
+                ASSERT_EQ(pair_left(roots[1]), roots[0]);   // sharing kept
             }
             EXPECT_EQ(genotype(nil), 37u);
         });

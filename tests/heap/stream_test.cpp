@@ -98,6 +98,24 @@ TEST(Stream, ReadingKeepsIdentityByDoor) {
     });
 }
 
+TEST(Stream, DoorTableReport) {
+    expectinchild([] {
+        heaptest::startheap();
+        celltype d = mkdoor(mksym("ab"));
+        char *buf = nullptr;
+        size_t len = 0;
+        FILE *f = open_memstream(&buf, &len);
+        hp_roomsizes(f);
+        fclose(f);
+        std::string report(buf, len);
+        free(buf);
+        EXPECT_NE(report.find("0,4194305 @ " + std::to_string(bottom) + " (SYM) = 24\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("0," + std::to_string(doorid(d) & 0x3ffffff) + " @ " + std::to_string(d) + " (SYM) = 16\n"),
+                  std::string::npos) << report;
+        EXPECT_NE(report.find("(nillist) = 16\n"), std::string::npos) << report;
+    });
+}
+
 TEST(Stream, MalformedStreamsAreRefusedWhole) {
     expectinchild([] {
         heaptest::startheap();
