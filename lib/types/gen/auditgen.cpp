@@ -12,38 +12,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "catalogue.h"
+
 namespace {
 
-struct Field {
-    unsigned offset = 0;
-    std::string name, kind, fill;
-    unsigned count = 1;
-    bool common = false;
-};
+using namespace tarno::gen;
 
-struct Cons {
-    unsigned no = 0;
-    std::string name, family;
-    std::vector<Field> fields;
-};
-
-struct Family {
-    unsigned no = 0;
-    std::string name, valuekind;
-    unsigned first = 0, last = 0;
-    std::vector<Field> common;
-};
-
-std::vector<Family> families;
-std::map<std::string, size_t> familyindex;
-std::vector<Cons> conses;
 int errors = 0;
 
 void fail(const std::string &what) {
@@ -51,147 +31,33 @@ void fail(const std::string &what) {
     errors++;
 }
 
-std::string trim(const std::string &s) {
-    size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t\r");
-    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
-
-// Splits at '|' outside double quotes.
-std::vector<std::string> segments(const std::string &line) {
-    std::vector<std::string> out;
-    std::string cur;
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') quoted = !quoted;
-        if (c == '|' && !quoted) {
-            out.push_back(trim(cur));
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out.push_back(trim(cur));
-    return out;
-}
-
-// Words of a segment; key="value with blanks" stays one word.
-std::vector<std::string> words(const std::string &seg) {
-    std::vector<std::string> out;
-    std::string cur;
-    bool quoted = false;
-    for (char c : seg) {
-        if (c == '"') quoted = !quoted;
-        if ((c == ' ' || c == '\t') && !quoted) {
-            if (!cur.empty()) out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
-}
-
-unsigned number(const std::string &s) {
-    char *end = nullptr;
-    unsigned long v = strtoul(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0') fail("not a number: " + s);
-    return static_cast<unsigned>(v);
-}
-
-Field parsefield(const std::string &seg) {
-    std::vector<std::string> w = words(seg);
-    Field f;
-    if (w.size() != 4) {
-        fail("a field is <offset> <name> <kind> <fill>: " + seg);
-        return f;
-    }
-    f.offset = number(w[0]);
-    f.name = w[1];
-    f.kind = w[2];
-    f.fill = w[3];
-    size_t br = f.kind.find('[');
-    if (br != std::string::npos) {
-        f.count = number(f.kind.substr(br + 1, f.kind.size() - br - 2));
-        f.kind = f.kind.substr(0, br);
-    }
-    return f;
-}
+// The audit reads only the families, their common parts and the
+// constructors' fields; its messages carry no line.
+Catalogue catalogue;
+std::vector<Family> &families = catalogue.families;
+std::vector<Cons> &conses = catalogue.conses;
 
 void readcatalogue(const std::string &path) {
-    std::ifstream in(path);
-    if (!in) {
-        fprintf(stderr, "auditgen: cannot read %s\n", path.c_str());
-        exit(1);
-    }
-    std::string text;
-    while (std::getline(in, text)) {
-        std::string t = trim(text);
-        if (t.empty() || t[0] == '#') continue;
-        std::vector<std::string> segs = segments(t);
-        std::vector<std::string> head = words(segs[0]);
-        if (head[0] == "family" && head.size() == 5) {
-            Family f;
-            f.no = number(head[1]);
-            f.name = head[2];
-            f.valuekind = head[3];
-            size_t dash = head[4].find('-');
-            f.first = number(head[4].substr(0, dash));
-            f.last = dash == std::string::npos ? f.first : number(head[4].substr(dash + 1));
-            familyindex[f.name] = families.size();
-            families.push_back(f);
-        } else if (head[0] == "common" && head.size() == 2) {
-            auto it = familyindex.find(head[1]);
-            if (it == familyindex.end()) {
-                fail("common part of an unknown family: " + head[1]);
-                continue;
-            }
-            for (size_t i = 1; i < segs.size(); i++) {
-                Field f = parsefield(segs[i]);
-                f.common = true;
-                families[it->second].common.push_back(f);
-            }
-        } else if (head[0] == "cons" && head.size() >= 5) {
-            Cons c;
-            c.no = number(head[1]);
-            c.name = head[2];
-            c.family = head[3];
-            for (size_t i = 1; i < segs.size(); i++) c.fields.push_back(parsefield(segs[i]));
-            conses.push_back(c);
-        }
-    }
+    Reader(catalogue, [](int, const std::string &what) { fail(what); }, false).read("auditgen", path);
 }
 
 // owner ("cons" or family name) -> field names
 std::map<std::string, std::set<std::string>> checkedlists, skipped, shared;
 
 void readnotes(const std::string &path) {
-    std::ifstream in(path);
-    if (!in) {
-        fprintf(stderr, "auditgen: cannot read %s\n", path.c_str());
-        exit(1);
-    }
-    std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        line++;
-        std::string t = trim(text);
-        if (t.empty() || t[0] == '#') continue;
+    eachline("auditgen", path, [&](int line, const std::string &t) {
         std::vector<std::string> w = words(t);
         if (w.size() < 3 || (w[0] != "list" && w[0] != "skip" && w[0] != "shared")) {
             fail(path + ":" + std::to_string(line) + ": not a note line: " + t);
-            continue;
+            return;
         }
         auto &table = w[0] == "list" ? checkedlists : w[0] == "skip" ? skipped : shared;
         for (size_t i = 2; i < w.size(); i++)
             if (!table[w[1]].insert(w[i]).second) fail("field noted twice: " + w[1] + " " + w[i]);
-    }
+    });
 }
 
-const Family *family(const std::string &name) {
-    auto it = familyindex.find(name);
-    return it == familyindex.end() ? nullptr : &families[it->second];
-}
+const Family *family(const std::string &name) { return catalogue.family(name); }
 
 // The check forms, as the audit's code names them.
 enum Form { NONE, ENUMRANGE, CONSTRUCTOR, FAMILYRANGE, DOORRANGE, DOORCONS, WELDCONS };
@@ -256,20 +122,13 @@ Check rule(const Family &owner, const Cons &c, const Field &f, bool &noted) {
 
 std::string quote(const std::string &s) { return "\"" + s + "\""; }
 
-void writeifchanged(const std::string &path, const std::string &text) {
-    std::ifstream old(path);
-    std::stringstream ss;
-    ss << old.rdbuf();
-    if (old && ss.str() == text) return;
-    std::ofstream out(path);
-    out << text;
-    if (!out) fail("cannot write " + path);
+void write(const std::string &path, const std::string &text) {
+    if (!writeifchanged(path, text)) fail("cannot write " + path);
 }
 
 // The parameters of a maker: the fields its arguments fill, in order.
-std::string makerargs(const Cons &c, const Family &fam) {
-    std::vector<Field> all = fam.common;
-    all.insert(all.end(), c.fields.begin(), c.fields.end());
+std::string makerargs(const Cons &c) {
+    std::vector<Field> all = catalogue.allfields(c);
     std::string out;
     for (const Field &f : all) {
         if (f.fill.empty() || f.fill[0] != '@') continue;
@@ -309,8 +168,7 @@ int run(const std::string &outdir) {
             fail("unknown family " + c.family);
             continue;
         }
-        std::vector<Field> all = fam->common;
-        all.insert(all.end(), c.fields.begin(), c.fields.end());
+        std::vector<Field> all = catalogue.allfields(c);
         std::vector<std::string> lines;
         for (const Field &f : all) {
             bool noted = false;
@@ -414,12 +272,12 @@ int run(const std::string &outdir) {
          "// new value to made.\n"
          "void auditmakeall(celltype (*arg)(fieldholds holds, unsigned family), void (*made)(celltype));\n\n"
          "void auditmakeall(celltype (*arg)(fieldholds holds, unsigned family), void (*made)(celltype)) {\n";
-    for (const Cons &c : conses) m << "    made(mk" << c.name << "(" << makerargs(c, *family(c.family)) << "));\n";
+    for (const Cons &c : conses) m << "    made(mk" << c.name << "(" << makerargs(c) << "));\n";
     m << "}\n\n}  // namespace tarno\n";
 
     if (errors) return 1;
-    writeifchanged(outdir + "/audit.cpp", s.str());
-    writeifchanged(outdir + "/auditmakers.cpp", m.str());
+    write(outdir + "/audit.cpp", s.str());
+    write(outdir + "/auditmakers.cpp", m.str());
     return errors ? 1 : 0;
 }
 

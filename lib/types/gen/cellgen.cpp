@@ -11,47 +11,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "catalogue.h"
+
 namespace {
 
-struct Field {
-    unsigned offset = 0;
-    std::string name;
-    std::string kind;      // nat, int, ord:E, sym, wsym, cell, list, list:F, F
-    unsigned count = 1;    // array length
-    std::string fill;      // @n or =value
-    bool common = false;
-    int line = 0;
-};
+using namespace tarno::gen;
 
-struct Cons {
-    unsigned no = 0;
-    std::string name, family;
-    unsigned bytes = 0;
-    std::map<std::string, std::string> attrs;
-    std::vector<Field> fields;  // own fields (after the common part)
-    int line = 0;
-};
-
-struct Family {
-    unsigned no = 0;
-    std::string name, valuekind;  // plain door weld enum
-    unsigned first = 0, last = 0;
-    std::vector<Field> common;
-    int line = 0;
-};
-
-std::vector<Family> families;
-std::map<std::string, size_t> familyindex;
-std::vector<Cons> conses;
-std::map<unsigned, std::string> heapkinds;
-std::map<unsigned, std::pair<std::string, std::string>> enums;  // no -> name, family
 std::string sourcename;
 int errors = 0;
 
@@ -60,140 +31,16 @@ void fail(int line, const std::string &what) {
     errors++;
 }
 
-std::string trim(const std::string &s) {
-    size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t\r");
-    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
+// The whole catalogue: every record is read, every slip named with its line.
+Catalogue catalogue;
+std::vector<Family> &families = catalogue.families;
+std::map<std::string, size_t> &familyindex = catalogue.familyindex;
+std::vector<Cons> &conses = catalogue.conses;
+std::map<unsigned, std::string> &heapkinds = catalogue.heapkinds;
+std::map<unsigned, std::pair<std::string, std::string>> &enums = catalogue.enums;
+Reader reader(catalogue, fail, true);
 
-// Splits at " | " outside double quotes.
-std::vector<std::string> segments(const std::string &line) {
-    std::vector<std::string> out;
-    std::string cur;
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); i++) {
-        char c = line[i];
-        if (c == '"') quoted = !quoted;
-        if (c == '|' && !quoted) {
-            out.push_back(trim(cur));
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out.push_back(trim(cur));
-    return out;
-}
-
-// Words of a segment; key="value with blanks" stays one word.
-std::vector<std::string> words(const std::string &seg) {
-    std::vector<std::string> out;
-    std::string cur;
-    bool quoted = false;
-    for (char c : seg) {
-        if (c == '"') quoted = !quoted;
-        if ((c == ' ' || c == '\t') && !quoted) {
-            if (!cur.empty()) out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
-}
-
-unsigned number(const std::string &s, int line) {
-    char *end = nullptr;
-    unsigned long v = strtoul(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0') fail(line, "not a number: " + s);
-    return static_cast<unsigned>(v);
-}
-
-Field parsefield(const std::string &seg, int line) {
-    std::vector<std::string> w = words(seg);
-    Field f;
-    f.line = line;
-    if (w.size() != 4) {
-        fail(line, "a field is <offset> <name> <kind> <fill>: " + seg);
-        return f;
-    }
-    f.offset = number(w[0], line);
-    f.name = w[1];
-    f.kind = w[2];
-    size_t br = f.kind.find('[');
-    if (br != std::string::npos) {
-        f.count = number(f.kind.substr(br + 1, f.kind.size() - br - 2), line);
-        f.kind = f.kind.substr(0, br);
-    }
-    f.fill = w[3];
-    return f;
-}
-
-void parse(const std::string &path) {
-    std::ifstream in(path);
-    if (!in) {
-        fprintf(stderr, "cellgen: cannot read %s\n", path.c_str());
-        exit(1);
-    }
-    std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        line++;
-        std::string t = trim(text);
-        if (t.empty() || t[0] == '#') continue;
-        std::vector<std::string> segs = segments(t);
-        std::vector<std::string> head = words(segs[0]);
-        const std::string &what = head[0];
-        if (what == "heap" && head.size() == 3) {
-            heapkinds[number(head[1], line)] = head[2];
-        } else if (what == "family" && head.size() == 5) {
-            Family f;
-            f.no = number(head[1], line);
-            f.name = head[2];
-            f.valuekind = head[3];
-            size_t dash = head[4].find('-');
-            f.first = number(head[4].substr(0, dash), line);
-            f.last = dash == std::string::npos ? f.first : number(head[4].substr(dash + 1), line);
-            f.line = line;
-            if (familyindex.count(f.name)) fail(line, "family given twice: " + f.name);
-            familyindex[f.name] = families.size();
-            families.push_back(f);
-        } else if (what == "common" && head.size() == 2) {
-            auto it = familyindex.find(head[1]);
-            if (it == familyindex.end()) {
-                fail(line, "common part of an unknown family: " + head[1]);
-                continue;
-            }
-            for (size_t i = 1; i < segs.size(); i++) {
-                Field f = parsefield(segs[i], line);
-                f.common = true;
-                families[it->second].common.push_back(f);
-            }
-        } else if (what == "cons" && head.size() >= 5) {
-            Cons c;
-            c.no = number(head[1], line);
-            c.name = head[2];
-            c.family = head[3];
-            c.bytes = number(head[4], line);
-            c.line = line;
-            for (size_t i = 5; i < head.size(); i++) {
-                size_t eq = head[i].find('=');
-                if (eq == std::string::npos || head[i].size() < eq + 3 || head[i][eq + 1] != '"' ||
-                    head[i].back() != '"') {
-                    fail(line, "an attribute is key=\"value\": " + head[i]);
-                    continue;
-                }
-                c.attrs[head[i].substr(0, eq)] = head[i].substr(eq + 2, head[i].size() - eq - 3);
-            }
-            for (size_t i = 1; i < segs.size(); i++) c.fields.push_back(parsefield(segs[i], line));
-            conses.push_back(c);
-        } else if (what == "enum" && head.size() == 4) {
-            enums[number(head[1], line)] = {head[2], head[3]};
-        } else {
-            fail(line, "not a catalogue line: " + t);
-        }
-    }
-}
+unsigned number(const std::string &s, int line) { return reader.number(s, line); }
 
 // ---------------------------------------------------------------- checks
 const std::set<std::string> cppwords = {
@@ -224,12 +71,7 @@ bool validkind(const Field &f) {
     return isfamily(k) && families[familyindex[k]].valuekind != "enum";
 }
 
-std::vector<Field> allfields(const Cons &c) {
-    std::vector<Field> all;
-    if (isfamily(c.family)) all = families[familyindex[c.family]].common;
-    all.insert(all.end(), c.fields.begin(), c.fields.end());
-    return all;
-}
+std::vector<Field> allfields(const Cons &c) { return catalogue.allfields(c); }
 
 void checkall() {
     // Numbering: every number 1..614 exactly once.
@@ -609,14 +451,6 @@ extern celltype documents;
     s << "\n}  // namespace tarno\n";
     if (errors) return 1;
 
-    auto writeifchanged = [](const std::string &path, const std::string &text) {
-        std::ifstream old(path);
-        std::stringstream ss;
-        ss << old.rdbuf();
-        if (old && ss.str() == text) return;
-        std::ofstream out(path);
-        out << text;
-    };
     writeifchanged(outdir + "/cells.h", h.str());
     writeifchanged(outdir + "/cells.cpp", s.str());
     return 0;
@@ -630,7 +464,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     sourcename = argv[1];
-    parse(argv[1]);
+    reader.read("cellgen", argv[1]);
     checkall();
     if (errors) {
         fprintf(stderr, "cellgen: %d errors in the catalogue\n", errors);
