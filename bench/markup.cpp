@@ -17,64 +17,76 @@ using namespace tarno;
 
 namespace {
 
-std::string latexdocument(int paragraphs) {
-    std::string d =
-        "\\begin{zsection} \\SECTION prelude \\end{zsection}\n"
-        "%%Zinchar \\cup U+222A\n%%Zinchar \\in U+2208\n%%Zchar \\nat U+2115\n"
-        "%%Zprechar \\power U+2119\n%%Zchar \\Delta U+0394\n%%Zinword \\where |\n"
-        "\\begin{zsection} \\SECTION spec \\parents prelude \\end{zsection}\n";
+// A paragraph of the generated document: its number stands between the two
+// texts.
+struct paragraphform {
+    const char *before;
+    const char *after;
+};
+
+// The head, then N paragraphs that take the three forms in turn.
+std::string document(int paragraphs, const char *head, const paragraphform (&forms)[3]) {
+    std::string d = head;
     for (int i = 0; i < paragraphs; i++) {
-        std::string n = std::to_string(i);
-        switch (i % 3) {
-        case 0:
-            d += "\\begin{schema}{Op" + n + "}\n\\Delta State \\\\\nx?, y_1 : \\nat\n\\where\n"
-                 "known' = known \\cup \\{x?\\} \\\\\ny_1 \\in \\power known^2 - 1\n\\end{schema}\n";
-            break;
-        case 1:
-            d += "Some informal text about paragraph " + n + ", with $a < b$ in it.\n\n";
-            break;
-        default:
-            d += "\\begin{zed}\nS" + n + " == \\{ x : \\nat | x < 10 @ x * x \\}\n\\end{zed}\n";
-        }
+        const paragraphform &f = forms[i % 3];
+        d += f.before + std::to_string(i) + f.after;
     }
     return d;
 }
 
+std::string latexdocument(int paragraphs) {
+    static const paragraphform forms[3] = {
+        {"\\begin{schema}{Op",
+         "}\n\\Delta State \\\\\nx?, y_1 : \\nat\n\\where\n"
+         "known' = known \\cup \\{x?\\} \\\\\ny_1 \\in \\power known^2 - 1\n\\end{schema}\n"},
+        {"Some informal text about paragraph ", ", with $a < b$ in it.\n\n"},
+        {"\\begin{zed}\nS", " == \\{ x : \\nat | x < 10 @ x * x \\}\n\\end{zed}\n"},
+    };
+    return document(paragraphs,
+                    "\\begin{zsection} \\SECTION prelude \\end{zsection}\n"
+                    "%%Zinchar \\cup U+222A\n%%Zinchar \\in U+2208\n%%Zchar \\nat U+2115\n"
+                    "%%Zprechar \\power U+2119\n%%Zchar \\Delta U+0394\n%%Zinword \\where |\n"
+                    "\\begin{zsection} \\SECTION spec \\parents prelude \\end{zsection}\n",
+                    forms);
+}
+
 std::string troffdocument(int paragraphs) {
-    std::string d =
-        ".ZH\nsection prelude\n.ZE\n.Zo cup U+222A\n.Zo mem U+2208\n.Zo nat U+2115\n"
-        ".Zo power U+2119\n.ZH\nsection spec parents prelude\n.ZE\n";
-    for (int i = 0; i < paragraphs; i++) {
-        std::string n = std::to_string(i);
-        switch (i % 3) {
-        case 0:
-            d += ".ZS Op" + n + "\nDELTAState\nx?, y^1: nat\n.ZM\n"
-                 "known' = known cup {x?}\ny^1 mem power known \\(mu 2 - 1\n.ZE\n";
-            break;
-        case 1:
-            d += "Some informal text about paragraph " + n + ", with a < b in it.\n.PP\n";
-            break;
-        default:
-            d += ".ZH\nS" + n + " == { x: nat | x < 10 @ x * x }\n.ZE\n";
-        }
-    }
-    return d;
+    static const paragraphform forms[3] = {
+        {".ZS Op", "\nDELTAState\nx?, y^1: nat\n.ZM\n"
+                   "known' = known cup {x?}\ny^1 mem power known \\(mu 2 - 1\n.ZE\n"},
+        {"Some informal text about paragraph ", ", with a < b in it.\n.PP\n"},
+        {".ZH\nS", " == { x: nat | x < 10 @ x * x }\n.ZE\n"},
+    };
+    return document(paragraphs,
+                    ".ZH\nsection prelude\n.ZE\n.Zo cup U+222A\n.Zo mem U+2208\n.Zo nat U+2115\n"
+                    ".Zo power U+2119\n.ZH\nsection spec parents prelude\n.ZE\n",
+                    forms);
+}
+
+// Runs `pass` from a memory copy of doc into a memory buffer; the number of
+// bytes it wrote.
+template <class F>
+size_t throughmemory(const std::string &doc, F pass) {
+    std::string copy = doc;
+    FILE *in = fmemopen(copy.data(), copy.size(), "r");
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *out = open_memstream(&buf, &len);
+    pass(in, out);
+    fclose(in);
+    fclose(out);
+    free(buf);
+    return len;
 }
 
 void convert(benchmark::State &state, markupkind kind, const std::string &doc) {
     FILE *err = fopen("/dev/null", "w");
     size_t produced = 0;
     for (auto _ : state) {
-        std::string copy = doc;
-        FILE *in = fmemopen(copy.data(), copy.size(), "r");
-        char *buf = nullptr;
-        size_t len = 0;
-        FILE *out = open_memstream(&buf, &len);
-        int status = runmarkup(kind, {"bench"}, in, out, err);
-        fclose(in);
-        fclose(out);
-        produced = len;
-        free(buf);
+        int status = 0;
+        produced = throughmemory(doc, [&](FILE *in, FILE *out) {
+            status = runmarkup(kind, {"bench"}, in, out, err);
+        });
         if (status != 0) state.SkipWithError("conversion failed");
     }
     fclose(err);
@@ -85,15 +97,9 @@ void convert(benchmark::State &state, markupkind kind, const std::string &doc) {
 
 void copybytes(benchmark::State &state, const std::string &doc) {
     for (auto _ : state) {
-        std::string copy = doc;
-        FILE *in = fmemopen(copy.data(), copy.size(), "r");
-        char *buf = nullptr;
-        size_t len = 0;
-        FILE *out = open_memstream(&buf, &len);
-        for (int c; (c = fgetc(in)) != EOF;) fputc(c, out);
-        fclose(in);
-        fclose(out);
-        free(buf);
+        throughmemory(doc, [](FILE *in, FILE *out) {
+            for (int c; (c = fgetc(in)) != EOF;) fputc(c, out);
+        });
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
 }

@@ -48,20 +48,27 @@ int hexvalue(zchartype c) {
 
 // ---------------------------------------------------------------- reports
 
+namespace {
+
+void vreport(FILE *fp, const char *format, va_list ap) {
+    vfprintf(fp, format, ap);
+    fflush(fp);
+}
+
+}  // namespace
+
 void markupcore::yyerror(const char *format, ...) {
     va_list ap;
     va_start(ap, format);
-    vfprintf(errfp, format, ap);
+    vreport(errfp, format, ap);
     va_end(ap);
-    fflush(errfp);
 }
 
 void markupcore::usererror(const char *format, ...) {
     va_list ap;
     va_start(ap, format);
-    vfprintf(errfp, format, ap);
+    vreport(errfp, format, ap);
     va_end(ap);
-    fflush(errfp);
     throw markupstop{1};
 }
 
@@ -311,11 +318,15 @@ bool markupcore::keydirective(zchartype c, bool withspacing) {
     return false;
 }
 
+void markupcore::skipzqblanks() {
+    while (lexaheadzq(0) == ' ') deqzchar();
+}
+
 void markupcore::lexworddir(lextype language, opfixtype spacing) {
     in *i = top();
     lextype saved = i->language;
     i->language = language;
-    while (lexaheadzq(0) == ' ') deqzchar();
+    skipzqblanks();
     zstring text;
     zchartype c = lexaheadzq(0);
     if (c != ZEOF && c != zc::LINESEP) {
@@ -323,7 +334,7 @@ void markupcore::lexworddir(lextype language, opfixtype spacing) {
         for (c = lexaheadzq(0); (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); c = lexaheadzq(0))
             text += deqzchar().zchar;
     }
-    while (lexaheadzq(0) == ' ') deqzchar();
+    skipzqblanks();
     zstring zchars;
     for (c = lexaheadzq(0); c != ZEOF && c != zc::LINESEP; c = lexaheadzq(0)) zchars += deqzchar().zchar;
     i->language = saved;
@@ -338,20 +349,20 @@ void markupcore::lexchardir(lextype language, opfixtype spacing) {
     in *i = top();
     lextype saved = i->language;
     i->language = language;
-    while (lexaheadzq(0) == ' ') deqzchar();
+    skipzqblanks();
     zstring text;
     for (zchartype c = lexaheadzq(0); c != ' ' && c != zc::LINESEP && c != ZEOF; c = lexaheadzq(0))
         text += deqzchar().zchar;
-    while (lexaheadzq(0) == ' ') deqzchar();
+    skipzqblanks();
     bool ok = false;
     zchartype code = 0;
     if (lexaheadzq(0) == 'U') {
         deqzchar();
-        while (lexaheadzq(0) == ' ') deqzchar();
+        skipzqblanks();
         zchartype sign = lexaheadzq(0);
         if (sign == '+' || sign == zc::MINUS || sign == '-') {
             deqzchar();
-            while (lexaheadzq(0) == ' ') deqzchar();
+            skipzqblanks();
             int need = sign == '+' ? 4 : 8, n = 0;
             while (n < need && ishex(lexaheadzq(0))) {
                 code = code * 16 + static_cast<zchartype>(hexvalue(deqzchar().zchar));
@@ -413,15 +424,11 @@ void markupcore::lexmuddir() {
     lasttoken = savedlast;
 }
 
-namespace {
-
 bool isopener(zchartype c) {
     return c == zc::ZEDBOX || c == zc::AXBOX || c == zc::SCHBOX || c == zc::THM ||
            c == zc::NAMEDTHM || c == zc::EXPAND || c == zc::REFINE || c == zc::UNIT ||
            c == zc::TACTIC;
 }
-
-}  // namespace
 
 // Looks at the characters from position `at` of the character queue for
 // "section NAME [parents P, Q ...]" without consuming them; when they are a
@@ -476,32 +483,45 @@ bool markupcore::sectionheaderat(size_t at, bool skipbackslash) {
 
 // ---------------------------------------------------------------- token queue
 
-void markupcore::enqt(zchartype c) {
+tq markupcore::maket(zchartype c) {
     tq t;
     t.zchar = c;
     t.formal = top()->formal;
     t.indirective = top()->indirective;
-    enqt(t);
+    return t;
 }
+
+void markupcore::enqt(zchartype c) { enqt(maket(c)); }
 
 void markupcore::enqt(const tq &t) {
     tqs.push_back(t);
     lasttoken = t.zchar;
 }
 
-tq markupcore::deqt() {
-    if (tqs.empty()) eject("tq empty in deqt");
-    tq t = tqs.front();
-    tqs.pop_front();
-    return t;
+namespace {
+
+// Takes the first or the last entry of a queue, which must not be empty.
+template <class T>
+T takefront(std::deque<T> &q, const char *whenempty) {
+    if (q.empty()) eject(whenempty);
+    T e = q.front();
+    q.pop_front();
+    return e;
 }
 
-tq markupcore::unqt() {
-    if (tqs.empty()) eject("tq empty in unqt");
-    tq t = tqs.back();
-    tqs.pop_back();
-    return t;
+template <class T>
+T takeback(std::deque<T> &q, const char *whenempty) {
+    if (q.empty()) eject(whenempty);
+    T e = q.back();
+    q.pop_back();
+    return e;
 }
+
+}  // namespace
+
+tq markupcore::deqt() { return takefront(tqs, "tq empty in deqt"); }
+
+tq markupcore::unqt() { return takeback(tqs, "tq empty in unqt"); }
 
 zchartype markupcore::peeklastt() {
     if (tqs.empty()) eject("tq empty in peeklastt");
@@ -532,19 +552,9 @@ void markupcore::enqzchar(zchartype c, bool formal) { zqs.push_back(zq{c, formal
 
 void markupcore::preqzchar(zchartype c) { zqs.push_front(zq{c, top()->formal}); }
 
-zq markupcore::deqzchar() {
-    if (zqs.empty()) eject("zq empty in deqzchar");
-    zq z = zqs.front();
-    zqs.pop_front();
-    return z;
-}
+zq markupcore::deqzchar() { return takefront(zqs, "zq empty in deqzchar"); }
 
-zq markupcore::unqzchar() {
-    if (zqs.empty()) eject("zq empty in unqzchar");
-    zq z = zqs.back();
-    zqs.pop_back();
-    return z;
-}
+zq markupcore::unqzchar() { return takeback(zqs, "zq empty in unqzchar"); }
 
 void markupcore::rotatezq(size_t n) {
     for (size_t k = 0; k < n && !zqs.empty(); k++) {
@@ -683,6 +693,13 @@ void markupcore::alexstr() {
         else
             yyerror("Not a `graphic_character'");
     }
+}
+
+void markupcore::lexliteral() {
+    if (top()->language == n_fwlex)
+        alexstr();
+    else
+        lexstring();
 }
 
 void markupcore::lexwebstmt() {

@@ -99,6 +99,29 @@ struct zq {
     bool formal;
 };
 
+// Follows string literals through a stream of characters: inside one, a
+// backslash escapes the character after it and a double-quote not escaped
+// ends it.
+struct stringscan {
+    bool instring = false;
+    bool escaped = false;
+    // True when c opens, continues or closes a string literal.
+    bool take(zchartype c) {
+        if (instring) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                instring = false;
+            return true;
+        }
+        if (c != '"') return false;
+        instring = true;
+        return true;
+    }
+};
+
 // Byte values that readch gives besides the bytes themselves.
 constexpr int ENDOFINPUT = -1;
 constexpr int QUEUEDLINE = -3;   // a whole line went to the token queue
@@ -118,7 +141,6 @@ public:
     virtual bool lexscripts() = 0;
     virtual zchartype yylex() = 0;
     virtual void insertbuiltins() = 0;
-    virtual void lexchardir(lextype language, opfixtype spacing) = 0;
     virtual std::unique_ptr<inx> instkpushx() = 0;
     // Marks the input as in a section header while the header is scanned.
     virtual void setinsectionheader(bool on) {}
@@ -143,7 +165,9 @@ public:
 
     // ---- directive readers
     void lexworddir(lextype language, opfixtype spacing);
+    void lexchardir(lextype language, opfixtype spacing);
     void lexmuddir();
+    void skipzqblanks();         // the blanks at the front of the character queue
     void skipdirectiveline();    // through the U+2028 that ends it
     // Reads the key and mark-up file directives of the final filter; true
     // when the character at the front of the queue was one and is consumed.
@@ -154,6 +178,7 @@ public:
     bool sectionheaderat(size_t at, bool skipbackslash);
 
     // ---- token queue
+    tq maket(zchartype c);   // a token made at the current input
     void enqt(zchartype c);
     void enqt(const tq &t);
     void setlexaheadtext(const std::string &text) { tqs.back().text = text; }
@@ -182,6 +207,7 @@ public:
     void putstrchar(zchartype c);
     void lexstring();
     void alexstr();
+    void lexliteral();   // the string literal of the current language
     void lexwebstmt();
 
     void yyerror(const char *format, ...) TARNO_PRINTF(2, 3);
@@ -204,6 +230,8 @@ private:
 std::string zstr2bytes(const zstring &s);   // UTF-8
 bool ishex(zchartype c);
 int hexvalue(zchartype c);
+// The characters that begin a formal paragraph.
+bool isopener(zchartype c);
 
 std::unique_ptr<markupcore> makelatexconverter(FILE *err);
 std::unique_ptr<markupcore> maketroffconverter(FILE *err);

@@ -99,9 +99,6 @@ public:
     bool lexscripts() override;
     zchartype yylex() override;
     void insertbuiltins() override;
-    void lexchardir(lextype language, opfixtype spacing) override {
-        markupcore::lexchardir(language, spacing);
-    }
     std::unique_ptr<inx> instkpushx() override { return std::make_unique<latexinx>(); }
     void setinsectionheader(bool on) override { X()->insectionheader = on; }
 
@@ -117,10 +114,9 @@ private:
     std::vector<tq> convertlatexcmd(const tq &cmd);
     void boxname(zchartype box);
 
-    // Inside a string literal; the last character was a backslash: kept
-    // apart for the character stage and for the final filter.
-    bool instrings = false, escapeds = false;
-    bool instringy = false, escapedy = false;
+    // The string literals, tracked separately by the character stage and by
+    // the final filter.
+    stringscan scriptstrings, filterstrings;
 };
 
 // ---------------------------------------------------------------- lines
@@ -164,10 +160,7 @@ int latexconverter::peekbyte() {
 
 // A script token takes the blank owed by the operator or command before it.
 void latexconverter::enqscript(zchartype c) {
-    tq t;
-    t.zchar = c;
-    t.formal = top()->formal;
-    t.indirective = top()->indirective;
+    tq t = maket(c);
     t.owed = X()->spaceafterscript;
     X()->spaceafterscript = false;
     enqt(t);
@@ -225,10 +218,7 @@ bool latexconverter::lextok() {
             enqt(zc::LINESEP);
             return true;
         case '"':
-            if (i->language == n_fwlex)
-                alexstr();
-            else
-                lexstring();
+            lexliteral();
             return true;
         case '%':
             if (atstart && peekbyte() == '%') {
@@ -399,10 +389,7 @@ void latexconverter::lexlatexcmd() {
         lexwebstmt();
         return;
     }
-    tq t;
-    t.zchar = zc::LATEXCMD;
-    t.formal = i->formal;
-    t.indirective = i->indirective;
+    tq t = maket(zc::LATEXCMD);
     t.text = name;
     t.spaces = spaced;
     if (i->indirective && !x->indirectiverhs) {
@@ -522,21 +509,11 @@ bool latexconverter::lexscripts() {
     if (lexaheadt(0) == ZEOF) return false;
     tq t = deqt();
     zchartype c = t.zchar;
-    if (instrings) {
-        if (escapeds)
-            escapeds = false;
-        else if (c == '\\')
-            escapeds = true;
-        else if (c == '"')
-            instrings = false;
+    if (scriptstrings.take(c)) {
         enqzchar(c, t.formal);
         return true;
     }
     switch (c) {
-    case '"':
-        instrings = true;
-        enqzchar(c, t.formal);
-        return true;
     case '\\':
         if (lexaheadt(0) != ZEOF) enqzchar(deqt().zchar, t.formal);
         return true;
@@ -608,19 +585,8 @@ zchartype latexconverter::yylex() {
     for (;;) {
         zchartype c = lexaheadzq(0);
         if (c == ZEOF) return ZEOF;
-        if (instringy) {
+        if (filterstrings.take(c)) {
             deqzchar();
-            if (escapedy)
-                escapedy = false;
-            else if (c == '\\')
-                escapedy = true;
-            else if (c == '"')
-                instringy = false;
-            return c;
-        }
-        if (c == '"') {
-            deqzchar();
-            instringy = true;
             return c;
         }
         if (keydirective(c, true)) continue;

@@ -47,12 +47,6 @@ bool isformaldirective(zchartype c) {
     }
 }
 
-bool isopener(zchartype c) {
-    return c == zc::ZEDBOX || c == zc::AXBOX || c == zc::SCHBOX || c == zc::THM ||
-           c == zc::NAMEDTHM || c == zc::EXPAND || c == zc::REFINE || c == zc::UNIT ||
-           c == zc::TACTIC;
-}
-
 class troffconverter : public markupcore {
 public:
     explicit troffconverter(FILE *err) : markupcore(err) {}
@@ -62,9 +56,6 @@ public:
     bool lexscripts() override;
     zchartype yylex() override;
     void insertbuiltins() override;
-    void lexchardir(lextype language, opfixtype spacing) override {
-        markupcore::lexchardir(language, spacing);
-    }
     std::unique_ptr<inx> instkpushx() override { return std::make_unique<troffinx>(); }
 
 private:
@@ -80,8 +71,9 @@ private:
     bool intamedirective = false;
     bool tableloaded = false;
     std::map<int, zchartype> specialchars;
-    bool instrings = false, escapeds = false;
-    bool instringy = false, escapedy = false;
+    // The string literals, tracked separately by the character stage and by
+    // the final filter.
+    stringscan scriptstrings, filterstrings;
 };
 
 // ---------------------------------------------------------------- lines
@@ -137,10 +129,7 @@ bool troffconverter::lextok() {
             enqt(' ');
             return true;
         case '\n': {
-            tq t;
-            t.zchar = zc::LINESEP;
-            t.formal = i->formal;
-            t.indirective = i->indirective;
+            tq t = maket(zc::LINESEP);
             t.blank = X()->afteropener;
             X()->afteropener = false;
             X()->lhsnext = false;
@@ -165,10 +154,7 @@ bool troffconverter::lextok() {
             enqt(']');
             return true;
         case '"':
-            if (i->language == n_fwlex)
-                alexstr();
-            else
-                lexstring();
+            lexliteral();
             return true;
         case '-': {
             int d = nextbyte();
@@ -411,21 +397,11 @@ bool troffconverter::lexscripts() {
         enqzchar(c, false);
         return true;
     }
-    if (instrings) {
-        if (escapeds)
-            escapeds = false;
-        else if (c == '\\')
-            escapeds = true;
-        else if (c == '"')
-            instrings = false;
+    if (scriptstrings.take(c)) {
         enqzchar(c, true);
         return true;
     }
     switch (c) {
-    case '"':
-        instrings = true;
-        enqzchar(c, true);
-        return true;
     case '^':
         if (lexaheadt(0) == ZEOF) {
             enqzchar(c, true);
@@ -484,19 +460,8 @@ zchartype troffconverter::yylex() {
             deqzchar();
             return c;
         }
-        if (instringy) {
+        if (filterstrings.take(c)) {
             deqzchar();
-            if (escapedy)
-                escapedy = false;
-            else if (c == '\\')
-                escapedy = true;
-            else if (c == '"')
-                instringy = false;
-            return c;
-        }
-        if (c == '"') {
-            deqzchar();
-            instringy = true;
             return c;
         }
         if (c == zc::ZEDBOX) {

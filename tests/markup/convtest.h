@@ -1,5 +1,6 @@
 // Helpers of the converter tests: running an installed converter on given
-// bytes, and showing byte strings in hex when they differ.
+// bytes, showing byte strings in hex when they differ, and a scratch folder
+// for the tests that write files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -74,5 +75,13 @@ inline void rungolden(const std::string &program, const golden &g) {
         EXPECT_NE(o.err.find(g.err), std::string::npos) << o.err;
     }
 }
+
+// A test that writes files: each gets a scratch folder of its own.
+class scratchfiles : public ::testing::Test {
+protected:
+    void SetUp() override { dir = testsupport::scratchdir(); }
+    std::string path(const std::string &name) { return dir + "/" + name; }
+    std::string dir;
+};
 
 }  // namespace convtest

@@ -160,12 +160,7 @@ TEST(Rararor, ProgramStringsAndWeb) {
     for (const golden &g : cases) rungolden("rararor", g);
 }
 
-class RararorFiles : public ::testing::Test {
-protected:
-    void SetUp() override { dir = testsupport::scratchdir(); }
-    std::string path(const std::string &name) { return dir + "/" + name; }
-    std::string dir;
-};
+class RararorFiles : public scratchfiles {};
 
 TEST_F(RararorFiles, MudFileDirective) {
     testsupport::writefile(path("doc.kit.mud"), "% keys of kit\n\n%%Zinchar \\cap U+2229\n");

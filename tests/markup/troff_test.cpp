@@ -76,12 +76,7 @@ TEST(Roffmark, KeysAndSections) {
     for (const golden &g : cases) rungolden("roffmark", g);
 }
 
-class RoffmarkFiles : public ::testing::Test {
-protected:
-    void SetUp() override { dir = testsupport::scratchdir(); }
-    std::string path(const std::string &name) { return dir + "/" + name; }
-    std::string dir;
-};
+class RoffmarkFiles : public scratchfiles {};
 
 TEST_F(RoffmarkFiles, MudFiles) {
     testsupport::writefile(path("a.kit.mud"), ".Zo cap U+2229\n.Zw dom dom\n");
