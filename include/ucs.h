@@ -25,6 +25,11 @@ struct UFILE {
 
 // ---------------------------------------------------------------- reading and writing
 encodingtype optencoding(const char *option);
+// Reads "-UTF8", "-UTF16BE" or "-UCS4" when it is argv[1], setting *encoding
+// to it (UNKNOWN otherwise), and gives the index of the first argument after
+// it.  Any other argument, whether it starts with '-' or not, is left for
+// the program.
+int encodingoption(int argc, char **argv, encodingtype *encoding);
 zchartype nextzchar(UFILE *in);
 void printzchar(UFILE *out, zchartype c);
 void ucsputstr(UFILE *out, const char *s);

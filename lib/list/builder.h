@@ -1,6 +1,9 @@
 // Building a new list from its front: each element is linked after the last
-// one, so that a copy takes constant stack whatever the list's length.
+// one, so that a copy takes constant stack whatever the list's length.  And
+// the elements of a list in a vector, for operations that work from its back.
 #pragma once
+
+#include <vector>
 
 #include "eject.h"
 #include "list.h"
@@ -24,6 +27,23 @@ struct listbuilder {
         return first;
     }
 };
+
+// The elements of x in order.
+inline std::vector<celltype> elements(listtype x) {
+    std::vector<celltype> elems;
+    for (; x != nil; x = conslist_tail(x)) elems.push_back(conslist_head(x));
+    return elems;
+}
+
+// Folds x from its last element to its first: r starts as nil and becomes
+// step(e, r) for each element e in turn.
+template <typename Step>
+listtype fromback(listtype x, Step step) {
+    std::vector<celltype> elems = elements(x);
+    listtype r = nil;
+    for (size_t i = elems.size(); i-- > 0;) r = step(elems[i], r);
+    return r;
+}
 
 // front and body: a new list of all elements but the last.
 inline listtype allbutlast(listtype x, const char *reason) {

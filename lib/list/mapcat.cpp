@@ -1,20 +1,11 @@
 // mapcat: the lists fn returns, joined in place, in x's order; fn sees the
 // elements from the last to the first.
-#include <vector>
-
-#include "list.h"
+#include "builder.h"
 
 namespace tarno {
 
 listtype mapcat(mapcatfntype fn, listtype x) {
-    std::vector<celltype> elems;
-    for (; x != nil; x = conslist_tail(x)) elems.push_back(conslist_head(x));
-    listtype r = nil;
-    for (size_t i = elems.size(); i-- > 0;) {
-        listtype v = fn(elems[i]);
-        r = appendquick(v, r);
-    }
-    return r;
+    return fromback(x, [fn](celltype e, listtype r) { return appendquick(fn(e), r); });
 }
 
 }  // namespace tarno

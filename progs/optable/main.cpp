@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "eject.h"
+#include "ucs.h"
 #include "optable.h"
 #include "sys.h"
 
@@ -11,12 +12,8 @@ using namespace tarno;
 int main(int argc, char **argv) {
     const char *slash = strrchr(argv[0], '/');
     programname = slash != nullptr ? slash + 1 : argv[0];
-    int first = 1;
-    encodingtype encoding = UNKNOWN;
-    if (argc > 1 && argv[1][0] == '-') {
-        encoding = optencoding(argv[1]);
-        if (encoding != UNKNOWN) first = 2;
-    }
+    encodingtype encoding;
+    int first = encodingoption(argc, argv, &encoding);
     if (first >= argc) {
         fpreport("expects filename argument\n");
         return 1;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "eject.h"
+#include "ucs.h"
 #include "sys.h"
 #include "uniroff.h"
 
@@ -18,12 +19,8 @@ u2smappingtype *map = nullptr;
 int main(int argc, char **argv) {
     const char *slash = strrchr(argv[0], '/');
     programname = slash != nullptr ? slash + 1 : argv[0];
-    int first = 1;
-    encodingtype encoding = UNKNOWN;
-    if (argc > 1 && argv[1][0] == '-') {
-        encoding = optencoding(argv[1]);
-        if (encoding != UNKNOWN) first = 2;
-    }
+    encodingtype encoding;
+    int first = encodingoption(argc, argv, &encoding);
     if (argc - first > 1) {
         fpreport("expects only filename argument (optional)\n");
         return 1;

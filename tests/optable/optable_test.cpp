@@ -6,13 +6,17 @@
 #include <csignal>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "child.h"
+#include "encodings.h"
+#include "fatal.h"
 #include "files.h"
 
 using testsupport::bindir;
+using testsupport::encode;
+using testsupport::encoding;
+using testsupport::encodings;
 using testsupport::Outcome;
 using testsupport::runprogram;
 using testsupport::scratchdir;
@@ -26,49 +30,6 @@ const std::u32string P = U"\u2029";   // paragraph separator
 const std::u32string Z = U"\u2500";   // zed paragraph
 const std::u32string ROOT = U"\uE00A", FILED = U"\uE002", LINED = U"\uE006", OPER = U"\uE007",
                      QUIET = U"\uE008", RECKLESS = U"\uE009", ABBREV = U"\uE001";
-
-struct encoding {
-    const char *option;   // nullptr: none given (UTF-8)
-    const char *name;
-};
-const encoding encodings[] = {{nullptr, "default"}, {"-UTF8", "UTF8"}, {"-UTF16BE", "UTF16BE"}, {"-UCS4", "UCS4"}};
-
-std::string encode(const std::u32string &s, const char *option) {
-    std::string out;
-    std::string e = option == nullptr ? "-UTF8" : option;
-    for (char32_t c : s) {
-        uint32_t v = c;
-        if (e == "-UCS4") {
-            for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift);
-        } else if (e == "-UTF16BE") {
-            auto unit = [&](uint32_t u) {
-                out += static_cast<char>(u >> 8);
-                out += static_cast<char>(u);
-            };
-            if (v > 0xFFFF) {
-                unit(0xD800 + ((v - 0x10000) >> 10));
-                unit(0xDC00 + ((v - 0x10000) & 0x3FF));
-            } else {
-                unit(v);
-            }
-        } else if (v < 0x80) {
-            out += static_cast<char>(v);
-        } else if (v < 0x800) {
-            out += static_cast<char>(0xC0 | v >> 6);
-            out += static_cast<char>(0x80 | (v & 0x3F));
-        } else if (v < 0x10000) {
-            out += static_cast<char>(0xE0 | v >> 12);
-            out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (v & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | v >> 18);
-            out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (v & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::u32string num(long n) {
     std::string d = std::to_string(n);
@@ -310,8 +271,7 @@ TEST(Optable, CommandLine) {
 }
 
 TEST(Optable, BadExponentIsFatal) {
-    struct rlimit none = {0, 0};
-    setrlimit(RLIMIT_CORE, &none);
+    testsupport::nocoredump();
     for (const encoding &e : encodings) {
         SCOPED_TRACE(e.name);
         Outcome o = optable(Z + U" function ( _ 1E+ _ )" + P + L, e.option);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ucs.h"
 #include "ucstest.h"
 
 using namespace tarno;
@@ -161,6 +162,31 @@ TEST(Encodings, OptionNames) {
     EXPECT_EQ(optencoding("-UCS4"), UCS4);
     for (const char *other : {"", "-utf8", "-UTF16", "UTF8", "-UTF8x"})
         EXPECT_EQ(optencoding(other), UNKNOWN) << other;
+}
+
+// Only the first argument can be the option; anything else is left for the
+// program, an encoding name further on included.
+TEST(Encodings, LeadingOption) {
+    struct row {
+        std::vector<std::string> args;   // after the program's name
+        encodingtype encoding;
+        int first;
+    } rows[] = {
+        {{}, UNKNOWN, 1},
+        {{"-UCS4"}, UCS4, 2},
+        {{"-UTF16BE", "f"}, UTF16BE, 2},
+        {{"-x", "f"}, UNKNOWN, 1},
+        {{"f", "-UTF8"}, UNKNOWN, 1},
+        {{""}, UNKNOWN, 1},
+    };
+    for (row &r : rows) {
+        std::vector<char *> argv = {const_cast<char *>("p")};
+        for (std::string &a : r.args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        encodingtype e = UTF8;
+        EXPECT_EQ(encodingoption(static_cast<int>(argv.size()) - 1, argv.data(), &e), r.first);
+        EXPECT_EQ(e, r.encoding);
+    }
 }
 
 TEST(Encodings, FailedWriteIsFatal) {

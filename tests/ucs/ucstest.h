@@ -5,11 +5,9 @@
 #include <csignal>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
-#include "child.h"
-#include "eject.h"
+#include "fatal.h"
 #include "ucs.h"
 
 namespace ucstest {
@@ -31,17 +29,12 @@ inline std::u32string u(const tarno::zchartype *s) {
 // and returns the line it reported ("t: <reason>.  Ejecting...\n"), or what
 // happened instead.
 inline std::string fatalline(const std::function<void()> &fn) {
-    testsupport::Outcome o = testsupport::inchild([&] {
-        struct rlimit none = {0, 0};
-        setrlimit(RLIMIT_CORE, &none);
-        tarno::programname = "t";
-        fn();
-    });
+    testsupport::Outcome o = testsupport::ejectinchild(fn);
     if (o.signal != SIGABRT)
         return "no abort (status " + std::to_string(o.exitstatus) + "): " + o.err;
-    return o.err.substr(0, o.err.find('\n') + 1);
+    return testsupport::firstline(o.err);
 }
 
-inline std::string ejected(const std::string &reason) { return "t: " + reason + ".  Ejecting...\n"; }
+using testsupport::ejected;
 
 }  // namespace ucstest

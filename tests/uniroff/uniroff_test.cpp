@@ -7,13 +7,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "child.h"
+#include "encodings.h"
+#include "fatal.h"
 #include "files.h"
 
 using testsupport::bindir;
+using testsupport::encode;
+using testsupport::encoding;
+using testsupport::encodings;
 using testsupport::libdir;
 using testsupport::Outcome;
 using testsupport::readfile;
@@ -23,49 +27,6 @@ using testsupport::sourcedir;
 using testsupport::writefile;
 
 namespace {
-
-struct encoding {
-    const char *option;   // nullptr: none given (UTF-8)
-    const char *name;
-};
-const encoding encodings[] = {{nullptr, "default"}, {"-UTF8", "UTF8"}, {"-UTF16BE", "UTF16BE"}, {"-UCS4", "UCS4"}};
-
-std::string encode(const std::u32string &s, const char *option) {
-    std::string out;
-    std::string e = option == nullptr ? "-UTF8" : option;
-    for (char32_t c : s) {
-        uint32_t v = c;
-        if (e == "-UCS4") {
-            for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift);
-        } else if (e == "-UTF16BE") {
-            auto unit = [&](uint32_t u) {
-                out += static_cast<char>(u >> 8);
-                out += static_cast<char>(u);
-            };
-            if (v > 0xFFFF) {
-                unit(0xD800 + ((v - 0x10000) >> 10));
-                unit(0xDC00 + ((v - 0x10000) & 0x3FF));
-            } else {
-                unit(v);
-            }
-        } else if (v < 0x80) {
-            out += static_cast<char>(v);
-        } else if (v < 0x800) {
-            out += static_cast<char>(0xC0 | v >> 6);
-            out += static_cast<char>(0x80 | (v & 0x3F));
-        } else if (v < 0x10000) {
-            out += static_cast<char>(0xE0 | v >> 12);
-            out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (v & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | v >> 18);
-            out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (v & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::u32string decodeutf8(const std::string &s) {
     std::u32string out;
@@ -209,8 +170,7 @@ TEST(Uniroff, CommandLine) {
 }
 
 TEST(Uniroff, MissingMapIsFatal) {
-    struct rlimit none = {0, 0};
-    setrlimit(RLIMIT_CORE, &none);
+    testsupport::nocoredump();
     Outcome o = runprogram({bindir() + "/uniroff"}, "x", {"TARNO=" + scratchdir()});
     EXPECT_EQ(o.signal, SIGABRT);
     EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1), "uniroff: fopen failed.  Ejecting...\n");

@@ -5,10 +5,8 @@
 #include <csignal>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 
-#include "child.h"
-#include "eject.h"
+#include "fatal.h"
 #include "heapfixture.h"
 #include "natural.h"
 #include "univ.h"
@@ -62,17 +60,14 @@ inline std::string atext(tarno::nlisttype a) {
 // The first line a fatal path writes when fn runs on a fresh heap in a
 // child; empty when the child did not abort.
 inline std::string fatal(const std::function<void()> &fn) {
-    testsupport::Outcome o = testsupport::inchild([&] {
-        struct rlimit none = {0, 0};
-        setrlimit(RLIMIT_CORE, &none);
-        tarno::programname = "t";
+    testsupport::Outcome o = testsupport::ejectinchild([&] {
         start();
         fn();
     });
     if (o.signal != SIGABRT) return "";
-    return o.err.substr(0, o.err.find('\n') + 1);
+    return testsupport::firstline(o.err);
 }
 
-inline std::string ejected(const char *reason) { return std::string("t: ") + reason + ".  Ejecting...\n"; }
+using testsupport::ejected;
 
 }  // namespace univtest
