@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "child.h"
@@ -22,12 +21,6 @@ namespace {
 
 const std::string abortline = "Aborting to enable post-mortem inspection (rm core) ...\n";
 
-// Fatal paths end in a core dump; tests want the ending, not the file.
-void nocore() {
-    struct rlimit none = {0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-}
-
 void hook() { fputs("atend ran\n", stderr); }
 
 void cwdhook() {
@@ -39,7 +32,6 @@ void cwdhook() {
 
 TEST(Eject, WritesReasonRunsHookReportsErrnoAndAborts) {
     Outcome o = inchild([] {
-        nocore();
         programname = "tarno";
         atend = hook;
         errno = ENOENT;
@@ -53,7 +45,6 @@ TEST(Eject, WritesReasonRunsHookReportsErrnoAndAborts) {
 
 TEST(Eject, ReasonIsTextNotFormat) {
     Outcome o = inchild([] {
-        nocore();
         programname = "p%s";
         eject("100%s %n %d");
     });
@@ -65,7 +56,6 @@ TEST(Eject, MissingMailerDoesNotStopTheFatalPath) {
     // This machine has no mail program at the mailer's path; the report must
     // still reach the terminal and the run still abort.
     Outcome o = inchild([] {
-        nocore();
         programname = "tarno";
         bugsbox = "nobody; touch /tmp/never";
         eject("y");
@@ -77,7 +67,6 @@ TEST(Eject, MissingMailerDoesNotStopTheFatalPath) {
 
 TEST(Eject, AbortInMainProgramEndsWithQuitAndOneReport) {
     Outcome o = inchild([] {
-        nocore();
         programname = "tarno";
         oncoredump(movecore);
         eject("z");
@@ -104,8 +93,7 @@ TEST(Movecore, EachFatalSignalHasItsWord) {
     };
     for (const SignalCase &c : cases) {
         Outcome o = inchild([&] {
-            nocore();
-            programname = "tarno";
+                programname = "tarno";
             oncoredump(movecore);
             raise(c.sig);
         });
@@ -118,7 +106,6 @@ TEST(Movecore, EachFatalSignalHasItsWord) {
 
 TEST(Movecore, UnexpectedSignalAndAbort) {
     Outcome o = inchild([] {
-        nocore();
         programname = "tarno";
         movecore(SIGUSR1);
     });
@@ -127,7 +114,6 @@ TEST(Movecore, UnexpectedSignalAndAbort) {
 
     // A SIGABRT reaching the handler reports nothing more: eject spoke first.
     o = inchild([] {
-        nocore();
         programname = "tarno";
         oncoredump(movecore);
         raise(SIGABRT);
@@ -150,8 +136,7 @@ TEST(Movecore, MovesIntoSourceTreeWhenItExists) {
     };
     for (const Case &c : cases) {
         Outcome o = inchild([&] {
-            nocore();
-            if (c.tarnosrc) setenv("TARNOSRC", c.tarnosrc, 1);
+                if (c.tarnosrc) setenv("TARNOSRC", c.tarnosrc, 1);
             else unsetenv("TARNOSRC");
             programname = "tarno";
             atend = cwdhook;

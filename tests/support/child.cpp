@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,9 @@ void makepipes(Pipes &p) {
 }
 
 void childside(Pipes &p) {
+    // Children of tests end in aborts on purpose: never leave core files.
+    struct rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
     dup2(p.in[0], 0);
     dup2(p.out[1], 1);
     dup2(p.err[1], 2);
