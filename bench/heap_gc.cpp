@@ -56,6 +56,18 @@ void start() {
 
 nattype livebytes() { return cellssize(live, SIZEEAGER); }
 
+// The bytes of the live graph's stream.
+std::string livestream() {
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *f = open_memstream(&buf, &len);
+    binout(f, live, BIOEAGER);
+    fclose(f);
+    std::string s(buf, len);
+    free(buf);
+    return s;
+}
+
 void BM_Collect(benchmark::State &state) {
     start();
     nattype bytes = livebytes();
@@ -66,12 +78,7 @@ void BM_Collect(benchmark::State &state) {
 void BM_StreamWrite(benchmark::State &state) {
     start();
     // The stream's size, once; then the writing into a sink that keeps nothing.
-    char *buf = nullptr;
-    size_t n = 0;
-    FILE *f = open_memstream(&buf, &n);
-    binout(f, live, BIOEAGER);
-    fclose(f);
-    free(buf);
+    size_t n = livestream().size();
     FILE *sink = fopen("/dev/null", "wb");
     for (auto _ : state) binout(sink, live, BIOEAGER);
     fclose(sink);
@@ -80,21 +87,16 @@ void BM_StreamWrite(benchmark::State &state) {
 
 void BM_StreamRead(benchmark::State &state) {
     start();
-    char *buf = nullptr;
-    size_t len = 0;
-    FILE *f = open_memstream(&buf, &len);
-    binout(f, live, BIOEAGER);
-    fclose(f);
+    std::string bytes = livestream();
     for (auto _ : state) {
-        FILE *in = fmemopen(buf, len, "rb");
+        FILE *in = fmemopen(bytes.data(), bytes.size(), "rb");
         benchmark::DoNotOptimize(binin(in));
         fclose(in);
         state.PauseTiming();
         gc(roots);
         state.ResumeTiming();
     }
-    free(buf);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(len));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
 // Times fn in a fresh child process (a heap image loads only into an unused
