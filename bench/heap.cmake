@@ -1,5 +1,5 @@
-tarno_bench(heap_alloc SOURCES ${CMAKE_CURRENT_LIST_DIR}/heap_alloc.cpp LIBS tarno_heap)
-tarno_bench(heap_gc SOURCES ${CMAKE_CURRENT_LIST_DIR}/heap_gc.cpp LIBS tarno_heap)
+tarno_bench(heap_alloc SOURCES ${CMAKE_CURRENT_LIST_DIR}/heap_alloc.cpp LIBS tarno_types)
+tarno_bench(heap_gc SOURCES ${CMAKE_CURRENT_LIST_DIR}/heap_gc.cpp LIBS tarno_types)
 target_compile_definitions(bench_heap_gc PRIVATE FLIPPING=0)
-tarno_bench(heap_gc_flipping SOURCES ${CMAKE_CURRENT_LIST_DIR}/heap_gc.cpp LIBS tarno_heap)
+tarno_bench(heap_gc_flipping SOURCES ${CMAKE_CURRENT_LIST_DIR}/heap_gc.cpp LIBS tarno_types)
 target_compile_definitions(bench_heap_gc_flipping PRIVATE FLIPPING=1)

@@ -1,2 +1,2 @@
 # The reader of binary cell streams (what a peer sends).
-tarno_fuzz(binin ${CMAKE_CURRENT_LIST_DIR}/binin.cpp LIBS tarno_heap)
+tarno_fuzz(binin ${CMAKE_CURRENT_LIST_DIR}/binin.cpp LIBS tarno_types)

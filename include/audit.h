@@ -23,33 +23,13 @@ void audit(celltype x);
 void ass(const char *name, int ok);
 
 // ---------------------------------------------------------------- the rules
-// The forms of a field check.  Every form of a cell-valued field accepts
-// bottom.
-enum auditform : uint8_t {
-    AF_ENUM,      // a u16 value in lo..hi
-    AF_CONS,      // the cell itself bears constructor lo (no look through)
-    AF_RANGE,     // the constructor, through one DOOR or WELD, lies in lo..hi
-    AF_DOOR,      // a DOOR whose contents lie in lo..hi
-    AF_DOORCONS,  // a DOOR whose contents bear constructor lo
-    AF_WELD,      // a WELD whose value bears constructor lo
-};
-struct auditcheck {
-    uint16_t offset;
-    auditform form;
-    uint16_t lo, hi;
-    const char *name;
-};
-// The checks of one constructor's fields, shared ones first.
-struct auditrule {
-    uint16_t ncheck;
-    const auditcheck *checks;
-};
-extern const auditrule auditrules[615];
+// Each field's check (form, bounds, name) is in its descriptor in the layout
+// tables; the family functions below apply them.
 
 // The family functions, auditacon to auditzed, by family number (null for
 // the enumeration families and the numbers below 5).
 typedef void (*auditfn)(celltype x);
-extern const auditfn auditfamily[83];
+extern const auditfn auditfamily[NFAMILYSLOTS];
 
 // What the family functions are made of.
 // A cell of a plain family: its constructor in lo..hi, then its checks.
@@ -60,7 +40,7 @@ void auditlistcell(celltype x, unsigned lo, unsigned hi, const char *fn);
 void auditdoor(celltype x, const char *kindtest, unsigned lo, unsigned hi, const char *fn);
 // A WELD onto a cell of a weld-valued family.
 void auditweld(celltype x, const char *kindtest, unsigned lo, unsigned hi, const char *fn);
-// The field checks of constructor k on the body of cell c.
+// The field checks of constructor k on the body of cell c, in field order.
 void auditfields(celltype c, unsigned k);
 
 }  // namespace tarno

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "invariant.h"
+#include "layout.h"
 #include "misc.h"
 #include "ucs.h"
 
@@ -49,7 +51,6 @@ inline const zchartype *wsymtext(wsymtype s) { return reinterpret_cast<const zch
 // ---------------------------------------------------------------- heap kinds
 constexpr unsigned MOVEDK = 1, DOORK = 2, WELDK = 3, SYMK = 4, WSYMK = 5;
 constexpr unsigned MARKBIT = 0x8000u;
-constexpr unsigned NCONS = 614;          // constructor numbers 1..614
 constexpr nattype MAXSYMBODY = 65532;    // the largest body a 16-bit length describes
 
 // ---------------------------------------------------------------- the store
@@ -114,6 +115,9 @@ void inccmdused();
 void deccmdused();
 nattype cmdsbytes();
 Boolean validptr(celltype x);
+// TRUE iff x lies inside a chunk of the space being allocated in (the
+// collector's to-space).
+Boolean inallocspace(celltype x);
 void takechunk();
 void adjuststore(nattype n);
 void expandstore(nattype n);
@@ -210,6 +214,24 @@ extern heaphooks hp_hooks;
 
 // ---------------------------------------------------------------- per-kind operations
 enum sizetype { SIZEEAGER = 0, SIZELAZY = 1 };
+
+// The one walk over the cell-valued words of a cell that every per-kind
+// operation, the collector, the stream and the image use: fn gets a
+// reference to each word.  eachfieldref covers the fields of an ordinary
+// cell (any constructor above WSYM), as the layout lists their offsets;
+// eachref also gives the value of a DOOR or WELD and nothing of a SYM or
+// WSYM.
+template <typename Fn>
+inline void eachfieldref(celltype x, Fn fn) {
+    const consdesc &d = constable[kindof(x)];
+    for (unsigned i = 0; i < d.nrefs; i++) fn(cellword(x, d.refs[i]));
+}
+template <typename Fn>
+inline void eachref(celltype x, Fn fn) {
+    unsigned k = kindof(x);
+    if (k == DOORK || k == WELDK) fn(doorvalfield(x));
+    else if (k > WSYMK) eachfieldref(x, fn);
+}
 
 [[noreturn]] void badcons(celltype x, const char *caller);
 [[noreturn]] void badord(unsigned k, const char *caller);

@@ -1,6 +1,7 @@
 // The fatal path: report the reason, mail it to the bug mailbox when one is
 // set, run the end-of-session hook, and abort so that a core file remains.
 #include "eject.h"
+#include "invariant.h"
 
 #include <cerrno>
 #include <csignal>
@@ -91,6 +92,11 @@ void eject(const char *reason) {
     fputs("Aborting to enable post-mortem inspection (rm core) ...\n", stderr);
     fflush(stderr);
     abort();
+}
+
+void assertionfailed(const char *condition, const char *file, int line) {
+    std::string why = std::string("assertion failed: ") + condition + " (" + file + ":" + std::to_string(line) + ")";
+    eject(why.c_str());
 }
 
 }  // namespace tarno

@@ -37,9 +37,13 @@ void addtime(struct timeval &total, const struct timeval &from, const struct tim
 // Copies one cell out of from-space, or follows its forwarding.
 uint32_t copy(uint32_t x) {
     if (!validptr(x)) return x;
-    if (cellcons(x) == MOVEDK) return cellword(x, 0);
+    if (cellcons(x) == MOVEDK) {
+        TARNO_ASSERT(inallocspace(cellword(x, 0)));
+        return cellword(x, 0);
+    }
     nattype b = bodysize(x);
     celltype y = rawallocate(b);
+    TARNO_ASSERT(inallocspace(y) && !validptr(y));
     cellcons(y) = cellcons(x);
     celllength(y) = celllength(x);
     memcpy(cellbody(y), cellbody(x), b);
@@ -62,6 +66,7 @@ void walkspace(Visit visit) {
             celltype x = p + 4;
             visit(x);
             p = x + bodysize(x);
+            TARNO_ASSERT(uint64_t(p) <= uint64_t(c->heapstore) + c->size);
         }
         if (c == heapstore.curchunk) return;
         c = c->nextchunk;

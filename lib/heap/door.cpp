@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "eject.h"
-#include "cells.h"
+#include "heap.h"
 
 namespace tarno {
 
@@ -53,15 +53,6 @@ celltype doorval(doortype door) {
     doorvalfield(door) = v;
     return v;
 }
-
-// The typed accessors of the door- and weld-valued families.  A door that
-// cannot be opened ends the run as doorval does: no caller ever receives 0
-// as a cell.
-celltype doordecval(doortype d) { return doorval(d); }
-celltype doordefval(doortype d) { return doorval(d); }
-celltype doordocval(doortype d) { return doorval(d); }
-celltype weldwordval(doortype w) { return doorvalfield(w); }
-celltype weldslotval(doortype w) { return doorvalfield(w); }
 
 void hp_initdoortable() {
     for (doorlist *&bucket : doortable) bucket = nullptr;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "cells.h"
 #include "eject.h"
 #include "heap.h"
 #include "internal.h"
@@ -213,25 +212,6 @@ bool walkimage(nattype H, bool swapheaders, Visit visit) {
     return p == H;
 }
 
-// Calls fn on the address of every cell-valued word of x.
-template <typename Fn>
-void eachcellword(celltype x, Fn fn) {
-    unsigned k = cellcons(x);
-    if (k == DOORK || k == WELDK) {
-        fn(doorvalfield(x));
-        return;
-    }
-    if (k == SYMK || k == WSYMK) return;
-    const consdesc &d = constable[k];
-    if (d.allcells) {
-        for (nattype off = 0; off + 4 <= d.bytes; off += 4) fn(cellword(x, off));
-        return;
-    }
-    for (unsigned i = 0; i < d.nfields; i++)
-        if (d.fields[i].kind == FD_CELL)
-            for (unsigned j = 0; j < d.fields[i].count; j++) fn(cellword(x, d.fields[i].offset + 4 * j));
-}
-
 }  // namespace
 
 cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra)(FILE *)) {
@@ -305,7 +285,7 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
         }
         if (k == DOORK || k == WELDK) doorid(x) = swap32(doorid(x));
         else if (k != SYMK && k != WSYMK && invertbytes) hp_cellswap(x);
-        eachcellword(x, [&](uint32_t &w) { w = swap32(w); });
+        eachref(x, [&](uint32_t &w) { w = swap32(w); });
         if (k > WSYMK && !ordsvalid(constable[k], cellbody(x))) return false;
         body[(x - imagebase) / 4] = true;
         return true;
@@ -314,7 +294,7 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
     if (sound)
         sound = walkimage(H, false, [&](celltype x) {
             bool ok = true;
-            eachcellword(x, [&](uint32_t &w) { ok &= atcell(w); });
+            eachref(x, [&](uint32_t &w) { ok &= atcell(w); });
             // A DOOR or WELD opens onto a cell, never onto another DOOR or WELD.
             if (ok && (cellcons(x) == DOORK || cellcons(x) == WELDK)) {
                 unsigned inner = cellcons(imagebase + doorvalfield(x));
@@ -327,7 +307,7 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
 
     for (int i = 0; i < 5; i++) delays[i].nextdid = swap32(counters[i]);
     walkimage(H, false, [&](celltype x) {
-        eachcellword(x, [&](uint32_t &w) { w += imagebase; });
+        eachref(x, [&](uint32_t &w) { w += imagebase; });
         if (cellcons(x) == DOORK || cellcons(x) == WELDK) hp_notedoor(x);
         return true;
     });

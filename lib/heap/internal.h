@@ -1,7 +1,7 @@
 // Helpers the store's own files share, over the generated descriptors.
 #pragma once
 
-#include "cells.h"
+#include "heap.h"
 
 namespace tarno {
 

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "cells.h"
 #include "eject.h"
 #include "heap.h"
 #include "internal.h"
 
 namespace tarno {
+
+// The header keeps the constructor in 15 bits beside the visit mark, and the
+// family table is indexed by a byte.
+static_assert(NCONS < MARKBIT, "constructor numbers must stay below the visit mark");
+static_assert(NFAMILYSLOTS <= 256, "family numbers must fit familyof's bytes");
 
 const char *hp_constext(unsigned k) {
     if (k == 0 || k > NCONS) {
@@ -83,52 +87,21 @@ bool ordsvalid(const consdesc &d, const char *body) {
 
 // ---------------------------------------------------------------- the per-kind rule
 void hp_cellfun(celltype x, uint32_t (*fn)(uint32_t)) {
-    const consdesc &d = constable[kindof(x)];
-    if (d.allcells) {
-        for (nattype off = 0; off + 4 <= d.bytes; off += 4) cellword(x, off) = fn(cellword(x, off));
-        return;
-    }
-    for (unsigned i = 0; i < d.nfields; i++) {
-        const fielddesc &f = d.fields[i];
-        if (f.kind != FD_CELL) continue;
-        for (unsigned j = 0; j < f.count; j++) cellword(x, f.offset + 4 * j) = fn(cellword(x, f.offset + 4 * j));
-    }
+    eachfieldref(x, [&](uint32_t &w) { w = fn(w); });
+}
+
+void hp_cellproc(celltype x, void (*proc)(uint32_t)) {
+    eachfieldref(x, [&](uint32_t w) { proc(w); });
 }
 
 void hp_cellswap(celltype x) {
     const consdesc &d = constable[kindof(x)];
     for (unsigned i = 0; i < d.nfields; i++) {
         const fielddesc &f = d.fields[i];
-        if (f.kind == FD_NAT || f.kind == FD_INT) cellword(x, f.offset) = __builtin_bswap32(cellword(x, f.offset));
-        else if (f.kind == FD_ORD) cellhalf(x, f.offset) = __builtin_bswap16(cellhalf(x, f.offset));
-    }
-}
-
-void hp_cellproc(celltype x, void (*proc)(uint32_t)) {
-    const consdesc &d = constable[kindof(x)];
-    if (d.allcells) {
-        for (nattype off = 0; off + 4 <= d.bytes; off += 4) proc(cellword(x, off));
-        return;
-    }
-    for (unsigned i = 0; i < d.nfields; i++) {
-        const fielddesc &f = d.fields[i];
-        if (f.kind != FD_CELL) continue;
-        for (unsigned j = 0; j < f.count; j++) proc(cellword(x, f.offset + 4 * j));
-    }
-}
-
-// Calls visit on every cell field of x, in field order.
-template <typename Visit>
-static void eachcellfield(celltype x, Visit visit) {
-    const consdesc &d = constable[kindof(x)];
-    if (d.allcells) {
-        for (nattype off = 0; off + 4 <= d.bytes; off += 4) visit(cellword(x, off));
-        return;
-    }
-    for (unsigned i = 0; i < d.nfields; i++) {
-        const fielddesc &f = d.fields[i];
-        if (f.kind != FD_CELL) continue;
-        for (unsigned j = 0; j < f.count; j++) visit(cellword(x, f.offset + 4 * j));
+        for (unsigned j = 0; j < f.count; j++) {
+            if (f.kind == FD_NAT || f.kind == FD_INT) cellword(x, f.offset + 4 * j) = __builtin_bswap32(cellword(x, f.offset + 4 * j));
+            else if (f.kind == FD_ORD) cellhalf(x, f.offset + 2 * j) = __builtin_bswap16(cellhalf(x, f.offset + 2 * j));
+        }
     }
 }
 
@@ -138,10 +111,6 @@ static void eachcellfield(celltype x, Visit visit) {
 template <typename Pair>
 static Boolean scalarsequal(celltype x, celltype y, Pair pair) {
     const consdesc &d = constable[kindof(x)];
-    if (d.allcells) {
-        for (nattype off = 0; off + 4 <= d.bytes; off += 4) pair(cellword(x, off), cellword(y, off));
-        return TRUE;
-    }
     for (unsigned i = 0; i < d.nfields; i++) {
         const fielddesc &f = d.fields[i];
         for (unsigned j = 0; j < f.count; j++) {
@@ -228,7 +197,7 @@ void resetmarks(celltype x) {
             break;
         case SYMK:
         case WSYMK: break;
-        default: eachcellfield(c, [&](celltype f) { todo.push_back(f); });
+        default: eachfieldref(c, [&](celltype f) { todo.push_back(f); });
         }
     }
 }
@@ -257,7 +226,7 @@ nattype size(celltype root) {
         case WSYMK: total += celllength(c) + 4; break;
         default:
             total += mincell(hp_cellbytes(k)) + 4;
-            eachcellfield(c, [&](celltype f) { todo.push_back(f); });
+            eachfieldref(c, [&](celltype f) { todo.push_back(f); });
         }
     }
     return total;
@@ -267,7 +236,7 @@ nattype size(celltype root) {
 
 nattype hp_cellsize(celltype x) {
     nattype total = 0;
-    eachcellfield(x, [&](celltype f) { total += size(f); });
+    eachfieldref(x, [&](celltype f) { total += size(f); });
     return total;
 }
 
@@ -357,17 +326,12 @@ void printcell(celltype root, Boolean openingdoors, Sink put) {
     while (!stack.empty()) {
         Frame &fr = stack.back();
         const consdesc &d = constable[kindof(fr.cell)];
-        if (d.allcells ? fr.field * 4 + 4 > d.bytes : fr.field >= d.nfields) {
+        if (fr.field >= d.nfields) {
             put(")");
             stack.pop_back();
             continue;
         }
         put(" ");
-        if (d.allcells) {
-            celltype f = cellword(fr.cell, 4 * fr.field++);
-            start(f);
-            continue;
-        }
         const fielddesc &f = d.fields[fr.field];
         unsigned j = fr.element;
         if (++fr.element >= f.count) {
@@ -399,7 +363,7 @@ void clearprinted(celltype root) {
         }
         if (!marked(c)) continue;
         cellcons(c) &= ~MARKBIT;
-        if (k != SYMK && k != WSYMK) eachcellfield(c, [&](celltype f) { todo.push_back(f); });
+        if (k != SYMK && k != WSYMK) eachfieldref(c, [&](celltype f) { todo.push_back(f); });
     }
 }
 

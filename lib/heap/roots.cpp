@@ -6,9 +6,6 @@
 namespace tarno {
 
 celltype bottom = 0;
-celltype nil = 0;
-celltype n_0 = 0;
-celltype documents = 0;
 
 void p_bottom(rootops op) {
     switch (op) {

@@ -112,6 +112,12 @@ Boolean validptr(celltype x) {
     return pagespace[x / pagesize] == other ? TRUE : FALSE;
 }
 
+Boolean inallocspace(celltype x) {
+    if (pagespace == nullptr) return FALSE;
+    uint8_t here = heapstore.tospace == NURSERY ? 1 : 2;
+    return pagespace[x / pagesize] == here ? TRUE : FALSE;
+}
+
 chunktype *lastchunk() {
     switch (heapstore.tospace) {
     case NURSERY: return lastof(heapstore.nursery);

@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cells.h"
 #include "eject.h"
 #include "heap.h"
 #include "internal.h"
@@ -50,16 +49,7 @@ void binout(FILE *fp, celltype root, biotype mode) {
         case WELDK: reach(doorvalfield(x)); break;
         case SYMK:
         case WSYMK: break;
-        default: {
-            const consdesc &d = constable[kindof(x)];
-            if (d.allcells) {
-                for (nattype off = 0; off + 4 <= d.bytes; off += 4) reach(cellword(x, off));
-            } else {
-                for (unsigned f = 0; f < d.nfields; f++)
-                    if (d.fields[f].kind == FD_CELL)
-                        for (unsigned j = 0; j < d.fields[f].count; j++) reach(cellword(x, d.fields[f].offset + 4 * j));
-            }
-        }
+        default: eachfieldref(x, [&](celltype w) { reach(w); });
         }
     }
     auto recordat = [&](celltype x) { return offsets[record.at(x)]; };
@@ -84,16 +74,7 @@ void binout(FILE *fp, celltype root, biotype mode) {
         case WSYMK: break;
         default: {
             const consdesc &d = constable[k];
-            if (d.allcells) {
-                for (nattype off = 0; off + 4 <= d.bytes; off += 4) patch(off, recordat(cellword(x, off)));
-            } else {
-                for (unsigned f = 0; f < d.nfields; f++)
-                    if (d.fields[f].kind == FD_CELL)
-                        for (unsigned j = 0; j < d.fields[f].count; j++) {
-                            unsigned off = d.fields[f].offset + 4 * j;
-                            patch(off, recordat(cellword(x, off)));
-                        }
-            }
+            for (unsigned i = 0; i < d.nrefs; i++) patch(d.refs[i], recordat(cellword(x, d.refs[i])));
         }
         }
         if (b != 0 && fwrite(body.data(), 1, b, fp) != b) eject("fwrite failed in patch_to_stream");
@@ -177,13 +158,7 @@ celltype binin(FILE *fp) {
         case WSYMK: break;
         default: {
             const consdesc &d = constable[r.cons];
-            if (d.allcells) {
-                for (nattype off = 0; off + 4 <= d.bytes; off += 4) visit(off);
-            } else {
-                for (unsigned f = 0; f < d.nfields; f++)
-                    if (d.fields[f].kind == FD_CELL)
-                        for (unsigned j = 0; j < d.fields[f].count; j++) visit(d.fields[f].offset + 4 * j);
-            }
+            for (unsigned i = 0; i < d.nrefs; i++) visit(static_cast<unsigned>(d.refs[i]));
         }
         }
     };

@@ -1,6 +1,7 @@
 // The heap audit: the walk over the current allocation space, the dispatch
 // by family and the field checks.  Which check each field gets is in the
-// generated tables (auditrules, auditfamily).
+// field descriptors of the layout tables and in the generated family
+// functions (auditfamily).
 #include "audit.h"
 
 #include <cstdio>
@@ -23,15 +24,15 @@ unsigned lookthrough(celltype v) {
     return k;
 }
 
-bool inrange(unsigned k, const auditcheck &c) { return c.lo <= k && k <= c.hi; }
+bool inrange(unsigned k, const fielddesc &c) { return c.lo <= k && k <= c.hi; }
 
-bool fieldok(celltype x, const auditcheck &c) {
-    if (c.form == AF_ENUM) return inrange(cellhalf(x, c.offset), c);
+bool fieldok(celltype x, const fielddesc &c) {
+    if (c.audit == AF_ENUM) return inrange(cellhalf(x, c.offset), c);
     celltype v = cellword(x, c.offset);
     if (v == bottom) return true;
     if (v == 0) return false;   // offset 0 is never a body
     unsigned k = kindof(v);
-    switch (c.form) {
+    switch (c.audit) {
     case AF_CONS: return k == c.lo;
     case AF_RANGE: return inrange(lookthrough(v), c);
     // Contents that are themselves a DOOR or WELD are looked through once more.
@@ -42,7 +43,8 @@ bool fieldok(celltype x, const auditcheck &c) {
         celltype w = doorvalfield(v);
         return w != 0 && kindof(w) == c.lo;
     }
-    case AF_ENUM: break;
+    case AF_ENUM:
+    case AF_NONE: break;
     }
     return false;
 }
@@ -57,8 +59,9 @@ void ass(const char *name, int ok) {
 }
 
 void auditfields(celltype c, unsigned k) {
-    const auditrule &r = auditrules[k];
-    for (unsigned i = 0; i < r.ncheck; i++) ass(r.checks[i].name, fieldok(c, r.checks[i]));
+    const consdesc &d = constable[k];
+    for (unsigned i = 0; i < d.nfields; i++)
+        if (d.fields[i].audit != AF_NONE) ass(d.fields[i].checkname, fieldok(c, d.fields[i]));
 }
 
 void auditplain(celltype x, unsigned lo, unsigned hi, const char *fn) {
@@ -100,7 +103,7 @@ void audit(celltype x) {
     if (f == fam::SYM || f == fam::WSYM) return;
     // The contents of a door- or weld-valued family are audited through
     // their DOOR or WELD only, never when the sweep meets them alone.
-    char valuekind = f < 83 ? familytable[f].valuekind : 0;
+    char valuekind = f < NFAMILYSLOTS ? familytable[f].valuekind : 0;
     if (valuekind == 'd') {
         if (k == DOORK) auditfamily[f](x);
         return;
@@ -109,7 +112,7 @@ void audit(celltype x) {
         if (k == WELDK) auditfamily[f](x);
         return;
     }
-    if (f >= 83 || auditfamily[f] == nullptr) badcons(x, "audit");
+    if (f >= NFAMILYSLOTS || auditfamily[f] == nullptr) badcons(x, "audit");
     auditfamily[f](x);
 }
 

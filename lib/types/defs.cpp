@@ -1,8 +1,7 @@
 // Variant getters and setters of paragraphs.  A paragraph is a DOOR onto one
 // of the def kinds; a field that several kinds carry sits at a different
-// offset in each, so the offsets are taken from the catalogue's field
-// descriptors rather than written out here.
-#include <cstring>
+// offset in each, so the offsets come from the generated tables of variant
+// fields (def_at_<field>: -1 where a kind has no such field).
 #include <initializer_list>
 
 #include "types.h"
@@ -11,42 +10,11 @@ namespace tarno {
 
 namespace {
 
-constexpr unsigned firstdef = con::axidef, lastdef = con::operdef;
-constexpr unsigned ndefs = lastdef - firstdef + 1;
-
-// The offsets of one field name in every def kind (-1 where a kind has no
-// such field), looked up in the descriptors on first use.
-struct deffield {
-    const char *name;
-    bool ready = false;
-    int at[ndefs] = {};
-
-    explicit deffield(const char *n) : name(n) {}
-
-    int offset(unsigned k) {
-        if (!ready) {
-            for (unsigned i = 0; i < ndefs; i++) {
-                at[i] = -1;
-                const consdesc &c = constable[firstdef + i];
-                for (unsigned j = 0; j < c.nfields; j++)
-                    if (strcmp(c.fields[j].name, name) == 0) at[i] = c.fields[j].offset;
-            }
-            ready = true;
-        }
-        return k >= firstdef && k <= lastdef ? at[k - firstdef] : -1;
-    }
-};
-
-deffield pagef("page"), sitef("site"), docf("doc"), envf("env"), quietf("quiet"), errsf("errs"),
-    cmdf("cmd"), tacf("tac"), gensf("gens"), constraintsf("constraints"), filef("file"), linef("line");
-
-template <typename Kinds>
-bool amongall(unsigned k, const Kinds &ks) {
+bool among(unsigned k, std::initializer_list<unsigned> ks) {
     for (unsigned x : ks)
         if (x == k) return true;
     return false;
 }
-bool among(unsigned k, std::initializer_list<unsigned> ks) { return amongall(k, ks); }
 
 bool isoutside(unsigned k) { return k >= con::typdef && k <= con::yydef; }
 
@@ -57,18 +25,15 @@ struct para {
     explicit para(celltype d) : c(doordefval(d)), k(kindof(c)) {}
 };
 
-// The kinds that carry a file and a line where they were read.
-constexpr unsigned filekinds[] = {
-    con::axidef,  con::datdef,      con::sectdef, con::thmdef,  con::givdef,  con::linkdef,
-    con::jumpdef, con::errordef,    con::indexdef, con::informaldef, con::abbrdef, con::tamedef,
-    con::reckdef, con::unitdef,     con::rfinedef, con::xpandef, con::fixdef,  con::tacdef,
-};
+// The kinds that carry a file and a line where they were read: all that
+// have the fields but the syntax errors, whose place only the parser writes.
+bool hasplace(unsigned k) { return def_at_file(k) >= 0 && k != con::yydef; }
 
 }  // namespace
 
 nattype defpage(celltype d) {
     para p(d);
-    int at = pagef.offset(p.k);
+    int at = def_at_page(p.k);
     if (at >= 0) return cellword(p.c, at);
     if (among(p.k, {con::sectdef, con::thmdef, con::jumpdef, con::errordef, con::indexdef, con::informaldef,
                     con::fixdef}))
@@ -78,14 +43,14 @@ nattype defpage(celltype d) {
 
 void setdefpage(celltype d, nattype n) {
     para p(d);
-    int at = pagef.offset(p.k);
+    int at = def_at_page(p.k);
     if (at < 0) badcons(d, "setdefpage");
     cellword(p.c, at) = n;
 }
 
 nattype defsite(celltype d) {
     para p(d);
-    int at = sitef.offset(p.k);
+    int at = def_at_site(p.k);
     if (at >= 0) return cellword(p.c, at);
     switch (p.k) {
     case con::linkdef: {
@@ -107,9 +72,9 @@ celltype firstdoc(celltype decs) { return decs == nil ? bottom : decdoc(conslist
 celltype docof(celltype d, bool bycmd, const char *caller) {
     para p(d);
     if (isoutside(p.k)) return errordoc;
-    if (bycmd && among(p.k, {con::axidef, con::datdef, con::thmdef}) && cellword(p.c, cmdf.offset(p.k)) != bottom)
+    if (bycmd && among(p.k, {con::axidef, con::datdef, con::thmdef}) && cellword(p.c, def_at_cmd(p.k)) != bottom)
         return errordoc;
-    int at = docf.offset(p.k);
+    int at = def_at_doc(p.k);
     if (at >= 0) return cellword(p.c, at);
     switch (p.k) {
     case con::datdef: {
@@ -128,7 +93,7 @@ celltype defdoc(celltype d) { return docof(d, true, "defdoc"); }
 
 void setdefdoc(celltype d, celltype doc) {
     para p(d);
-    int at = docf.offset(p.k);
+    int at = def_at_doc(p.k);
     if (at >= 0) {
         cellword(p.c, at) = doc;
         return;
@@ -141,14 +106,14 @@ void setdefdoc(celltype d, celltype doc) {
 
 celltype defenv(celltype d) {
     para p(d);
-    int at = envf.offset(p.k);
+    int at = def_at_env(p.k);
     if (at < 0) badcons(d, "defenv");
     return cellword(p.c, at);
 }
 
 void setdefenv(celltype d, celltype sig) {
     para p(d);
-    int at = envf.offset(p.k);
+    int at = def_at_env(p.k);
     if (at < 0) badcons(d, "setdefenv");
     cellword(p.c, at) = sig;
 }
@@ -159,14 +124,14 @@ ordtype defquiet(celltype d) {
     // own field holds.
     if (among(p.k, {con::typdef, con::asciidef, con::reportdef, con::enddef, con::tcdef, con::yydef, con::termdef}))
         return 63;
-    int at = quietf.offset(p.k);
+    int at = def_at_quiet(p.k);
     if (at < 0) badcons(d, "defquiet");
     return cellhalf(p.c, at);
 }
 
 celltype deferrs(celltype d) {
     para p(d);
-    int at = errsf.offset(p.k);
+    int at = def_at_errs(p.k);
     if (at >= 0) return cellword(p.c, at);
     if (p.k == con::enddef || p.k == con::termdef) return nil;
     badcons(d, "deferrs");
@@ -174,7 +139,7 @@ celltype deferrs(celltype d) {
 
 void setdeferrs(celltype d, celltype list) {
     para p(d);
-    int at = errsf.offset(p.k);
+    int at = def_at_errs(p.k);
     if (at >= 0) {
         cellword(p.c, at) = list;
         return;
@@ -185,13 +150,13 @@ void setdeferrs(celltype d, celltype list) {
 
 celltype defcmd(celltype d) {
     para p(d);
-    int at = cmdf.offset(p.k);
+    int at = def_at_cmd(p.k);
     return at >= 0 ? cellword(p.c, at) : bottom;
 }
 
 void setdefcmd(celltype d, celltype cmd) {
     para p(d);
-    int at = cmdf.offset(p.k);
+    int at = def_at_cmd(p.k);
     if (at >= 0) {
         cellword(p.c, at) = cmd;
         return;
@@ -203,44 +168,44 @@ void setdefcmd(celltype d, celltype cmd) {
 celltype deftac(celltype d) {
     para p(d);
     if (!among(p.k, {con::axidef, con::thmdef, con::rfinedef})) badcons(d, "deftac");
-    return cellword(p.c, tacf.offset(p.k));
+    return cellword(p.c, def_at_tac(p.k));
 }
 
 celltype defgens(celltype d) {
     para p(d);
-    return among(p.k, {con::axidef, con::thmdef}) ? cellword(p.c, gensf.offset(p.k)) : nil;
+    return among(p.k, {con::axidef, con::thmdef}) ? cellword(p.c, def_at_gens(p.k)) : nil;
 }
 
 celltype defconstraints(celltype d) {
     para p(d);
-    return among(p.k, {con::axidef, con::thmdef}) ? cellword(p.c, constraintsf.offset(p.k)) : nil;
+    return among(p.k, {con::axidef, con::thmdef}) ? cellword(p.c, def_at_constraints(p.k)) : nil;
 }
 
 void setdefconstraints(celltype d, celltype list) {
     para p(d);
-    if (among(p.k, {con::axidef, con::thmdef})) cellword(p.c, constraintsf.offset(p.k)) = list;
+    if (among(p.k, {con::axidef, con::thmdef})) cellword(p.c, def_at_constraints(p.k)) = list;
 }
 
 celltype deffile(celltype d) {
     para p(d);
-    if (!amongall(p.k, filekinds)) badcons(d, "deffile");
-    return cellword(p.c, filef.offset(p.k));
+    if (!hasplace(p.k)) badcons(d, "deffile");
+    return cellword(p.c, def_at_file(p.k));
 }
 
 nattype defline(celltype d) {
     para p(d);
-    if (!amongall(p.k, filekinds)) badcons(d, "defline");
-    return cellword(p.c, linef.offset(p.k));
+    if (!hasplace(p.k)) badcons(d, "defline");
+    return cellword(p.c, def_at_line(p.k));
 }
 
 namespace {
 
 // setdeffile and setdefline: the kinds with a place, syntax errors included;
 // reports, type errors and operator tokens take no place.
-void setplace(celltype d, deffield &f, nattype v, const char *caller) {
+void setplace(celltype d, int (*at)(unsigned), nattype v, const char *caller) {
     para p(d);
-    if (amongall(p.k, filekinds) || p.k == con::yydef) {
-        cellword(p.c, f.offset(p.k)) = v;
+    if (at(p.k) >= 0) {
+        cellword(p.c, at(p.k)) = v;
         return;
     }
     if (among(p.k, {con::reportdef, con::tcdef, con::operdef})) return;
@@ -249,7 +214,7 @@ void setplace(celltype d, deffield &f, nattype v, const char *caller) {
 
 }  // namespace
 
-void setdeffile(celltype d, celltype file) { setplace(d, filef, file, "setdeffile"); }
-void setdefline(celltype d, nattype line) { setplace(d, linef, line, "setdefline"); }
+void setdeffile(celltype d, celltype file) { setplace(d, def_at_file, file, "setdeffile"); }
+void setdefline(celltype d, nattype line) { setplace(d, def_at_line, line, "setdefline"); }
 
 }  // namespace tarno

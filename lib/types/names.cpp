@@ -17,9 +17,9 @@ celltype plainname(celltype n, const char *caller) {
     }
 }
 
-// litname and refname keep their word and decorations at the same offsets.
-celltype nameword(celltype n) { return litname_word(n); }
-celltype namedecors(celltype n) { return litname_decors(n); }
+// The word and decorations of a litname or refname.
+celltype nameword(celltype n) { return cellword(n, static_cast<unsigned>(name_at_word(kindof(n)))); }
+celltype namedecors(celltype n) { return cellword(n, static_cast<unsigned>(name_at_decors(kindof(n)))); }
 
 void checkspelt(celltype n, const char *caller) {
     if (n == bottom || (kindof(n) != con::litname && kindof(n) != con::refname)) badcons(n, caller);

@@ -4,6 +4,9 @@
 
 namespace tarno {
 
+celltype nil = 0;
+celltype n_0 = 0;
+celltype documents = 0;
 celltype errordoc = 0;
 
 void p_nil(rootops op) {

@@ -236,3 +236,28 @@ TEST(Audit, ASoundHeapFromEveryMakerPasses) {
               }),
               "");
 }
+
+// The catalogue gives the audit the checks it is known to have: so many
+// names in all, of each form, named after a family, over list fields.
+TEST(Audit, TheCatalogueGivesTheKnownChecks) {
+    struct Count {
+        const char *what;
+        unsigned got, want;
+    } counts[] = {
+        {"check names", auditcounts::names, 770},
+        {"family-range checks on fields of families other than list", auditcounts::ranges, 455},
+        {"checks of list fields", auditcounts::lists, 60},
+        {"constructor checks", auditcounts::constructors, 114},
+        {"door-range checks", auditcounts::doorranges, 45},
+        {"door-constructor checks", auditcounts::doorconstructors, 17},
+        {"weld checks", auditcounts::welds, 15},
+        {"enumeration-range checks", auditcounts::enums, 59},
+        {"kind tests", auditcounts::kindtests, 5},
+        {"checks named after a family", auditcounts::familynamed, 13},
+        {"checked list fields", auditcounts::checkedlists, 60},
+        {"unchecked list fields", auditcounts::uncheckedlists, 301},
+        {"family functions", auditcounts::functions, 69},
+        {"longest check name", auditcounts::longestname, 23},
+    };
+    for (const Count &c : counts) EXPECT_EQ(c.got, c.want) << c.what;
+}

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "child.h"
-#include "heapfixture.h"
+#include "storefixture.h"
 
 using namespace tarno;
-using heaptest::printed;
+using namespace storetest;
 using testsupport::expectinchild;
 
 namespace {
@@ -55,7 +55,7 @@ TEST(Collect, GraphsSurviveRepeatedCollectionsInBothModes) {
         expectinchild([flipping] {
             if (flipping) hp_hooks.flipping = flip;
             initheapsize(64);
-            heaptest::startheap();
+            storetest::startstore();
             startroots();
             std::mt19937 rnd(7);
             std::vector<celltype> pool;
@@ -81,7 +81,7 @@ TEST(Collect, GraphsSurviveRepeatedCollectionsInBothModes) {
 TEST(Collect, FlippingOrderIsRootsThenBottomThenBreadthFirst) {
     expectinchild([] {
         hp_hooks.flipping = flip;
-        heaptest::startheap();
+        storetest::startstore();
         startroots();
         celltype a = mknatbox(1), b = mknatbox(2);
         roots = {mkpair(a, b), mknatbox(3)};
@@ -105,7 +105,7 @@ TEST(Collect, FlippingOrderIsRootsThenBottomThenBreadthFirst) {
 
 TEST(Collect, NonFlippingKeepsTheOracleInPlace) {
     expectinchild([] {
-        heaptest::startheap();
+        storetest::startstore();
         startroots();
         roots = {mkconslist(mknatbox(5), nil)};
         gc(collectroots);
@@ -124,7 +124,7 @@ TEST(Collect, NonFlippingKeepsTheOracleInPlace) {
 
 TEST(Collect, DoorsAndTheDoorTable) {
     expectinchild([] {
-        heaptest::startheap();
+        storetest::startstore();
         startroots();
         celltype closed = mkdoor(mknatbox(1));
         doorvalfield(closed) = 0;
@@ -144,7 +144,7 @@ TEST(Collect, FlippingDoublesAfterAFullCollectionAndKeepsTheCommandCount) {
         hp_hooks.flipping = flip;
         hp_hooks.heapexpanding = countexpansion;
         initheapsize(64);
-        heaptest::startheap();
+        storetest::startstore();
         startroots();
         // Live data of more than 60% of a 64 KB space.
         celltype list = nil;

@@ -11,10 +11,10 @@
 #include "child.h"
 #include "eject.h"
 #include "files.h"
-#include "heapfixture.h"
+#include "storefixture.h"
 
 using namespace tarno;
-using heaptest::printed;
+using namespace storetest;
 using testsupport::expectinchild;
 using testsupport::readfile;
 using testsupport::writefile;
@@ -35,11 +35,13 @@ Boolean flip() { return TRUE; }
 
 // The cells every image of these tests holds, and their printed forms.
 void buildroots() {
-    heaptest::startheap();
+    storetest::startstore();
     celltype word = mkword(mkwsymstr("name\u00e9"));
     roots[0] = mkconslist(word, mkconslist(mkdoor(mkintbox(-5)), mkconslist(word, nil)));
     roots[1] = mkpair(mksym("text"), mkboolebox(64));
-    roots[2] = mkvardec(mklitname(word, nil), 63, mktyte(bottom));
+    roots[2] = raw(con::vardec, {{"name", raw(con::litname, {{"word", word}, {"decors", nil}, {"joks", nil}})},
+                                 {"syn", 63}, {"tyte", raw(con::tyte, {})}, {"abbr", 63}, {"gens", nil}, {"gtcs", nil},
+                                 {"joks", nil}, {"uses", nil}});
 }
 
 std::string printedroots() {
@@ -123,15 +125,11 @@ std::string otherorder(const std::string &image) {
             for (size_t i = 0; i < b; i += 4) w32(body + i);
         } else if (k != SYMK) {
             const consdesc &d = constable[k];
-            if (d.allcells) {
-                for (size_t i = 0; i + 4 <= d.bytes; i += 4) w32(body + i);
-            } else {
-                for (unsigned f = 0; f < d.nfields; f++)
-                    for (unsigned j = 0; j < d.fields[f].count; j++) {
-                        if (d.fields[f].kind == FD_ORD) w16(body + d.fields[f].offset + 2 * j);
-                        else w32(body + d.fields[f].offset + 4 * j);
-                    }
-            }
+            for (unsigned f = 0; f < d.nfields; f++)
+                for (unsigned j = 0; j < d.fields[f].count; j++) {
+                    if (d.fields[f].kind == FD_ORD) w16(body + d.fields[f].offset + 2 * j);
+                    else w32(body + d.fields[f].offset + 4 * j);
+                }
         }
         q += 4 + b;
     }

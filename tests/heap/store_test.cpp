@@ -6,9 +6,10 @@
 
 #include "child.h"
 #include "eject.h"
-#include "heapfixture.h"
+#include "storefixture.h"
 
 using namespace tarno;
+using namespace storetest;
 using testsupport::expectinchild;
 using testsupport::inchild;
 

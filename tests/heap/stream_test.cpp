@@ -9,10 +9,10 @@
 #include <string>
 
 #include "child.h"
-#include "heapfixture.h"
+#include "storefixture.h"
 
 using namespace tarno;
-using heaptest::printed;
+using namespace storetest;
 using testsupport::expectinchild;
 
 namespace {
@@ -54,7 +54,7 @@ void notewrote(nattype n) { wrote = n; }
 TEST(Stream, ExactBytes) {
     expectinchild([] {
         hp_hooks.binoutwrote = notewrote;
-        heaptest::startheap();
+        storetest::startstore();
         std::string idnil = le32(doorid(nil));
         EXPECT_EQ(hex(streamof(nil, BIOEAGER)),
                   hex(std::string("\x00\x02", 2) + idnil + le32(16) + "\x01\x65" + le32(0) + std::string("\x00\x01", 2)));
@@ -70,7 +70,7 @@ TEST(Stream, ExactBytes) {
 
 TEST(Stream, WritingLeavesTheSourceAsItWas) {
     expectinchild([] {
-        heaptest::startheap();
+        storetest::startstore();
         celltype x = mkconslist(mkpair(mksym("a"), nil), mkconslist(mkword(mkwsymstr("w")), nil));
         std::string before = printed(x);
         std::string heapbefore(heapbase + heapstore.curchunk->heapstore, heapbase + heapstore.firstfree);
@@ -82,7 +82,7 @@ TEST(Stream, WritingLeavesTheSourceAsItWas) {
 
 TEST(Stream, ReadingKeepsIdentityByDoor) {
     expectinchild([] {
-        heaptest::startheap();
+        storetest::startstore();
         // A stream of our own nil comes back as nil itself, open or closed.
         EXPECT_EQ(readback(streamof(nil, BIOEAGER)), nil);
         EXPECT_EQ(readback(streamof(nil, BIOLAZY)), nil);
@@ -100,7 +100,7 @@ TEST(Stream, ReadingKeepsIdentityByDoor) {
 
 TEST(Stream, DoorTableReport) {
     expectinchild([] {
-        heaptest::startheap();
+        storetest::startstore();
         celltype d = mkdoor(mksym("ab"));
         char *buf = nullptr;
         size_t len = 0;
@@ -118,7 +118,7 @@ TEST(Stream, DoorTableReport) {
 
 TEST(Stream, MalformedStreamsAreRefusedWhole) {
     expectinchild([] {
-        heaptest::startheap();
+        storetest::startstore();
         std::string good = streamof(mkpair(mknatbox(1), mksym("ab")), BIOEAGER);
         const struct {
             const char *what;
@@ -163,7 +163,7 @@ void noteopening(doortype) { openings++; }
 
 TEST(Stream, UnopenedDoorsAreFetchedFromThePeer) {
     expectinchild([] {
-        heaptest::startheap();
+        storetest::startstore();
         celltype content = mkconslist(mknatbox(42), nil);
         celltype door = mkdoor(content);
         ASSERT_EQ(pipe(topeer), 0);

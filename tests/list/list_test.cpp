@@ -261,12 +261,14 @@ TEST(Lists, FatalTexts) {
         {[] { mapleft(L({mkpair(bottom, bottom), mknatbox(1)})); },
          "k: bad abstract syntax (natbox) in mapleft.  Ejecting...\n"},
         {[] { mapright(L({bottom})); }, "k: bad abstract syntax (bottom) in mapright.  Ejecting...\n"},
-        // A chain that is not made of conslist cells cannot have its tail set.
-        {[] { appendquick(mkpair(bottom, nil), nil); },
-         "k: bad abstract syntax (pair) in setconslisttail.  Ejecting...\n"},
-        {[] { reversequick(mkpair(bottom, nil)); }, "k: bad abstract syntax (pair) in setconslisttail.  Ejecting...\n"},
+        // A chain that is not made of conslist cells cannot have its tail
+        // set; a checking build stops it already at the reading of the tail.
+        {[] { appendquick(mkpair(bottom, nil), nil); }, nullptr},
+        {[] { reversequick(mkpair(bottom, nil)); }, nullptr},
     };
-    for (const Case &c : cases) EXPECT_EQ(fatalline(c.run), c.line);
+    const std::string chain = std::string("k: bad abstract syntax (pair) in ") +
+                              (checking ? "conslist_tail" : "setconslisttail") + ".  Ejecting...\n";
+    for (const Case &c : cases) EXPECT_EQ(fatalline(c.run), c.line ? c.line : chain);
 }
 
 TEST(Lists, TupleRoot) {

@@ -11,8 +11,10 @@
 //   cons   <no> <name> <family> <bytes> [key="value" ...] | <field> | ...
 //   enum   <no> <name> <family>
 //
-// and a field is <offset> <name> <kind>[<count>] <fill>.  Blank lines and
-// lines starting with '#' are skipped.
+// and a field is <offset> <name> <kind>[<count>] <fill> [<role>] [+audit|-audit].
+// Blank lines and lines starting with '#' are skipped.  Beside the reading,
+// this file holds the classification of fields that every generated table
+// is derived from: widths, roles and the heap audit's check of each field.
 #pragma once
 
 #include <cstdio>
@@ -33,6 +35,8 @@ struct Field {
     std::string kind;      // nat, int, ord:E, sym, wsym, cell, list, list:F, F
     unsigned count = 1;    // array length
     std::string fill;      // @n or =value
+    std::string role;      // as written; empty where the default applies
+    char audit = 0;        // '+' a checked list field, '-' an unchecked field
     bool common = false;
     int line = 0;
 };
@@ -50,6 +54,7 @@ struct Family {
     unsigned no = 0;
     std::string name, valuekind;  // plain door weld enum
     unsigned first = 0, last = 0;
+    bool syntax = false;          // walked by the syntax operations
     std::vector<Field> common;
     int line = 0;
 };
@@ -172,8 +177,8 @@ public:
         std::vector<std::string> w = words(seg);
         Field f;
         f.line = line;
-        if (w.size() != 4) {
-            fail(line, "a field is <offset> <name> <kind> <fill>: " + seg);
+        if (w.size() < 4 || w.size() > 6) {
+            fail(line, "a field is <offset> <name> <kind> <fill> [<role>] [+audit|-audit]: " + seg);
             return f;
         }
         f.offset = number(w[0], line);
@@ -185,6 +190,16 @@ public:
             f.kind = f.kind.substr(0, br);
         }
         f.fill = w[3];
+        for (size_t i = 4; i < w.size(); i++) {
+            if (w[i] == "+audit" || w[i] == "-audit") {
+                if (f.audit != 0) fail(line, f.name + ": audit given twice");
+                f.audit = w[i][0];
+            } else if (f.role.empty() && f.audit == 0) {
+                f.role = w[i];
+            } else {
+                fail(line, f.name + ": the role comes before the audit mark, once: " + w[i]);
+            }
+        }
         return f;
     }
 
@@ -195,7 +210,7 @@ public:
         const std::string &what = head[0];
         if (what == "heap" && head.size() == 3) {
             if (whole) cat.heapkinds[number(head[1], line)] = head[2];
-        } else if (what == "family" && head.size() == 5) {
+        } else if (what == "family" && (head.size() == 5 || (head.size() == 6 && head[5] == "syntax"))) {
             Family f;
             f.no = number(head[1], line);
             f.name = head[2];
@@ -204,6 +219,7 @@ public:
             f.first = number(head[4].substr(0, dash), line);
             f.last = dash == std::string::npos ? f.first : number(head[4].substr(dash + 1), line);
             f.line = line;
+            f.syntax = head.size() == 6;
             if (whole && cat.familyindex.count(f.name)) fail(line, "family given twice: " + f.name);
             cat.familyindex[f.name] = cat.families.size();
             cat.families.push_back(f);
@@ -257,5 +273,82 @@ private:
     Complaint fail;
     bool whole;
 };
+
+// ---------------------------------------------------------------- classification
+inline bool isscalar(const Field &f) {
+    return f.kind == "nat" || f.kind == "int" || f.kind.rfind("ord:", 0) == 0;
+}
+inline bool isord(const Field &f) { return f.kind.rfind("ord:", 0) == 0; }
+inline bool islistkind(const Field &f) { return f.kind == "list" || f.kind.rfind("list:", 0) == 0; }
+inline unsigned width(const Field &f) { return isord(f) ? 2 : 4; }
+
+// The role of a field: as written, or the default of its kind.  A bind
+// role comes back as "bind"; its scope is bindscope().
+inline std::string roleof(const Field &f) {
+    if (!f.role.empty()) return f.role.rfind("bind:", 0) == 0 ? "bind" : f.role;
+    if (f.kind == "ord:boole") return "flag";
+    return "data";
+}
+
+// The sibling fields a bind role scopes.
+inline std::vector<std::string> bindscope(const Field &f) {
+    std::vector<std::string> out;
+    if (f.role.rfind("bind:", 0) != 0) return out;
+    std::string rest = f.role.substr(5);
+    for (size_t at = 0; at <= rest.size();) {
+        size_t comma = rest.find(',', at);
+        if (comma == std::string::npos) comma = rest.size();
+        out.push_back(rest.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return out;
+}
+
+// The heap audit's check of one field, with the bounds it checks against.
+enum AuditForm { AF_NONE, AF_ENUM, AF_CONS, AF_RANGE, AF_DOOR, AF_DOORCONS, AF_WELD };
+inline const char *auditformname(AuditForm f) {
+    static const char *names[] = {"AF_NONE", "AF_ENUM", "AF_CONS", "AF_RANGE", "AF_DOOR", "AF_DOORCONS", "AF_WELD"};
+    return names[f];
+}
+struct AuditCheck {
+    AuditForm form = AF_NONE;
+    unsigned lo = 0, hi = 0;
+    bool list = false;   // a checked list field
+};
+
+inline AuditCheck auditcheck(const Catalogue &cat, const Field &f) {
+    AuditCheck k;
+    if (f.audit == '-' || f.count != 1 || f.kind == "nat" || f.kind == "int" || f.kind == "cell") return k;
+    if (isord(f)) {
+        const Family *e = cat.family(f.kind.substr(4));
+        if (e == nullptr) return k;
+        k.form = AF_ENUM;
+        k.lo = e->first;
+        k.hi = e->last;
+        return k;
+    }
+    if (f.kind == "sym" || f.kind == "wsym") {
+        k.form = AF_CONS;
+        k.lo = k.hi = f.kind == "sym" ? 4 : 5;
+        return k;
+    }
+    if (islistkind(f)) {
+        const Family *l = cat.family("list");
+        if (f.audit != '+' || l == nullptr) return k;
+        k.form = AF_RANGE;
+        k.lo = l->first;
+        k.hi = l->last;
+        k.list = true;
+        return k;
+    }
+    const Family *fam = cat.family(f.kind);
+    if (fam == nullptr) return k;
+    k.lo = fam->first;
+    k.hi = fam->last;
+    if (fam->valuekind == "door") k.form = fam->first == fam->last ? AF_DOORCONS : AF_DOOR;
+    else if (fam->valuekind == "weld") k.form = AF_WELD;
+    else if (fam->valuekind == "plain") k.form = fam->first == fam->last ? AF_CONS : AF_RANGE;
+    return k;
+}
 
 }  // namespace tarno::gen

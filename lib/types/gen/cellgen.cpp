@@ -1,13 +1,26 @@
 // cellgen: reads the cell catalogue (cells.def), checks it, and writes the
-// C++ that every part of the heap is built on: constructor and family
-// constants, names, body sizes, field descriptors, makers, readers and
-// checked setters.
+// C++ that every part of the heap is built on.
 //
 //   cellgen cells.def outdir
 //
+// It writes, in outdir:
+//   layout.h, layout.cpp  constructor and family constants, counts, names,
+//                         body sizes, the family table, field descriptors
+//                         (offset, kind, family, role, audit check, maker
+//                         argument), reference offsets per constructor and
+//                         the offset tables of variant fields.  Depends on
+//                         nothing: the store is built on it.
+//   nodes.def             the node list: FAMILY, CONS and FIELD lines for
+//                         X-macro walks and printers
+//   cells.h, cells.cpp    typed door readers, readers with kind checks,
+//                         checked setters, makers, the generic maker and the
+//                         hand-written hooks' declarations
+//   audit.cpp             the heap audit's family functions
+//   auditmakers.cpp       every maker called once (the audit's tests)
+//
 // Any slip in the table (a missing number, an offset that does not fit, a
-// maker argument out of order, a name outside its family) is reported with
-// its line and stops the build.
+// maker argument out of order, a name outside its family, a role that does
+// not fit its field) is reported with its line and stops the build.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,18 +44,14 @@ void fail(int line, const std::string &what) {
     errors++;
 }
 
-// The whole catalogue: every record is read, every slip named with its line.
 Catalogue catalogue;
 std::vector<Family> &families = catalogue.families;
-std::map<std::string, size_t> &familyindex = catalogue.familyindex;
 std::vector<Cons> &conses = catalogue.conses;
-std::map<unsigned, std::string> &heapkinds = catalogue.heapkinds;
-std::map<unsigned, std::pair<std::string, std::string>> &enums = catalogue.enums;
 Reader reader(catalogue, fail, true);
 
-unsigned number(const std::string &s, int line) { return reader.number(s, line); }
+unsigned ncons = 0;       // the highest constructor number
+unsigned nfamslots = 0;   // the highest family number + 1
 
-// ---------------------------------------------------------------- checks
 const std::set<std::string> cppwords = {
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
     "catch", "char", "class", "compl", "const", "constexpr", "continue", "default", "delete", "do",
@@ -56,41 +65,65 @@ const std::set<std::string> cppwords = {
 
 std::string ident(const std::string &name) { return cppwords.count(name) ? name + "_" : name; }
 
-bool isfamily(const std::string &k) { return familyindex.count(k) != 0; }
-
-unsigned width(const Field &f) { return f.kind.rfind("ord:", 0) == 0 ? 2 : 4; }
+const Family *familynamed(const std::string &k) { return catalogue.family(k); }
 
 bool validkind(const Field &f) {
     const std::string &k = f.kind;
     if (k == "nat" || k == "int" || k == "sym" || k == "wsym" || k == "cell" || k == "list") return true;
-    if (k.rfind("ord:", 0) == 0) {
-        std::string e = k.substr(4);
-        return isfamily(e) && families[familyindex[e]].valuekind == "enum";
+    if (isord(f)) {
+        const Family *e = familynamed(k.substr(4));
+        return e != nullptr && e->valuekind == "enum";
     }
-    if (k.rfind("list:", 0) == 0) return isfamily(k.substr(5));
-    return isfamily(k) && families[familyindex[k]].valuekind != "enum";
+    if (k.rfind("list:", 0) == 0) return familynamed(k.substr(5)) != nullptr;
+    const Family *fam = familynamed(k);
+    return fam != nullptr && fam->valuekind != "enum";
 }
 
 std::vector<Field> allfields(const Cons &c) { return catalogue.allfields(c); }
 
+// ---------------------------------------------------------------- checks
+// A field's role, audit mark and the family it lives in.
+void checkrole(const Field &f, const Family &fam, const std::vector<Field> &siblings, const std::string &owner) {
+    const std::string who = owner + "." + f.name;
+    const std::string &r = f.role;
+    bool scalar = isscalar(f);
+    if (!r.empty()) {
+        bool bind = r.rfind("bind:", 0) == 0;
+        if (!bind && r != "child" && r != "link" && r != "derived" && r != "flag" && r != "data")
+            fail(f.line, who + ": unknown role " + r);
+        if (scalar && (bind || r == "child" || r == "link")) fail(f.line, who + ": a " + f.kind + " field cannot be " + r);
+        if (r == "flag" && !isord(f)) fail(f.line, who + ": only an ord field can be a flag");
+        for (const std::string &s : bindscope(f)) {
+            auto it = std::find_if(siblings.begin(), siblings.end(), [&](const Field &o) { return o.name == s; });
+            if (s == f.name || it == siblings.end() || isscalar(*it))
+                fail(f.line, who + ": bind names " + s + ", which is no other reference field of " + owner);
+        }
+    } else if (fam.syntax && !scalar) {
+        fail(f.line, who + ": a reference field of the syntax family " + fam.name + " needs a role");
+    }
+    if (f.audit == '+' && !islistkind(f)) fail(f.line, who + ": +audit marks a list field");
+    if (f.audit == '-' && (scalar || islistkind(f) || f.kind == "cell" || f.kind == "sym" || f.kind == "wsym"))
+        fail(f.line, who + ": -audit marks a family-typed field");
+}
+
 void checkall() {
-    // Numbering: every number 1..614 exactly once.
     std::map<unsigned, std::string> seen;
     auto note = [&](unsigned no, const std::string &name, int line) {
-        if (no < 1 || no > 614) fail(line, "number out of range: " + std::to_string(no));
+        if (no < 1) fail(line, "number out of range: " + std::to_string(no));
         if (seen.count(no)) fail(line, "number " + std::to_string(no) + " given twice (" + seen[no] + ", " + name + ")");
         seen[no] = name;
+        ncons = std::max(ncons, no);
     };
-    for (auto &[no, name] : heapkinds) note(no, name, 0);
+    for (auto &[no, name] : catalogue.heapkinds) note(no, name, 0);
     for (const Cons &c : conses) note(c.no, c.name, c.line);
-    for (auto &[no, e] : enums) note(no, e.first, 0);
-    for (unsigned no = 1; no <= 614; no++)
+    for (auto &[no, e] : catalogue.enums) note(no, e.first, 0);
+    for (unsigned no = 1; no <= ncons; no++)
         if (!seen.count(no)) fail(0, "constructor number " + std::to_string(no) + " is missing");
-    if (heapkinds.size() != 5) fail(0, "there must be 5 heap kinds");
+    if (catalogue.heapkinds.size() != 5) fail(0, "there must be 5 heap kinds");
+    if (ncons >= 0x7fff) fail(0, "constructor numbers must stay below the visit mark");
 
-    // Families: 78 of them, numbered 5..82 in alphabetical order, ranges
-    // contiguous and covering 6..614.
-    if (families.size() != 78) fail(0, "there are " + std::to_string(families.size()) + " families, not 78");
+    // Families: numbered from 5 in alphabetical order, their ranges
+    // contiguous from 6 to the last constructor.
     unsigned expectfirst = 6;
     for (size_t i = 0; i < families.size(); i++) {
         const Family &f = families[i];
@@ -101,29 +134,32 @@ void checkall() {
         expectfirst = f.last + 1;
         if (f.valuekind != "plain" && f.valuekind != "door" && f.valuekind != "weld" && f.valuekind != "enum")
             fail(f.line, "value kind must be plain, door, weld or enum: " + f.valuekind);
+        if (f.syntax && f.valuekind == "enum") fail(f.line, "an enumeration family cannot be syntax");
     }
-    if (expectfirst != 615) fail(0, "family ranges do not end at 614");
+    if (families.empty() || expectfirst != ncons + 1) fail(0, "family ranges do not end at the last constructor");
+    nfamslots = families.empty() ? 5 : families.back().no + 1;
+    if (nfamslots > 255) fail(0, "family numbers must fit a byte");
 
-    for (auto &[no, e] : enums) {
-        if (!isfamily(e.second) || families[familyindex[e.second]].valuekind != "enum") {
+    for (auto &[no, e] : catalogue.enums) {
+        const Family *f = familynamed(e.second);
+        if (f == nullptr || f->valuekind != "enum") {
             fail(0, "enumeration value " + e.first + " is not in an enumeration family");
             continue;
         }
-        const Family &f = families[familyindex[e.second]];
-        if (no < f.first || no > f.last) fail(0, e.first + " lies outside its family's range");
+        if (no < f->first || no > f->last) fail(0, e.first + " lies outside its family's range");
     }
 
     std::set<std::string> names;
     for (const Cons &c : conses) {
-        if (!isfamily(c.family)) {
+        const Family *f = familynamed(c.family);
+        if (f == nullptr) {
             fail(c.line, "unknown family " + c.family);
             continue;
         }
-        const Family &f = families[familyindex[c.family]];
-        if (f.valuekind == "enum") fail(c.line, c.name + " is a cell of an enumeration family");
-        if (c.no < f.first || c.no > f.last) fail(c.line, c.name + " lies outside the range of " + f.name);
-        if (c.name.size() < f.name.size() || c.name.compare(c.name.size() - f.name.size(), f.name.size(), f.name) != 0)
-            fail(c.line, c.name + " does not end with its family's name " + f.name);
+        if (f->valuekind == "enum") fail(c.line, c.name + " is a cell of an enumeration family");
+        if (c.no < f->first || c.no > f->last) fail(c.line, c.name + " lies outside the range of " + f->name);
+        if (c.name.size() < f->name.size() || c.name.compare(c.name.size() - f->name.size(), f->name.size(), f->name) != 0)
+            fail(c.line, c.name + " does not end with its family's name " + f->name);
         if (!names.insert(c.name).second) fail(c.line, "constructor name given twice: " + c.name);
         if (c.bytes > 1016) fail(c.line, c.name + " has a body above 1016 bytes");
 
@@ -147,58 +183,81 @@ void checkall() {
             lasthalf = w == 2 && fl.count == 1;
             if (fl.fill.empty() || (fl.fill[0] != '@' && fl.fill[0] != '='))
                 fail(fl.line, c.name + "." + fl.name + ": fill must be @n or =value");
-            if (fl.fill[0] == '@') {
-                if (number(fl.fill.substr(1), fl.line) != ++arg)
+            else if (fl.fill[0] == '@') {
+                if (reader.number(fl.fill.substr(1), fl.line) != ++arg)
                     fail(fl.line, c.name + "." + fl.name + ": maker argument " + fl.fill + " out of order");
                 if (fl.count != 1) fail(fl.line, c.name + "." + fl.name + ": an array cannot be an argument");
             }
+            if (!fl.common) checkrole(fl, *f, all, c.name);
         }
         unsigned rounded = (end + 3) / 4 * 4;
         if (c.bytes < end || c.bytes > rounded)
             fail(c.line, c.name + ": body of " + std::to_string(c.bytes) + " bytes does not match fields ending at " + std::to_string(end));
     }
-    // Common parts: each family's common fields come first in every body.
-    for (const Family &f : families)
-        for (size_t i = 0; i < f.common.size(); i++)
+    for (const Family &f : families) {
+        for (size_t i = 0; i < f.common.size(); i++) {
             if (i > 0 && f.common[i].offset <= f.common[i - 1].offset) fail(f.line, f.name + ": common fields out of order");
+            checkrole(f.common[i], f, f.common, f.name);
+        }
+    }
 }
 
-// ---------------------------------------------------------------- emitting
+// ---------------------------------------------------------------- descriptors
 std::string ctype(const Field &f) {
     if (f.kind == "nat") return "nattype";
     if (f.kind == "int") return "int32_t";
-    if (f.kind.rfind("ord:", 0) == 0) return "ordtype";
+    if (isord(f)) return "ordtype";
     return "celltype";
 }
 
+std::string cinttype(const Field &f) {
+    if (f.kind == "int") return "int32_t";
+    if (isord(f)) return "uint16_t";
+    return "uint32_t";
+}
+
 const char *access(const Field &f) {
-    if (f.kind == "nat") return "cellword";
     if (f.kind == "int") return "cellint";
-    if (f.kind.rfind("ord:", 0) == 0) return "cellhalf";
+    if (isord(f)) return "cellhalf";
     return "cellword";
 }
 
-// Field kind codes of the descriptors.
 const char *kindcode(const Field &f) {
     if (f.kind == "nat") return "FD_NAT";
     if (f.kind == "int") return "FD_INT";
-    if (f.kind.rfind("ord:", 0) == 0) return "FD_ORD";
+    if (isord(f)) return "FD_ORD";
     return "FD_CELL";
 }
 
-// What a cell field may hold, for the audit and the syntax walks.
+// What a cell field may hold, and the family it names.
 std::string holds(const Field &f) {
-    if (f.kind == "sym") return "FH_SYM, 3";
-    if (f.kind == "wsym") return "FH_WSYM, 4";
+    if (f.kind == "sym") return "FH_SYM, fam::SYM";
+    if (f.kind == "wsym") return "FH_WSYM, fam::WSYM";
     if (f.kind == "cell") return "FH_ANY, 0";
     if (f.kind == "list") return "FH_LIST, 0";
     if (f.kind.rfind("list:", 0) == 0) return "FH_LISTOF, fam::" + ident(f.kind.substr(5));
-    if (f.kind.rfind("ord:", 0) == 0) return "FH_ENUM, fam::" + ident(f.kind.substr(4));
+    if (isord(f)) return "FH_ENUM, fam::" + ident(f.kind.substr(4));
     if (f.kind == "nat" || f.kind == "int") return "FH_NONE, 0";
     return "FH_FAMILY, fam::" + ident(f.kind);
 }
 
-// A C string literal of a table text.
+// The token a node list gives the value of a field.
+std::string valuetoken(const Field &f) {
+    if (f.kind == "sym") return "SYM";
+    if (f.kind == "wsym") return "WSYM";
+    if (f.kind == "cell") return "any";
+    if (islistkind(f)) return "list";
+    if (isord(f)) return f.kind.substr(4);
+    return f.kind;
+}
+
+std::string rolecode(const Field &f) {
+    std::string r = roleof(f);
+    std::string up;
+    for (char ch : r) up += static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    return "FR_" + up;
+}
+
 std::string quote(const std::string &text) {
     std::string out = "\"";
     for (char c : text) {
@@ -208,122 +267,206 @@ std::string quote(const std::string &text) {
     return out + "\"";
 }
 
+// The name of the audit check of a field: its owner (the family for a
+// common field) followed by the field's name.
+std::string checkname(const Cons &c, const Field &f) { return (f.common ? c.family : c.name) + f.name; }
+
+// The fill of a field as a C++ expression of the maker's parameters; empty
+// for a zero (the body is zero-filled).
 struct Hookuse {
     std::string ret, name, params;
 };
 
+std::string join(const std::vector<std::string> &v) {
+    std::string out;
+    for (size_t i = 0; i < v.size(); i++) out += (i ? ", " : "") + v[i];
+    return out;
+}
+
 int run(const std::string &outdir) {
-    std::vector<const Cons *> bynumber(615, nullptr);
+    std::vector<const Cons *> bynumber(ncons + 1, nullptr);
     for (const Cons &c : conses) bynumber[c.no] = &c;
-    std::vector<std::string> namebynumber(615);
-    for (auto &[no, n] : heapkinds) namebynumber[no] = n;
+    std::vector<std::string> namebynumber(ncons + 1);
+    for (auto &[no, n] : catalogue.heapkinds) namebynumber[no] = n;
     for (const Cons &c : conses) namebynumber[c.no] = c.name;
-    for (auto &[no, e] : enums) namebynumber[no] = e.first;
+    for (auto &[no, e] : catalogue.enums) namebynumber[no] = e.first;
+    const std::string N = std::to_string(ncons + 1), F = std::to_string(nfamslots);
 
-    std::ostringstream h, s;
-    h << "// Generated by cellgen from the cell catalogue; do not edit.\n#pragma once\n\n"
-         "#include \"heap.h\"\n\nnamespace tarno {\n\n";
-    // Constants.
-    h << "namespace con {\nenum : uint16_t {\n";
-    for (unsigned no = 1; no <= 614; no++) h << "    " << ident(namebynumber[no]) << " = " << no << ",\n";
-    h << "};\n}  // namespace con\n\nnamespace fam {\nenum : uint16_t {\n    SYM = 3,\n    WSYM = 4,\n";
-    for (const Family &f : families) h << "    " << ident(f.name) << " = " << f.no << ",\n";
-    h << "};\n}  // namespace fam\n\n";
+    std::ostringstream lh, lc, nd, h, s, au, am;
 
-    h << R"(// Field descriptors: one per field of a constructor's record, in offset
-// order.  They drive the per-kind operations, the heap audit and the walks.
-enum fielddkind : uint8_t { FD_CELL, FD_NAT, FD_INT, FD_ORD };
+    // ------------------------------------------------------------ layout.h
+    lh << "// Generated by cellgen from the cell catalogue; do not edit.\n"
+          "// The layout of every cell kind: constants, counts, names, sizes, families\n"
+          "// and field descriptors.  Depends on nothing, so that the store can be\n"
+          "// built on it.\n#pragma once\n\n#include <cstdint>\n\nnamespace tarno {\n\n";
+    lh << "namespace con {\nenum : uint16_t {\n";
+    for (unsigned no = 1; no <= ncons; no++) lh << "    " << ident(namebynumber[no]) << " = " << no << ",\n";
+    lh << "};\n}  // namespace con\n\nnamespace fam {\nenum : uint16_t {\n    SYM = 3,\n    WSYM = 4,\n";
+    for (const Family &f : families) lh << "    " << ident(f.name) << " = " << f.no << ",\n";
+    lh << "};\n}  // namespace fam\n\n";
+    lh << "// The counts of the catalogue.\n"
+          "constexpr unsigned NCONS = " << ncons << ";          // constructor numbers 1..NCONS\n"
+          "constexpr unsigned NCONSTABLE = NCONS + 1;   // tables indexed by constructor number\n"
+          "constexpr unsigned NFAMILIES = " << families.size() << ";\n"
+          "constexpr unsigned NFAMILYSLOTS = " << nfamslots << ";    // tables indexed by family number\n\n";
+    lh << R"(enum fielddkind : uint8_t { FD_CELL, FD_NAT, FD_INT, FD_ORD };
 enum fieldholds : uint8_t { FH_NONE, FH_ANY, FH_LIST, FH_LISTOF, FH_FAMILY, FH_ENUM, FH_SYM, FH_WSYM };
+// The role of a field in the syntax: a part walks go into, a binder whose
+// declarations scope some sibling fields (scope: a bit per field index), a
+// reference to something not owned, a value derived from the rest and reset
+// by rebuilds, a yes/no value, or data carried as it stands.
+enum fieldrole : uint8_t { FR_CHILD, FR_BIND, FR_LINK, FR_DERIVED, FR_FLAG, FR_DATA };
+// The heap audit's check of a field; every form on a cell field accepts
+// bottom.  AF_ENUM: a u16 in lo..hi; AF_CONS: the cell bears constructor lo;
+// AF_RANGE: the constructor through one DOOR or WELD lies in lo..hi;
+// AF_DOOR: a DOOR whose contents lie in lo..hi; AF_DOORCONS: a DOOR whose
+// contents bear lo; AF_WELD: a WELD whose value bears lo.
+enum auditform : uint8_t { AF_NONE, AF_ENUM, AF_CONS, AF_RANGE, AF_DOOR, AF_DOORCONS, AF_WELD };
+
+// One field of a constructor's record, in offset order.
 struct fielddesc {
     uint16_t offset;
     fielddkind kind;
     fieldholds holds;
-    uint16_t family;   // the family of FH_LISTOF, FH_FAMILY and FH_ENUM
-    uint16_t count;    // array length (1 for a plain field)
+    uint16_t family;     // the family of FH_LISTOF, FH_FAMILY, FH_ENUM, FH_SYM, FH_WSYM
+    uint16_t count;      // array length (1 for a plain field)
+    fieldrole role;
+    auditform audit;
+    uint16_t lo, hi;     // the audit check's bounds
+    uint8_t arg;         // the maker argument it takes (from 1), 0 for a default
+    uint32_t scope;      // FR_BIND: the fields it scopes, a bit per field index
     const char *name;
+    const char *checkname;   // the audit check's name (null without a check)
 };
 struct consdesc {
     const char *name;
     uint16_t family;
     uint16_t nfields;
-    uint32_t bytes;        // declared record size (cellbytes)
-    bool allcells;         // every word of the record is a cell field
+    uint32_t bytes;          // declared record size (cellbytes)
+    uint16_t nrefs;          // cell-valued words of the record
+    uint8_t nargs;           // maker arguments
     const fielddesc *fields;
+    const uint16_t *refs;    // their offsets, in record order
 };
 struct familydesc {
     const char *name;
     uint16_t first, last;
-    char valuekind;        // 'p' plain, 'd' door, 'w' weld, 'e' enumeration
+    char valuekind;          // 'p' plain, 'd' door, 'w' weld, 'e' enumeration
+    bool syntax;
 };
-extern const uint32_t cellbytes[615];
-extern const consdesc constable[615];
-extern const familydesc familytable[83];
-// The family of constructor k (enumeration values count to the next cell
-// family; heap kinds other than SYM and WSYM to family 5).
-extern const uint8_t familyof[615];
-
-// Content of a value of a door- or weld-valued family, or the cell itself.
-celltype doordecval(doortype d);
-celltype doordefval(doortype d);
-celltype doordocval(doortype d);
-celltype weldwordval(doortype w);
-celltype weldslotval(doortype w);
-
-// Roots that makers use as defaults.
-extern celltype nil;
-extern celltype n_0;
-extern celltype documents;
-
 )";
+    lh << "extern const uint32_t cellbytes[NCONSTABLE];\nextern const consdesc constable[NCONSTABLE];\n"
+          "extern const familydesc familytable[NFAMILYSLOTS];\n"
+          "// The family of constructor k (enumeration values count to the next cell\n"
+          "// family; heap kinds other than SYM and WSYM to family 5).\n"
+          "extern const uint8_t familyof[NCONSTABLE];\n"
+          "// Menu labels of commands and printed words of tactics (null where none).\n"
+          "extern const char *const conslabel[NCONSTABLE];\nextern const char *const consprint[NCONSTABLE];\n\n";
 
-    // Family content accessor per value kind.
-    auto contentfn = [](const std::string &family) -> std::string {
-        if (family == "dec") return "doordecval";
-        if (family == "def") return "doordefval";
-        if (family == "doc") return "doordocval";
-        if (family == "word") return "weldwordval";
-        if (family == "slot") return "weldslotval";
-        return "";
-    };
+    // Variant fields: a field name that several constructors of a family
+    // carry in their own part, each at its own offset.
+    lh << "// Offsets of the variant fields of a family by constructor (-1 where a\n"
+          "// constructor has no such field).\n";
+    for (const Family &f : families) {
+        if (f.valuekind == "enum") continue;
+        std::map<std::string, std::vector<int>> at;
+        std::map<std::string, unsigned> carriers;
+        for (const Cons &c : conses)
+            if (c.family == f.name)
+                for (const Field &fl : c.fields) carriers[fl.name]++;
+        for (const Cons &c : conses) {
+            if (c.family != f.name) continue;
+            for (const Field &fl : c.fields) {
+                if (carriers[fl.name] < 2) continue;
+                std::vector<int> &v = at[fl.name];
+                if (v.empty()) v.assign(f.last - f.first + 1, -1);
+                v[c.no - f.first] = static_cast<int>(fl.offset);
+            }
+        }
+        for (auto &[name, v] : at) {
+            lh << "inline int " << f.name << "_at_" << name << "(unsigned k) {\n    static constexpr int16_t at[] = {";
+            for (size_t i = 0; i < v.size(); i++) lh << (i ? ", " : "") << v[i];
+            lh << "};\n    return k >= " << f.first << " && k <= " << f.last << " ? at[k - " << f.first << "] : -1;\n}\n";
+        }
+    }
 
-    std::vector<Hookuse> hooks;
-    std::set<std::string> hookseen;
-    s << "// Generated by cellgen from the cell catalogue; do not edit.\n#include \"cells.h\"\n\n"
-         "namespace tarno {\n\n";
+    // ------------------------------------------------------------ layout.cpp
+    lc << "// Generated by cellgen from the cell catalogue; do not edit.\n#include \"layout.h\"\n\nnamespace tarno {\n\n";
+    lc << "const uint32_t cellbytes[NCONSTABLE] = {8, 8, 8, 8, 8, 8";
+    for (unsigned no = 6; no <= ncons; no++) lc << ", " << (bynumber[no] ? bynumber[no]->bytes : 0);
+    lc << "};\n\n";
 
-    // cellbytes and descriptors.
-    s << "const uint32_t cellbytes[615] = {8, 8, 8, 8, 8, 8";
-    for (unsigned no = 6; no <= 614; no++) s << ", " << (bynumber[no] ? bynumber[no]->bytes : 0);
-    s << "};\n\n";
+    // Audit statistics, checked against the audit's known shape by a test.
+    std::map<std::string, std::string> checknames;   // name -> what it checks
+    std::map<std::string, AuditCheck> checkof;
+    std::set<std::string> familynamed_checks;
+    unsigned uncheckedlists = 0, checkedlists = 0;
+
     for (const Cons &c : conses) {
         std::vector<Field> all = allfields(c);
         if (all.empty()) continue;
-        s << "static const fielddesc fields_" << c.name << "[] = {\n";
-        for (const Field &f : all)
-            s << "    {" << f.offset << ", " << kindcode(f) << ", " << holds(f) << ", " << f.count << ", \"" << f.name << "\"},\n";
-        s << "};\n";
+        lc << "static const fielddesc fields_" << c.name << "[] = {\n";
+        std::vector<unsigned> refs;
+        for (size_t i = 0; i < all.size(); i++) {
+            const Field &f = all[i];
+            AuditCheck k = auditcheck(catalogue, f);
+            unsigned scope = 0;
+            for (const std::string &sname : bindscope(f))
+                for (size_t j = 0; j < all.size(); j++)
+                    if (all[j].name == sname) scope |= 1u << j;
+            unsigned arg = f.fill[0] == '@' ? reader.number(f.fill.substr(1), f.line) : 0;
+            std::string cname = "nullptr";
+            if (k.form != AF_NONE) {
+                std::string n = checkname(c, f);
+                std::string what = std::string(auditformname(k.form)) + " " + std::to_string(k.lo) + " " +
+                                   std::to_string(k.hi) + " " + std::to_string(f.offset) + (k.list ? " list" : "");
+                auto old = checknames.find(n);
+                if (old != checknames.end() && old->second != what) fail(f.line, "check name " + n + " stands for two checks");
+                checknames[n] = what;
+                checkof[n] = k;
+                if (f.common) familynamed_checks.insert(n);
+                cname = quote(n);
+            }
+            if (f.count == 1 && islistkind(f)) (k.list ? checkedlists : uncheckedlists)++;
+            lc << "    {" << f.offset << ", " << kindcode(f) << ", " << holds(f) << ", " << f.count << ", " << rolecode(f)
+               << ", " << auditformname(k.form) << ", " << k.lo << ", " << k.hi << ", " << arg << ", " << scope << "u, "
+               << quote(f.name) << ", " << cname << "},\n";
+            if (!isscalar(f))
+                for (unsigned j = 0; j < f.count; j++) refs.push_back(f.offset + 4 * j);
+        }
+        lc << "};\n";
+        if (!refs.empty()) {
+            lc << "static const uint16_t refs_" << c.name << "[] = {";
+            for (size_t i = 0; i < refs.size(); i++) lc << (i ? ", " : "") << refs[i];
+            lc << "};\n";
+        }
     }
-    s << "\nconst consdesc constable[615] = {\n    {\"\", 0, 0, 8, true, nullptr},\n";
-    for (unsigned no = 1; no <= 614; no++) {
+    lc << "\nconst consdesc constable[NCONSTABLE] = {\n    {\"\", 0, 0, 8, 0, 0, nullptr, nullptr},\n";
+    for (unsigned no = 1; no <= ncons; no++) {
         const Cons *c = bynumber[no];
         if (c == nullptr) {
             unsigned famno = no == 4 ? 3 : no == 5 ? 4 : 0;
-            s << "    {\"" << namebynumber[no] << "\", " << famno << ", 0, " << (no <= 5 ? 8 : 0) << ", true, nullptr},\n";
+            lc << "    {" << quote(namebynumber[no]) << ", " << famno << ", 0, " << (no <= 5 ? 8 : 0)
+               << ", 0, 0, nullptr, nullptr},\n";
             continue;
         }
         std::vector<Field> all = allfields(*c);
-        bool allcells = true;
-        for (const Field &f : all)
-            if (std::string(kindcode(f)) != "FD_CELL") allcells = false;
-        s << "    {\"" << c->name << "\", fam::" << ident(c->family) << ", " << all.size() << ", " << c->bytes << ", "
-          << (allcells ? "true" : "false") << ", " << (all.empty() ? "nullptr" : "fields_" + c->name) << "},\n";
+        unsigned nrefs = 0, nargs = 0;
+        for (const Field &f : all) {
+            if (!isscalar(f)) nrefs += f.count;
+            if (f.fill[0] == '@') nargs++;
+        }
+        lc << "    {" << quote(c->name) << ", fam::" << ident(c->family) << ", " << all.size() << ", " << c->bytes << ", "
+           << nrefs << ", " << nargs << ", " << (all.empty() ? "nullptr" : "fields_" + c->name) << ", "
+           << (nrefs == 0 ? "nullptr" : "refs_" + c->name) << "},\n";
     }
-    s << "};\n\nconst familydesc familytable[83] = {\n    {\"\", 0, 0, 0}, {\"\", 0, 0, 0}, {\"\", 0, 0, 0}, "
-         "{\"SYM\", 4, 4, 'p'}, {\"WSYM\", 5, 5, 'p'},\n";
+    lc << "};\n\nconst familydesc familytable[NFAMILYSLOTS] = {\n    {\"\", 0, 0, 0, false}, {\"\", 0, 0, 0, false}, "
+          "{\"\", 0, 0, 0, false}, {\"SYM\", 4, 4, 'p', false}, {\"WSYM\", 5, 5, 'p', false},\n";
     for (const Family &f : families)
-        s << "    {\"" << f.name << "\", " << f.first << ", " << f.last << ", '" << f.valuekind[0] << "'},\n";
-    s << "};\n\nconst uint8_t familyof[615] = {0";
-    for (unsigned no = 1; no <= 614; no++) {
+        lc << "    {" << quote(f.name) << ", " << f.first << ", " << f.last << ", '" << f.valuekind[0] << "', "
+           << (f.syntax ? "true" : "false") << "},\n";
+    lc << "};\n\nconst uint8_t familyof[NCONSTABLE] = {0";
+    for (unsigned no = 1; no <= ncons; no++) {
         unsigned fam = 5;
         if (no == 4) fam = 3;
         else if (no == 5) fam = 4;
@@ -335,17 +478,109 @@ extern celltype documents;
                     fam = j < families.size() ? families[j].no : families[i].no;
                 }
         }
-        s << ", " << fam;
+        lc << ", " << fam;
     }
-    s << "};\n\n";
+    lc << "};\n";
+    for (const char *attr : {"label", "print"}) {
+        lc << "\nconst char *const cons" << attr << "[NCONSTABLE] = {nullptr";
+        for (unsigned no = 1; no <= ncons; no++) {
+            const Cons *c = bynumber[no];
+            auto it = c ? c->attrs.find(attr) : std::map<std::string, std::string>::const_iterator();
+            if (c && it != c->attrs.end()) lc << ", " << quote(it->second);
+            else lc << ", nullptr";
+        }
+        lc << "};\n";
+    }
+    lc << "\n}  // namespace tarno\n";
 
-    // Readers, setters and makers.
-    h << "// ---------------------------------------------------------------- readers and setters\n";
+    // The audit's shape, for the test that knows what it must be.
+    std::map<std::string, unsigned> count;
+    size_t longest = 0;
+    for (auto &[name, what] : checknames) {
+        longest = std::max(longest, name.size());
+        if (checkof[name].list) count["list"]++;
+        else count[auditformname(checkof[name].form)]++;
+    }
+    unsigned kindtests = 0, nfunctions = 0;
+    for (const Family &f : families) {
+        if (f.valuekind == "door" || f.valuekind == "weld") {
+            kindtests++;
+            longest = std::max(longest, f.name.size() + 8);
+        }
+        if (f.valuekind != "enum") nfunctions++;
+    }
+    lh << "\n// The shape of the heap audit the catalogue gives.\nnamespace auditcounts {\n"
+       << "constexpr unsigned names = " << checknames.size() + kindtests << ";\n"
+       << "constexpr unsigned ranges = " << count["AF_RANGE"] << ";\n"
+       << "constexpr unsigned lists = " << count["list"] << ";\n"
+       << "constexpr unsigned constructors = " << count["AF_CONS"] << ";\n"
+       << "constexpr unsigned doorranges = " << count["AF_DOOR"] << ";\n"
+       << "constexpr unsigned doorconstructors = " << count["AF_DOORCONS"] << ";\n"
+       << "constexpr unsigned welds = " << count["AF_WELD"] << ";\n"
+       << "constexpr unsigned enums = " << count["AF_ENUM"] << ";\n"
+       << "constexpr unsigned kindtests = " << kindtests << ";\n"
+       << "constexpr unsigned familynamed = " << familynamed_checks.size() << ";\n"
+       << "constexpr unsigned checkedlists = " << checkedlists << ";\n"
+       << "constexpr unsigned uncheckedlists = " << uncheckedlists << ";\n"
+       << "constexpr unsigned functions = " << nfunctions << ";\n"
+       << "constexpr unsigned longestname = " << longest << ";\n}  // namespace auditcounts\n";
+    // The failure text, the name and " failed in auditheap", fits 64 bytes.
+    if (longest + 20 >= 64) fail(0, "an audit check name is too long for its failure text");
+    lh << "\n}  // namespace tarno\n";
+
+    // ------------------------------------------------------------ nodes.def
+    nd << "// Generated by cellgen from the cell catalogue; do not edit.\n"
+          "// The node list: define any of\n"
+          "//   FAMILY(number, name, valuekind, first, last)\n"
+          "//   CONS(number, name, family)\n"
+          "//   FIELD(constructor, offset, name, role, family)\n"
+          "// before including this file; each is undefined at its end.  A FIELD's\n"
+          "// role is child, bind, link, derived, flag or data; its family is the\n"
+          "// family of its value (list, SYM, WSYM, any, nat or int where none).\n"
+          "#ifndef FAMILY\n#define FAMILY(number, name, valuekind, first, last)\n#endif\n"
+          "#ifndef CONS\n#define CONS(number, name, family)\n#endif\n"
+          "#ifndef FIELD\n#define FIELD(constructor, offset, name, role, family)\n#endif\n";
+    for (const Family &f : families) {
+        nd << "FAMILY(" << f.no << ", " << ident(f.name) << ", " << f.valuekind << ", " << f.first << ", " << f.last << ")\n";
+        for (const Cons &c : conses) {
+            if (c.family != f.name) continue;
+            nd << "CONS(" << c.no << ", " << ident(c.name) << ", " << ident(c.family) << ")\n";
+            for (const Field &fl : allfields(c))
+                nd << "FIELD(" << ident(c.name) << ", " << fl.offset << ", " << ident(fl.name) << ", " << roleof(fl) << ", "
+                   << ident(valuetoken(fl)) << ")\n";
+        }
+    }
+    nd << "#undef FAMILY\n#undef CONS\n#undef FIELD\n";
+
+    // ------------------------------------------------------------ cells.h / cells.cpp
+    h << "// Generated by cellgen from the cell catalogue; do not edit.\n"
+         "// The cell kinds: typed door readers, field readers (each checks the kind\n"
+         "// of its cell when checks are on), checked setters and makers.\n"
+         "#pragma once\n\n#include \"heap.h\"\n#include \"invariant.h\"\n\nnamespace tarno {\n\n"
+         "// Roots that makers use as defaults.\nextern celltype nil;\nextern celltype n_0;\nextern celltype documents;\n\n";
+    h << "// The content of a value of a door- or weld-valued family.  A door that\n"
+         "// cannot be opened ends the run, so no caller receives 0 as a cell.\n";
+    auto contentfn = [](const Family &f) -> std::string {
+        if (f.valuekind == "door") return "door" + f.name + "val";
+        if (f.valuekind == "weld") return "weld" + f.name + "val";
+        return "";
+    };
+    for (const Family &f : families) {
+        if (f.valuekind == "door") h << "inline celltype " << contentfn(f) << "(doortype d) { return doorval(d); }\n";
+        if (f.valuekind == "weld") h << "inline celltype " << contentfn(f) << "(doortype w) { return doorvalfield(w); }\n";
+    }
+    h << "\n// ---------------------------------------------------------------- readers and setters\n";
+    s << "// Generated by cellgen from the cell catalogue; do not edit.\n#include \"cells.h\"\n\n"
+         "namespace tarno {\n\n"
+         "// The cell a write goes to: through a DOOR or WELD to its content.\n"
+         "static inline celltype contentof(celltype x) {\n"
+         "    unsigned k = cellcons(x);\n"
+         "    if (k == DOORK) return doorval(x);\n"
+         "    if (k == WELDK) return doorvalfield(x);\n"
+         "    return x;\n}\n\n";
     std::set<std::string> setters;
-    auto emitaccess = [&](const std::string &owner, const Field &f, const std::string &family, bool common,
-                          unsigned lo, unsigned hi) {
-        std::string through = contentfn(family);
-        std::string base = through.empty() ? "x" : through + "(x)";
+    auto emitaccess = [&](const std::string &owner, const Field &f, const Family &fam, unsigned lo, unsigned hi) {
+        std::string through = contentfn(fam);
         std::string reader = ident(owner + "_" + f.name);
         std::string setter = "set" + owner + f.name;
         if (!setters.insert(setter).second) fail(f.line, "setter name " + setter + " made twice");
@@ -353,41 +588,34 @@ extern celltype documents;
         std::string idx = f.count > 1 ? ", unsigned i" : "";
         std::string off = f.count > 1 ? std::to_string(f.offset) + " + " + std::to_string(width(f)) + " * i"
                                       : std::to_string(f.offset);
-        h << "inline " << t << " " << reader << "(celltype x" << idx << ") { return " << access(f) << "(" << base
-          << ", " << off << "); }\n";
+        std::string kindtest = lo == hi ? "kindof(c) != " + std::to_string(lo)
+                                        : "kindof(c) < " + std::to_string(lo) + " || kindof(c) > " + std::to_string(hi);
+        h << "inline " << t << " " << reader << "(celltype x" << idx << ") {\n    celltype c = "
+          << (through.empty() ? "x" : through + "(x)") << ";\n    TARNO_CHECKKIND(" << kindtest << ", x, \"" << reader
+          << "\");\n    return " << access(f) << "(c, " << off << ");\n}\n";
         h << "void " << setter << "(celltype x" << idx << ", " << t << " v);\n";
-        s << "void " << setter << "(celltype x" << idx << ", " << t << " v) {\n    celltype c = contentof(x);\n";
-        if (common || lo != hi)
-            s << "    if (cellcons(c) < " << lo << " || cellcons(c) > " << hi << ") badcons(x, \"" << setter << "\");\n";
-        else
-            s << "    if (cellcons(c) != " << lo << ") badcons(x, \"" << setter << "\");\n";
-        s << "    " << access(f) << "(c, " << off << ") = v;\n}\n";
+        s << "void " << setter << "(celltype x" << idx << ", " << t << " v) {\n    celltype c = contentof(x);\n"
+          << "    if (cellcons(c) < " << lo << " || cellcons(c) > " << hi << ") badcons(x, \"" << setter << "\");\n"
+          << "    " << access(f) << "(c, " << off << ") = v;\n}\n";
     };
-    s << "// The cell a write goes to: through a DOOR or WELD to its content.\n"
-         "static inline celltype contentof(celltype x) {\n"
-         "    unsigned k = cellcons(x);\n"
-         "    if (k == DOORK) return doorval(x);\n"
-         "    if (k == WELDK) return doorvalfield(x);\n"
-         "    return x;\n}\n\n";
     for (const Family &f : families)
-        for (const Field &fl : f.common) emitaccess(f.name, fl, f.name, true, f.first, f.last);
+        for (const Field &fl : f.common) emitaccess(f.name, fl, f, f.first, f.last);
     for (const Cons &c : conses)
-        for (const Field &fl : c.fields) emitaccess(c.name, fl, c.family, false, c.no, c.no);
+        for (const Field &fl : c.fields) emitaccess(c.name, fl, *familynamed(c.family), c.no, c.no);
 
     h << "\n// ---------------------------------------------------------------- makers\n";
+    std::vector<Hookuse> hooks;
+    std::set<std::string> hookseen;
+    std::ostringstream generic;
     for (const Cons &c : conses) {
         std::vector<Field> all = allfields(c);
-        std::vector<std::string> params, args;
+        std::vector<std::string> params, args, fromarray;
         for (const Field &f : all)
             if (f.fill[0] == '@') {
                 params.push_back(ctype(f) + " " + ident(f.name));
                 args.push_back(ident(f.name));
+                fromarray.push_back("static_cast<" + cinttype(f) + ">(args[" + std::to_string(fromarray.size()) + "])");
             }
-        auto join = [](const std::vector<std::string> &v) {
-            std::string out;
-            for (size_t i = 0; i < v.size(); i++) out += (i ? ", " : "") + v[i];
-            return out;
-        };
         std::string decl = "celltype mk" + c.name + "(" + join(params) + ")";
         h << decl << ";\n";
         s << decl << " {\n    celltype x = mkcell(con::" << ident(c.name) << ");\n";
@@ -416,7 +644,7 @@ extern celltype documents;
             else
                 s << "    " << access(f) << "(x, " << f.offset << ") = " << value << ";\n";
         }
-        const Family &fam = families[familyindex[c.family]];
+        const Family &fam = *familynamed(c.family);
         if (fam.valuekind == "door") s << "    x = mkdoor(x);\n";
         if (fam.valuekind == "weld") s << "    x = mkweld(x);\n";
         auto post = c.attrs.find("post");
@@ -428,32 +656,68 @@ extern celltype documents;
             s << "    " << name << "(x" << (args.empty() ? "" : ", ") << join(args) << ");\n";
         }
         s << "    return x;\n}\n";
+        generic << "    case con::" << ident(c.name) << ": return mk" << c.name << "(" << join(fromarray) << ");\n";
     }
+    h << "\n// The maker of constructor k with its arguments in field order (ords and\n"
+         "// numbers as words); defaults, hooks and doors as its own maker applies them.\n"
+         "celltype mkgeneric(unsigned k, const uint32_t *args);\n";
+    s << "\ncelltype mkgeneric(unsigned k, const uint32_t *args) {\n    switch (k) {\n" << generic.str()
+      << "    default: badord(k, \"mkgeneric\");\n    }\n}\n";
     h << "\n// ---------------------------------------------------------------- hooks written by hand\n";
     for (const Hookuse &u : hooks) h << u.ret << " " << u.name << "(" << u.params << ");\n";
-
-    // Command labels and printed words, where the table gives them.
-    h << "\n// Per-constructor texts of the table: menu labels of commands and the\n"
-         "// printed words of tactics (null where none is given).\n"
-         "extern const char *const conslabel[615];\nextern const char *const consprint[615];\n";
-    for (const char *attr : {"label", "print"}) {
-        s << "\nconst char *const cons" << attr << "[615] = {nullptr";
-        for (unsigned no = 1; no <= 614; no++) {
-            const Cons *c = bynumber[no];
-            auto it = c ? c->attrs.find(attr) : std::map<std::string, std::string>::const_iterator();
-            if (c && it != c->attrs.end()) s << ", " << quote(it->second);
-            else s << ", nullptr";
-        }
-        s << "};\n";
-    }
-
     h << "\n}  // namespace tarno\n";
     s << "\n}  // namespace tarno\n";
-    if (errors) return 1;
 
-    writeifchanged(outdir + "/cells.h", h.str());
-    writeifchanged(outdir + "/cells.cpp", s.str());
-    return 0;
+    // ------------------------------------------------------------ audit.cpp
+    au << "// Generated by cellgen from the cell catalogue; do not edit.\n#include \"audit.h\"\n\nnamespace tarno {\n\n";
+    std::vector<std::string> fns(nfamslots, "nullptr");
+    for (const Family &f : families) {
+        if (f.valuekind == "enum") continue;
+        std::string fn = "audit" + f.name;
+        std::string range = std::to_string(f.first) + ", " + std::to_string(f.last);
+        std::string body;
+        if (f.name == "list") body = "auditlistcell(x, " + range + ", " + quote(fn) + ")";
+        else if (f.valuekind == "door") body = "auditdoor(x, " + quote("isdoor(" + f.name + ")") + ", " + range + ", " + quote(fn) + ")";
+        else if (f.valuekind == "weld") body = "auditweld(x, " + quote("isweld(" + f.name + ")") + ", " + range + ", " + quote(fn) + ")";
+        else body = "auditplain(x, " + range + ", " + quote(fn) + ")";
+        au << "void " << fn << "(celltype x) { " << body << "; }\n";
+        fns[f.no] = fn;
+    }
+    au << "\nconst auditfn auditfamily[NFAMILYSLOTS] = {\n";
+    for (const std::string &fn : fns) au << "    " << fn << ",\n";
+    au << "};\n\n}  // namespace tarno\n";
+
+    // ------------------------------------------------------------ auditmakers.cpp
+    am << "// Generated by cellgen from the cell catalogue; do not edit.\n"
+          "#include \"cells.h\"\n\nnamespace tarno {\n\n"
+          "// Calls every maker once in constructor order, taking each cell argument\n"
+          "// from arg (given what the field holds and its family) and handing each\n"
+          "// new value to made.\n"
+          "void auditmakeall(celltype (*arg)(fieldholds holds, unsigned family), void (*made)(celltype));\n\n"
+          "void auditmakeall(celltype (*arg)(fieldholds holds, unsigned family), void (*made)(celltype)) {\n";
+    for (const Cons &c : conses) {
+        std::vector<std::string> a;
+        for (const Field &f : allfields(c)) {
+            if (f.fill[0] != '@') continue;
+            if (f.kind == "nat" || f.kind == "int") a.push_back("0");
+            else if (isord(f)) a.push_back(std::to_string(familynamed(f.kind.substr(4))->first));
+            else {
+                std::string hf = holds(f);
+                a.push_back("arg(" + hf + ")");
+            }
+        }
+        am << "    made(mk" << c.name << "(" << join(a) << "));\n";
+    }
+    am << "}\n\n}  // namespace tarno\n";
+
+    if (errors) return 1;
+    const std::pair<const char *, std::string> outputs[] = {
+        {"layout.h", lh.str()}, {"layout.cpp", lc.str()}, {"nodes.def", nd.str()}, {"cells.h", h.str()},
+        {"cells.cpp", s.str()}, {"audit.cpp", au.str()}, {"auditmakers.cpp", am.str()},
+    };
+    for (auto &[name, text] : outputs)
+        if (!writeifchanged(outdir + "/" + name, text)) fail(0, std::string("cannot write ") + outdir + "/" + name);
+    return errors ? 1 : 0;
 }
 
 }  // namespace
@@ -465,12 +729,11 @@ int main(int argc, char **argv) {
     }
     sourcename = argv[1];
     reader.read("cellgen", argv[1]);
-    checkall();
+    if (errors == 0) checkall();
+    if (errors == 0) run(argv[2]);
     if (errors) {
         fprintf(stderr, "cellgen: %d errors in the catalogue\n", errors);
         return 1;
     }
-    int r = run(argv[2]);
-    if (r != 0) fprintf(stderr, "cellgen: %d errors in the catalogue\n", errors);
-    return r;
+    return 0;
 }

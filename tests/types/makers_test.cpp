@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "child.h"
-#include "heapfixture.h"
+#include <vector>
+
+#include "typestest.h"
 
 using namespace tarno;
 using testsupport::expectinchild;
@@ -89,5 +91,44 @@ TEST(Makers, SettersWriteThroughDoorsAfterTheCheck) {
         setstwords(st, 253, bottom);
         EXPECT_EQ(st_words(st, 253), bottom);
         EXPECT_EQ(st_words(st, 252), nil);
+    });
+}
+
+// A checking build stops a reader given a cell of another kind, as a wrong
+// constructor is stopped anywhere; an unchecked build reads on.
+TEST(Makers, ReadersRefuseAnotherKind) {
+    if (!checking) GTEST_SKIP() << "readers check kinds only in checking builds";
+    struct Case {
+        void (*run)();
+        const char *what, *reader;
+    } cases[] = {
+        {[] { conslist_tail(mkpair(bottom, bottom)); }, "pair", "conslist_tail"},
+        {[] { vardec_name(mkgendec(bottom)); }, "DOOR onto gendec", "vardec_name"},
+        {[] { term_type(mktruepred()); }, "truepred", "term_type"},
+        {[] { word_wsym(mkdoor(mkword(mkwsymstr("w")))); }, "DOOR onto WELD", "word_wsym"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(typestest::fatalline(c.run), typestest::badconsline(c.what, c.reader));
+}
+
+// The generic maker makes any constructor from its arguments in field order,
+// with the defaults, hooks and doors of that constructor's own maker.
+TEST(Makers, GenericMakerByNumber) {
+    expectinchild([] {
+        heaptest::startheap();
+        celltype name = mklitname(mkword(mkwsymstr("x")), nil);
+        celltype tyte = mktyte(bottom);
+        uint32_t vardecargs[] = {name, 64, tyte};
+        celltype v = mkgeneric(con::vardec, vardecargs);
+        EXPECT_EQ(cellcons(v), DOORK);
+        EXPECT_TRUE(equal(v, mkvardec(name, 64, tyte)));
+        EXPECT_EQ(vardec_pname(v), name);   // a fill hook
+        uint32_t intargs[] = {static_cast<uint32_t>(-7)};
+        EXPECT_EQ(intbox_val(mkgeneric(con::intbox, intargs)), -7);
+        EXPECT_EQ(kindof(axidef_tac(mkgeneric(con::axidef, std::vector<uint32_t>{67, nil, nil, bottom}.data()))),
+                  con::failtac);
+        EXPECT_EQ(kindof(mkgeneric(con::skiptac, nullptr)), con::skiptac);
+        // The catalogue counts each constructor's arguments.
+        EXPECT_EQ(constable[con::vardec].nargs, 3);
+        EXPECT_EQ(constable[con::skiptac].nargs, 0);
     });
 }
