@@ -1,3 +1,11 @@
+// Ordering: the stable merge sort and insertion into an ordered list.
+#include <algorithm>
+#include <vector>
+
+#include "builder.h"
+
+namespace tarno {
+
 // sort and its insertion step.
 //
 // The order is that of inserting x's elements, first to last, into a new
@@ -9,13 +17,6 @@
 // compares in the same direction (the element that came later in x, the
 // one "already there", first) and gives the same list for every consistent
 // comparison.
-#include <algorithm>
-#include <vector>
-
-#include "builder.h"
-
-namespace tarno {
-
 listtype insertinto(celltype e, listtype x, cmpfntype fn) {
     listbuilder b;
     for (; x != nil; x = conslist_tail(x)) {
