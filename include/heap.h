@@ -90,18 +90,54 @@ inline nattype mincell(nattype n) {
     return n < 4 ? 4 : n;
 }
 nattype hp_cellbytes(unsigned k);
+[[noreturn]] void badord(unsigned k, const char *caller);
 // The body size of the cell x as it stands in the heap.
-nattype bodysize(celltype x);
+inline nattype bodysize(celltype x) {
+    unsigned k = kindof(x);
+    if (k > NCONS) badord(k, "hp_cellbytes");
+    nattype b = bodybytes[k];
+    return b != 0 ? b : celllength(x);
+}
 
 void initheapsize(nattype K);
 nattype kilo(nattype n);
-// Room for a cell of constructor k with a zero-filled body of b bytes; the
-// header is set, the body is the caller's to fill.
-celltype allocate(unsigned k, nattype b);
+
+// Allocation is a bump of firstfree with one bounds test, inline; growth
+// and the first initialisation are the out-of-line slow paths.  Each
+// allocation leaves at least 2 free bytes behind the new cell, so closing a
+// chunk never needs memory.
+celltype rawallocateslow(nattype b);
+celltype allocateslow(unsigned k, nattype b);
+
 // Room for a body of b bytes with nothing written: the header and body are
 // the caller's (the collector's copying, the stream reader).
-celltype rawallocate(nattype b);
-celltype mkcell(unsigned k);
+inline celltype rawallocate(nattype b) {
+    uint32_t at = heapstore.firstfree;
+    if (uint64_t(at) + 4 + b + 2 > heapstore.lastfree) [[unlikely]]
+        return rawallocateslow(b);
+    heapstore.firstfree = at + 4 + b;
+    return at + 4;
+}
+
+// Room for a cell of constructor k with a zero-filled body of b bytes; the
+// header is set, the body is the caller's to fill.
+inline celltype allocate(unsigned k, nattype b) {
+    uint32_t at = heapstore.firstfree;
+    if (uint64_t(at) + 4 + b + 2 > heapstore.lastfree) [[unlikely]]
+        return allocateslow(k, b);
+    heapstore.firstfree = at + 4 + b;
+    celltype x = at + 4;
+    cellcons(x) = static_cast<uint16_t>(k);
+    celllength(x) = (k == SYMK || k == WSYMK) ? static_cast<uint16_t>(b) : 0;
+    memset(cellbody(x), 0, b);
+    return x;
+}
+
+// A new cell of constructor k, its body zero-filled for the maker to fill.
+inline celltype mkcell(unsigned k) {
+    if (k > NCONS) badord(k, "hp_cellbytes");
+    return allocate(k, mincell(cellbytes[k]));
+}
 symtype mksym(const char *s);
 wsymtype mkwsym(const zchartype *z);
 wsymtype mkwsymstr(const char *s);
@@ -234,7 +270,6 @@ inline void eachref(celltype x, Fn fn) {
 }
 
 [[noreturn]] void badcons(celltype x, const char *caller);
-[[noreturn]] void badord(unsigned k, const char *caller);
 const char *hp_constext(unsigned k);
 unsigned genotype(celltype x);
 void hp_cellfun(celltype x, uint32_t (*fn)(uint32_t));

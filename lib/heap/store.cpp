@@ -70,15 +70,6 @@ void notespaces() {
     labelspace(heapstore.oracle, 2);
 }
 
-nattype hp_cellbytes(unsigned k);  // generated with the catalogue
-
-nattype bodysize(celltype x) {
-    unsigned k = kindof(x);
-    if (k == SYMK || k == WSYMK) return celllength(x);
-    if (k == DOORK || k == WELDK) return 8;
-    return mincell(hp_cellbytes(k));
-}
-
 void initheapsize(nattype K) {
     // 0 gives no store at all (growth would double 0 for ever), and beyond
     // 2 GiB the 32-bit sizes overflow.
@@ -220,28 +211,24 @@ void initheap() {
     p_bottom(INIT);
 }
 
-celltype rawallocate(nattype b) {
+celltype rawallocateslow(nattype b) {
     typeofstore &h = heapstore;
-    if (uint64_t(h.firstfree) + 4 + b + 2 > h.lastfree) {
-        if (h.firstfree <= h.lastfree) adjuststore(b);
-        else initheap();
-        // A store made just now may still lack room for a large body.
-        while (uint64_t(h.firstfree) + 4 + b + 2 > h.lastfree) adjuststore(b);
-    }
+    if (h.firstfree <= h.lastfree) adjuststore(b);
+    else initheap();
+    // A store made just now may still lack room for a large body.
+    while (uint64_t(h.firstfree) + 4 + b + 2 > h.lastfree) adjuststore(b);
     celltype x = h.firstfree + 4;
     h.firstfree += 4 + b;
     return x;
 }
 
-celltype allocate(unsigned k, nattype b) {
-    celltype x = rawallocate(b);
+celltype allocateslow(unsigned k, nattype b) {
+    celltype x = rawallocateslow(b);
     cellcons(x) = static_cast<uint16_t>(k);
     celllength(x) = (k == SYMK || k == WSYMK) ? static_cast<uint16_t>(b) : 0;
     memset(cellbody(x), 0, b);
     return x;
 }
-
-celltype mkcell(unsigned k) { return allocate(k, mincell(hp_cellbytes(k))); }
 
 symtype mksym(const char *s) {
     size_t n = strlen(s) + 1;
