@@ -11,6 +11,8 @@
 //   PROOF_TRANSCRIPT  the transcript, appended to (none when unset)
 //   PROOF_INPUT       a file that receives a copy of standard input
 //   PROOF_TIMEOUT     seconds any single wait may last (10 when unset)
+//   PROOF_FAMILY      "6": connect through an IPv6 socket (to the IPv4
+//                     address mapped into IPv6)
 //
 // When several previewers run in one session, PROOF_SCRIPT may name a
 // directory of scenarios "1", "2", ...: each stand-in takes the lowest number
@@ -23,6 +25,8 @@
 //   connect           connect now (done before the first exchange otherwise)
 //   send TEXT         send TEXT and a newline
 //   sendraw TEXT      send TEXT alone
+//   flood N TEXT      send TEXT N times over, without keeping it all in memory;
+//                     the other side may end the connection meanwhile
 //   select FILE N     send "F" FILE newline "S" N newline
 //   quit              send "Q" and a newline
 //   expect TEXT       the next line must be TEXT (its newline not counted)
@@ -34,21 +38,26 @@
 //   eof               read until the connection ends
 //   awaitinput TEXT   wait until standard input has brought the line TEXT
 //   sleep MS          pause
+//   awaitfile PATH    wait until the file PATH exists
 //   close             close the connection
+//   hangup            end the sending side of the connection, read until the
+//                     other side ends it, then close it
 //   exit N            end at once with status N
 //
 // Transcript records, one a line, texts escaped like the scenario's with the
 // newline shown as \n: "argv" and the escaped arguments; "connect ADDRESS";
-// "> TEXT" for bytes sent; "< TEXT" for each line received; "eof" at the end
-// of the connection; "input TEXT" when awaitinput found its line; "close";
-// "exit N"; "fail REASON" (the stand-in then ends with status 3); "end" after
-// the scenario.
+// "> TEXT" for bytes sent; "flood N TEXT" when a flood was sent whole, or
+// "flood cut after K bytes"; "< TEXT" for each line received; "eof" at the
+// end of the connection; "input TEXT" when awaitinput found its line; "close";
+// "hangup"; "exit N"; "fail REASON" (the stand-in then ends with status 3);
+// "end" after the scenario.
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -181,13 +190,16 @@ void connectnow() {
     size_t sep = address.find_last_of(",!");
     if (sep == std::string::npos) fail("bad address " + address);
     std::string host = address.substr(0, sep), port = address.substr(sep + 1);
+    const char *family = getenv("PROOF_FAMILY");
+    bool six = family != nullptr && strcmp(family, "6") == 0;
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = six ? AF_INET6 : AF_INET;
+    hints.ai_flags = six ? AI_V4MAPPED : 0;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo *found = nullptr;
     if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || found == nullptr)
         fail("cannot resolve " + address);
-    conn = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    conn = socket(hints.ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (conn < 0 || connect(conn, found->ai_addr, found->ai_addrlen) != 0) fail("cannot connect to " + address);
     freeaddrinfo(found);
     record("connect " + address);
@@ -202,6 +214,45 @@ void sendtext(const std::string &text) {
         done += n;
     }
     record("> " + escape(text));
+}
+
+void flood(const std::string &arg) {
+    connectnow();
+    size_t blank = arg.find(' ');
+    long count = atol(arg.substr(0, blank).c_str());
+    std::string text = blank == std::string::npos ? "" : arg.substr(blank + 1);
+    std::string chunk;
+    long inchunk = 0;
+    while (inchunk < count && chunk.size() < 65536) {
+        chunk += text;
+        inchunk++;
+    }
+    long left = count;
+    size_t sent = 0;
+    while (left > 0 && !text.empty()) {
+        size_t size = (left < inchunk ? left : inchunk) * text.size();
+        for (size_t done = 0; done < size;) {
+            // MSG_NOSIGNAL: the other side ending the connection is no signal.
+            ssize_t n = send(conn, chunk.data() + done, size - done, MSG_NOSIGNAL);
+            if (n <= 0) {
+                record("flood cut after " + std::to_string(sent) + " bytes");
+                return;
+            }
+            done += n;
+            sent += n;
+        }
+        left -= size / text.size();
+    }
+    record("flood " + std::to_string(count) + " " + escape(text));
+}
+
+void awaitfile(const std::string &path) {
+    auto deadline = steady::now() + timeout;
+    while (access(path.c_str(), F_OK) != 0) {
+        if (steady::now() >= deadline) fail("timeout waiting for file " + escape(path));
+        bool ready;
+        waitfor(false, std::min(deadline, steady::now() + std::chrono::milliseconds(10)), ready);
+    }
 }
 
 // The next line from the connection, with its newline when it has one.
@@ -290,6 +341,7 @@ void step(const std::string &line) {
     if (word == "connect") connectnow();
     else if (word == "send") sendtext(arg + "\n");
     else if (word == "sendraw") sendtext(arg);
+    else if (word == "flood") flood(arg);
     else if (word == "quit") sendtext("Q\n");
     else if (word == "select") {
         size_t last = arg.rfind(' ');
@@ -313,11 +365,19 @@ void step(const std::string &line) {
     else if (word == "eof") {
         while (nextline(got)) {}
     } else if (word == "awaitinput") awaitinput(arg);
+    else if (word == "awaitfile") awaitfile(arg);
     else if (word == "sleep") pausefor(atol(arg.c_str()));
     else if (word == "close") {
         if (conn >= 0) close(conn);
         conn = -1;
         record("close");
+    } else if (word == "hangup") {
+        connectnow();
+        shutdown(conn, SHUT_WR);
+        record("hangup");
+        while (nextline(got)) {}
+        close(conn);
+        conn = -1;
     } else if (word == "exit") {
         record("exit " + arg);
         exit(atoi(arg.c_str()));

@@ -12,14 +12,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "owner.h"
 
 namespace tarno {
 namespace {
@@ -28,6 +32,15 @@ constexpr char RS = 0x1E;   // separates the entries of a menu line
 constexpr int firstport = 1066;
 constexpr int lastport = 2047;
 constexpr int menusize = 8;
+
+// The longest lines read from the previewer, their newlines included: a file
+// line, a selection line and a menu reply.
+constexpr size_t filelinesize = 255;
+constexpr size_t sellinesize = 31;
+constexpr size_t replysize = 63;
+
+// How long the previewer may take to connect, in milliseconds.
+constexpr int connectwait = 60000;
 
 std::string root;              // the installation root
 FILE *fromprooffp = nullptr;   // lines from the previewer
@@ -59,16 +72,25 @@ std::string lastcmd;   // label chosen last, or "revert"
     exit(1);
 }
 
-// Reads one line with its newline (when it has one); false at the end of the
-// connection or on an error.
-bool readline(FILE *fp, std::string &line) {
+enum class got { line, toolong, end };
+
+// Reads one line with its newline (when it has one), of at most `limit`
+// characters: a longer line is read no further and gives toolong.  At the end
+// of the connection (or on an error) with nothing read it gives end.
+got readline(FILE *fp, std::string &line, size_t limit) {
     line.clear();
     int c;
-    while ((c = getc(fp)) != EOF) {
+    while (line.size() < limit && (c = getc(fp)) != EOF) {
         line += static_cast<char>(c);
-        if (c == '\n') return true;
+        if (c == '\n') return got::line;
     }
-    return !line.empty();
+    if (line.size() == limit) return got::toolong;
+    return line.empty() ? got::end : got::line;
+}
+
+void skipline(FILE *fp) {
+    int c;
+    while ((c = getc(fp)) != EOF && c != '\n') {}
 }
 
 // The decimal number at the start of text, 0 when there is none.
@@ -126,27 +148,75 @@ int listener(int &port) {
     eject("exec failed");
 }
 
-// Waits for the previewer's connection.  A previewer that ends before it
-// connects ends the wait, and connections from elsewhere are refused.
+#ifdef TARNO_TEST_HOOKS
+// Tests that cannot run a process as another user name owners for chosen
+// peer ports in a file of "port uid" lines (PAGELINK_TEST_OWNERS), and may
+// shorten the wait for the previewer (PAGELINK_TEST_WAIT, milliseconds).
+// Only builds with the tests have these.
+bool testowner(const sockaddr_in &peer, uid_t &owner) {
+    const char *name = getenv("PAGELINK_TEST_OWNERS");
+    FILE *fp = name != nullptr ? fopen(name, "re") : nullptr;
+    if (fp == nullptr) return false;
+    unsigned port;
+    unsigned long uid;
+    bool found = false;
+    while (!found && fscanf(fp, "%u %lu", &port, &uid) == 2) {
+        if (port != ntohs(peer.sin_port)) continue;
+        owner = static_cast<uid_t>(uid);
+        found = true;
+    }
+    fclose(fp);
+    return found;
+}
+
+int connectlimit() {
+    const char *wait = getenv("PAGELINK_TEST_WAIT");
+    return wait != nullptr ? atoi(wait) : connectwait;
+}
+#else
+int connectlimit() { return connectwait; }
+#endif
+
+// Whether the connection comes from a process of this program's own user:
+// the previewer is a child of ours, so any other owner is an intruder.
+bool fromownuser(int fd, const sockaddr_in &peer) {
+    uid_t owner;
+#ifdef TARNO_TEST_HOOKS
+    if (testowner(peer, owner)) return owner == geteuid();
+#endif
+    sockaddr_in self{};
+    socklen_t length = sizeof self;
+    if (getsockname(fd, reinterpret_cast<sockaddr *>(&self), &length) != 0 || self.sin_family != AF_INET)
+        return false;
+    return connectionowner(peer, self, owner) && owner == geteuid();
+}
+
+// Waits for the previewer's connection.  Connections from elsewhere, or from
+// processes of another user, are closed unanswered and the wait goes on; it
+// ends when the previewer has ended before connecting or has not connected in
+// time.
 int acceptproof(int sd, pid_t child) {
+    using clock = std::chrono::steady_clock;
+    auto deadline = clock::now() + std::chrono::milliseconds(connectlimit());
     for (;;) {
-        pollfd p{sd, POLLIN, 0};
-        int n = poll(&p, 1, 100);
-        if (n < 0 && errno != EINTR) eject("accept failed");
-        if (n > 0) {
-            sockaddr_in peer{};
-            socklen_t length = sizeof peer;
-            int fd = accept4(sd, reinterpret_cast<sockaddr *>(&peer), &length, SOCK_CLOEXEC);
-            if (fd < 0) {
-                if (errno == EINTR || errno == ECONNABORTED) continue;
-                eject("accept failed");
-            }
-            if (peer.sin_family == AF_INET && isloopback(peer)) return fd;
-            close(fd);
-            continue;
-        }
         int status;
         if (waitpid(child, &status, WNOHANG) == child) eject("accept failed");
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+        if (left <= 0) eject("accept failed");
+        // In steps of 100 ms at most, so that the previewer's end is seen soon.
+        pollfd p{sd, POLLIN, 0};
+        int n = poll(&p, 1, static_cast<int>(std::min<long long>(left, 100)));
+        if (n < 0 && errno != EINTR) eject("accept failed");
+        if (n <= 0) continue;
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        int fd = accept4(sd, reinterpret_cast<sockaddr *>(&peer), &length, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            eject("accept failed");
+        }
+        if (peer.sin_family == AF_INET && isloopback(peer) && fromownuser(fd, peer)) return fd;
+        close(fd);
     }
 }
 
@@ -265,6 +335,15 @@ int lookup(const std::string &listname, int selno) {
     return mask;
 }
 
+// Ends the run for a menu reply that names no offered entry, after the
+// reply, the menu mask and what is left of the index.
+[[noreturn]] void menufailure(const std::string &reply, int mask, int hit) {
+    fprintf(stderr, "buf=%s%s", reply.c_str(), reply.back() == '\n' ? "" : "\n");
+    fprintf(stderr, "menu=0x%x\n", mask);
+    fprintf(stderr, "hit=%d\n", hit);
+    eject("menuhit failed");
+}
+
 int menuhit(int mask) {
     std::string menu;
     int dflt = 0;
@@ -284,13 +363,19 @@ int menuhit(int mask) {
     }
     sendtoproof("M" + std::to_string(dflt) + RS + menu + "\n");
     std::string reply;
+    got g;
     for (;;) {
         // The end of the connection ends the wait as no choice; the next read
         // of the interaction loop then reports it.
-        if (!readline(fromprooffp, reply)) return 0;
+        g = readline(fromprooffp, reply, replysize);
+        if (g == got::end) return 0;
         if (reply[0] == 'M') break;
+        // Other lines are skipped whatever their length.
+        if (g == got::toolong) skipline(fromprooffp);
     }
     int hit = number(reply.c_str() + 1);
+    // A reply too long to read names no entry.
+    if (g == got::toolong) menufailure(reply, mask, hit);
     if (hit == -1) return 0;
     if (mask & 1) {
         if (hit == 0) {
@@ -314,10 +399,7 @@ int menuhit(int mask) {
         }
         hit--;
     }
-    fprintf(stderr, "buf=%s", reply.c_str());
-    fprintf(stderr, "menu=0x%x\n", mask);
-    fprintf(stderr, "hit=%d\n", hit);
-    eject("menuhit failed");
+    menufailure(reply, mask, hit);
 }
 
 void docmd(const std::string &text) {
@@ -328,10 +410,10 @@ void docmd(const std::string &text) {
 void interact() {
     std::string fileline, selline;
     for (;;) {
-        if (!readline(fromprooffp, fileline)) eject("F fgets failed");
+        if (readline(fromprooffp, fileline, filelinesize) != got::line) eject("F fgets failed");
         if (fileline[0] == 'Q') return;
         if (fileline[0] != 'F') eject("Expected F from proof");
-        if (!readline(fromprooffp, selline)) eject("S fgets failed");
+        if (readline(fromprooffp, selline, sellinesize) != got::line) eject("S fgets failed");
         if (selline[0] != 'S') eject("Expected S from proof");
         int selno = number(selline.c_str() + 1);
         fileline.pop_back();   // its newline

@@ -47,14 +47,18 @@ void pause(long microseconds) {
     select(0, nullptr, nullptr, nullptr, &t);
 }
 
+// The longest name a command line may hold.
+constexpr size_t namesize = 255;
+
 // Reads the next name line from standard input; the newline is not part of
-// the name.
+// the name.  A longer line is a failure, read no further.
 std::string readname() {
     std::string name;
     for (;;) {
         char c;
         if (read(0, &c, 1) <= 0) fail("switchtail: read failed\n", 0);
         if (c == '\n') return name;
+        if (name.size() == namesize) fail("switchtail: read failed\n", 1);
         name += c;
     }
 }

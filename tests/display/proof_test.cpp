@@ -66,11 +66,13 @@ std::string readline(int fd) {
 void say(int fd, const std::string &text) { ASSERT_EQ(write(fd, text.data(), text.size()), (ssize_t)text.size()); }
 
 Outcome runproof(const std::string &dir, int port, const std::string &scenario, const std::string &input,
-                 const std::string &timeout = "10") {
+                 const std::string &timeout = "10", const std::vector<std::string> &env = {}) {
     writefile(dir + "/scenario", scenario);
+    std::vector<std::string> settings = {"PROOF_SCRIPT=" + dir + "/scenario", "PROOF_TRANSCRIPT=" + dir + "/transcript",
+                                         "PROOF_INPUT=" + dir + "/input", "PROOF_TIMEOUT=" + timeout};
+    settings.insert(settings.end(), env.begin(), env.end());
     return runprogram({bindir() + "/proof", "-G", "-i", "-b", "127.0.0.1!" + std::to_string(port), "-s"}, input,
-                      {"PROOF_SCRIPT=" + dir + "/scenario", "PROOF_TRANSCRIPT=" + dir + "/transcript",
-                       "PROOF_INPUT=" + dir + "/input", "PROOF_TIMEOUT=" + timeout});
+                      settings);
 }
 
 TEST(Proof, FollowsItsScenarioAndRecordsBothSides) {
@@ -119,6 +121,39 @@ TEST(Proof, TakesScenariosOfADirectoryInTurn) {
     std::string first = readfile(dir + "/transcript.1"), second = readfile(dir + "/transcript.2");
     EXPECT_EQ(first.substr(first.find("\n<")), "\n< Tx\\n\n< Py\\n\n< Z\\n\nend\n");
     EXPECT_EQ(second.substr(second.find("\n<")), "\n< a\\n\n< Q2\\n\nend\n");
+}
+
+// A flood is sent whole to a peer that reads it, and cut short by one that
+// goes; after a hangup the stand-in still reads what the peer sends.  The
+// first peer is reached through an IPv6 socket.
+TEST(Proof, FloodsAndHangsUp) {
+    std::string dir = scratchdir();
+    size_t received = 0;
+    {
+        Peer peer([&](int fd) {
+            char buffer[4096];
+            ssize_t n;
+            while ((n = read(fd, buffer, sizeof buffer)) > 0) received += n;
+            say(fd, "bye\n");
+        });
+        Outcome o = runproof(dir, peer.port(), "flood 100000 ab\nhangup\n", "", "10", {"PROOF_FAMILY=6"});
+        EXPECT_EQ(o.exitstatus, 0);
+    }
+    EXPECT_EQ(received, 200000u);
+    std::string t = readfile(dir + "/transcript");
+    EXPECT_EQ(t.substr(t.find("\nflood")), "\nflood 100000 ab\nhangup\n< bye\\n\neof\nend\n");
+
+    unlink((dir + "/transcript").c_str());
+    {
+        Peer peer([](int fd) {
+            char buffer[10];
+            EXPECT_GT(read(fd, buffer, sizeof buffer), 0);
+        });
+        Outcome o = runproof(dir, peer.port(), "flood 20000000 x\neof\n", "");
+        EXPECT_EQ(o.exitstatus, 0);
+    }
+    t = readfile(dir + "/transcript");
+    EXPECT_NE(t.find("\nflood cut after "), std::string::npos) << t;
 }
 
 TEST(Proof, AMismatchOrATimeoutEndsItWithStatusThree) {

@@ -15,6 +15,7 @@
 
 #include "child.h"
 #include "files.h"
+#include "peak.h"
 
 namespace {
 
@@ -173,6 +174,34 @@ TEST(Switchtail, FilesThatCannotBeOpened) {
     EXPECT_EQ(later.out, "a1\nx I\n");
     EXPECT_EQ(later.err, "switchtail: open failed: " + dir + "/none");
     EXPECT_EQ(later.exitstatus, 1);
+}
+
+// A name line holds at most 255 characters; a longer one ends the relay
+// however long it is, before much of it is read.
+TEST(Switchtail, NameLinesHoldAtMost255Characters) {
+    std::string dir = scratchdir();
+    writefile(dir + "/a", "a1\n");
+    std::string name = dir + "/";
+    ASSERT_LT(name.size(), 200u);
+    name += std::string(255 - name.size(), 'n');
+    writefile(name, "n1\n");
+    struct Case {
+        std::string commands, out;
+        int status;
+    } cases[] = {
+        {name + "\n", "a1\nx I\nn1\n", 0},
+        {name + "n\n", "a1\n", 1},
+        {std::string(5000000, 'n') + "\n", "a1\n", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.commands.size());
+        long peakkb;
+        Outcome o = withpeak([&] { return runprogram({bindir() + "/switchtail", dir + "/a"}, c.commands); }, peakkb);
+        EXPECT_EQ(o.out, c.out);
+        EXPECT_EQ(o.err, "switchtail: read failed\n");
+        EXPECT_EQ(o.exitstatus, c.status);
+        EXPECT_LT(peakkb, smallpeakkb) << "kilobytes at the peak";
+    }
 }
 
 // A switch in the middle of a line copies the rest of the line as the file
