@@ -1,7 +1,11 @@
-// The heap's bulk operations on a graph of a few megabytes of live cells:
-// collection throughput (MB of live data per second), binary stream writing
-// and reading, and loading a heap image against rebuilding the same cells
-// with makers.  Built twice, for the non-flipping and the flipping mode.
+// The heap's bulk operations on graphs of live small cells (44 bytes an
+// element: a list cell, a pair, a natbox and a SYM): collection against
+// memcpy of the same bytes, copying the live data in every iteration (in
+// the non-flipping mode each iteration builds the graph afresh in the
+// nursery, untimed, since the oracle is never collected); binary stream
+// writing and reading; loading a heap image against rebuilding the same
+// cells with makers.  Built twice, for the non-flipping and the flipping
+// mode; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -9,15 +13,18 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "cells.h"
+#include "ratio.h"
 
 using namespace tarno;
 
 namespace {
 
-constexpr int elements = 100000;
+int elements = 100000;
 celltype live = 0;
 
 Boolean mode() { return FLIPPING ? TRUE : FALSE; }
@@ -68,11 +75,42 @@ std::string livestream() {
     return s;
 }
 
+// Collection of graphs of 100000 and 1000000 elements (4.4 and 44 MB).
 void BM_Collect(benchmark::State &state) {
     start();
+    elements = static_cast<int>(state.range(0));
+    live = build();
+    gc(roots);
     nattype bytes = livebytes();
-    for (auto _ : state) gc(roots);
+    for (auto _ : state) {
+        if (!FLIPPING) {
+            state.PauseTiming();
+            live = build();
+            state.ResumeTiming();
+        }
+        gc(roots);
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.counters["live_MB"] = bytes / 1e6;
+    elements = 100000;
+    live = build();
+}
+
+// The baseline: memcpy of as many bytes as the collection copies.
+void BM_Memcpy(benchmark::State &state) {
+    start();
+    elements = static_cast<int>(state.range(0));
+    live = build();
+    gc(roots);
+    nattype bytes = livebytes();
+    std::vector<char> a(bytes, 1), b(bytes, 0);
+    for (auto _ : state) {
+        memcpy(b.data(), a.data(), bytes);
+        benchmark::DoNotOptimize(b.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    elements = 100000;
+    live = build();
 }
 
 void BM_StreamWrite(benchmark::State &state) {
@@ -147,9 +185,30 @@ void BM_Rebuild(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_Collect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Collect)->Arg(100000)->Arg(1000000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Arg(100000)->Arg(1000000)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageLoad)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rebuild)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    benchratio::keeper k;
+    benchmark::RunSpecifiedBenchmarks(&k);
+    printf("\n%s mode:\n", FLIPPING ? "Flipping" : "Non-flipping");
+    for (const char *n : {"100000", "1000000"}) {
+        std::string what = std::string("collection of ") + n + " elements against memcpy";
+        benchratio::ratio(what.c_str(),
+                          benchratio::speed(k, std::string("BM_Collect/") + n + "/iterations:10",
+                                            std::string("BM_Memcpy/") + n + "/iterations:10"),
+                          FLIPPING ? ">= 0.15x" : nullptr);
+    }
+    benchratio::ratio("image load against rebuilding with makers",
+                      benchratio::speed(k, "BM_ImageLoad/iterations:10/manual_time", "BM_Rebuild/iterations:10/manual_time"),
+                      ">= 5x");
+    double read = k.counter("BM_StreamRead", "bytes_per_second");
+    printf("  %-58s %8.1f MB/s  (wanted >= 100 MB/s)\n", "binin", read / 1e6);
+    benchmark::Shutdown();
+    return 0;
+}

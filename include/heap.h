@@ -111,7 +111,7 @@ celltype allocateslow(unsigned k, nattype b);
 
 // Room for a body of b bytes with nothing written: the header and body are
 // the caller's (the collector's copying, the stream reader).
-inline celltype rawallocate(nattype b) {
+[[gnu::always_inline]] inline celltype rawallocate(nattype b) {
     uint32_t at = heapstore.firstfree;
     if (uint64_t(at) + 4 + b + 2 > heapstore.lastfree) [[unlikely]]
         return rawallocateslow(b);
@@ -121,7 +121,7 @@ inline celltype rawallocate(nattype b) {
 
 // Room for a cell of constructor k with a zero-filled body of b bytes; the
 // header is set, the body is the caller's to fill.
-inline celltype allocate(unsigned k, nattype b) {
+[[gnu::always_inline]] inline celltype allocate(unsigned k, nattype b) {
     uint32_t at = heapstore.firstfree;
     if (uint64_t(at) + 4 + b + 2 > heapstore.lastfree) [[unlikely]]
         return allocateslow(k, b);
@@ -134,7 +134,7 @@ inline celltype allocate(unsigned k, nattype b) {
 }
 
 // A new cell of constructor k, its body zero-filled for the maker to fill.
-inline celltype mkcell(unsigned k) {
+[[gnu::always_inline]] inline celltype mkcell(unsigned k) {
     if (k > NCONS) badord(k, "hp_cellbytes");
     return allocate(k, mincell(cellbytes[k]));
 }

@@ -7,6 +7,7 @@
 
 #include "eject.h"
 #include "heap.h"
+#include "internal.h"
 
 namespace tarno {
 
@@ -34,23 +35,90 @@ void addtime(struct timeval &total, const struct timeval &from, const struct tim
     }
 }
 
-// Copies one cell out of from-space, or follows its forwarding.
-uint32_t copy(uint32_t x) {
-    if (!validptr(x)) return x;
-    if (cellcons(x) == MOVEDK) {
-        TARNO_ASSERT(inallocspace(cellword(x, 0)));
-        return cellword(x, 0);
+// The copying state of one collection.  The bump pointer of to-space is
+// kept here, in registers, while cells are copied; the store's own record
+// is brought up to date before anything else allocates (syncto) and read
+// back after (syncfrom).
+struct evacuation {
+    uint32_t ff = 0, lf = 0;          // to-space's firstfree and lastfree
+    const uint8_t *map = nullptr;     // the page map
+    uint8_t from = 0;                 // the label of the space evacuated
+
+    void start(uint8_t label) {
+        map = pagespace;
+        from = label;
+        syncfrom();
     }
-    nattype b = bodysize(x);
-    celltype y = rawallocate(b);
-    TARNO_ASSERT(inallocspace(y) && !validptr(y));
-    cellcons(y) = cellcons(x);
-    celllength(y) = celllength(x);
-    memcpy(cellbody(y), cellbody(x), b);
-    cellcons(x) = MOVEDK;
-    cellword(x, 0) = y;
-    return y;
-}
+    void syncfrom() {
+        ff = heapstore.firstfree;
+        lf = heapstore.lastfree;
+    }
+    void syncto() const { heapstore.firstfree = ff; }
+
+    // Copies one cell out of from-space, or follows its forwarding.  Short
+    // bodies are copied word by word inline.
+    inline uint32_t forward(uint32_t x) {
+        if (map[x / pagesize] != from) return x;
+        if (cellcons(x) == MOVEDK) {
+            TARNO_ASSERT(inallocspace(cellword(x, 0)));
+            return cellword(x, 0);
+        }
+        nattype b = bodysize(x);
+        celltype y;
+        if (uint64_t(ff) + 4 + b + 2 > lf) [[unlikely]] {
+            syncto();
+            y = rawallocateslow(b);
+            syncfrom();
+        } else {
+            y = ff + 4;
+            ff += 4 + b;
+        }
+        TARNO_ASSERT(inallocspace(y) && !validptr(y));
+        uint32_t *to = reinterpret_cast<uint32_t *>(heapbase + y - 4);
+        const uint32_t *from = reinterpret_cast<const uint32_t *>(heapbase + x - 4);
+        if (b <= 32) {
+            for (nattype i = 0; i <= b / 4; i++) to[i] = from[i];
+        } else {
+            memcpy(to, from, 4 + b);
+        }
+        cellcons(x) = MOVEDK;
+        cellword(x, 0) = y;
+        return y;
+    }
+
+    // The scan of to-space from its first chunk: every cell-valued word of
+    // every cell, the cells copied meanwhile included.
+    void scan() {
+        chunktype *c = heapstore.tospace == NURSERY ? heapstore.nursery : heapstore.oracle;
+        uint32_t p = c->heapstore;
+        for (;;) {
+            if (c == heapstore.curchunk && p >= ff) break;
+            if (*reinterpret_cast<uint16_t *>(heapbase + p) == MOVEDK) {
+                if (c == heapstore.curchunk) break;
+                c = c->nextchunk;
+                if (c == nullptr) break;
+                p = c->heapstore;
+                continue;
+            }
+            celltype x = p + 4;
+            unsigned k = kindof(x);
+            if (k == DOORK || k == WELDK) {
+                doorvalfield(x) = forward(doorvalfield(x));
+            } else if (k > WSYMK) {
+                const consdesc &d = constable[k];
+                for (unsigned i = 0; i < d.nrefs; i++) {
+                    uint32_t &w = cellword(x, d.refs[i]);
+                    w = forward(w);
+                }
+            }
+            p = x + bodysize(x);
+            TARNO_ASSERT(uint64_t(p) <= uint64_t(c->heapstore) + c->size);
+        }
+        syncto();
+    }
+};
+
+evacuation evac;
 
 // Walks the cells of the space being allocated in, from its first chunk to
 // firstfree, reading headers as they stand (cells appended meanwhile are
@@ -91,7 +159,7 @@ void sweepcells(void (*fn)(celltype)) {
     walkspace([&](celltype x) { fn(x); });
 }
 
-void collroot2(celltype *root) { *root = copy(*root); }
+void collroot2(celltype *root) { *root = evac.forward(*root); }
 
 void flipallocspace() {
     typeofstore &h = heapstore;
@@ -138,10 +206,12 @@ void gc(void (*rootsfn)()) {
     nattype kept = h.cmdused;
     struct timeval u0, s0, u1, s1;
     cputime(u0, s0);
+    uint8_t from = spacelabel(h.tospace);
     flipallocspace();
+    evac.start(from);
     rootsfn();
     p_bottom(GC);
-    sweeper(copy);
+    evac.scan();
     hp_gcdoortable();
     if (h.flipping && inusepercent() > 60) expandstore(0);
     nattype bytes = bytesinuse();

@@ -9,10 +9,12 @@
 
 #include "eject.h"
 #include "heap.h"
+#include "internal.h"
 
 namespace tarno {
 
 char *heapbase = nullptr;
+uint8_t *pagespace = nullptr;
 
 typeofstore heapstore = {
     0, 0, 1, 0, 524288, 524288, nullptr, nullptr, FALSE, 0, 0, nullptr, NURSERY, 0, 0, nullptr, nullptr, nullptr,
@@ -24,11 +26,7 @@ namespace {
 // chunk by chunk.  The first page stays inaccessible so that reference 0 (an
 // unopened door's val) never reads as a cell.
 constexpr uint64_t regionsize = uint64_t(1) << 32;
-constexpr uint32_t pagesize = 4096;
 uint64_t regiontop = pagesize;
-
-// The space of every page of the region: 0 none, 1 nursery, 2 oracle.
-uint8_t *pagespace = nullptr;
 
 void reserveregion() {
     void *p = mmap(nullptr, regionsize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
