@@ -21,7 +21,14 @@ struct doorlist {
 
 doorlist *doortable[128];
 
+// The serial of an id is its low 26 bits; the level stands above them.
+constexpr didtype lastserial = (didtype(1) << 26) - 1;
+
 doortype mkidcell(unsigned k, celltype x, biotype cls) {
+    // A serial past the last would run into the level bits and give a door
+    // the id of another (or 0): two doors with one id would corrupt every
+    // exchange with a peer.
+    if (delays[cls].nextdid >= lastserial) eject("door serial numbers exhausted: 67108863 doors in one process");
     doortype d = allocate(k, 8);
     doorid(d) = (doorslevel << 26) + ++delays[cls].nextdid;
     doorvalfield(d) = x;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "eject.h"
@@ -94,7 +95,8 @@ struct Received {
     size_t at;          // start of the body in the byte buffer
 };
 
-int readbyte(FILE *fp) { return getc(fp); }
+// The stream is read with the FILE locked once for the whole stream.
+int readbyte(FILE *fp) { return getc_unlocked(fp); }
 
 // Reads the records of one stream; FALSE when the stream is malformed (an
 // unknown constructor, a bad length, or an end inside a record).
@@ -120,7 +122,7 @@ Boolean readrecords(FILE *fp, std::vector<Received> &recs, std::vector<char> &by
         }
         size_t at = bytes.size();
         bytes.resize(at + b);
-        if (b != 0 && fread(bytes.data() + at, 1, b, fp) != b) return FALSE;
+        if (b != 0 && fread_unlocked(bytes.data() + at, 1, b, fp) != b) return FALSE;
         if (k == SYMK && memchr(bytes.data() + at, 0, b) == nullptr) return FALSE;
         if (k == WSYMK) {
             uint32_t last;
@@ -136,13 +138,26 @@ Boolean readrecords(FILE *fp, std::vector<Received> &recs, std::vector<char> &by
 
 celltype binin(FILE *fp) {
     if (heapstore.firstfree > heapstore.lastfree) initheap();
-    std::vector<Received> recs;
-    std::vector<char> bytes;
-    if (!readrecords(fp, recs, bytes) || recs.empty()) return 0;
+    // The buffers keep their memory from stream to stream.
+    static std::vector<Received> recs;
+    static std::vector<char> bytes;
+    static std::vector<uint32_t> recordat;
+    static std::vector<celltype> cells;
+    recs.clear();
+    bytes.clear();
+    flockfile(fp);
+    Boolean whole = readrecords(fp, recs, bytes);
+    funlockfile(fp);
+    if (!whole || recs.empty()) return 0;
 
-    // Every reference must name the offset of a received record.
-    std::unordered_map<uint32_t, size_t> byoffset;
-    for (size_t i = 0; i < recs.size(); i++) byoffset[recs[i].offset] = i;
+    // Every reference must name the offset of a received record: the
+    // records by offset, a word of the stream to a slot.
+    constexpr uint32_t none = UINT32_MAX;
+    recordat.assign(recs.back().offset / 4 + 1, none);
+    for (size_t i = 0; i < recs.size(); i++) recordat[recs[i].offset / 4] = static_cast<uint32_t>(i);
+    auto record = [&](uint32_t offset) {
+        return offset % 4 == 0 && offset / 4 < recordat.size() ? recordat[offset / 4] : none;
+    };
     auto word = [&](const Received &r, unsigned off) {
         uint32_t v;
         memcpy(&v, bytes.data() + r.at + off, 4);
@@ -164,11 +179,11 @@ celltype binin(FILE *fp) {
     };
     for (const Received &r : recs) {
         bool sound = true;
-        eachref(r, [&](unsigned off) { sound &= byoffset.count(word(r, off)) != 0; });
+        eachref(r, [&](unsigned off) { sound &= record(word(r, off)) != none; });
         if (r.cons > WSYMK) sound &= ordsvalid(constable[r.cons], bytes.data() + r.at);
         // A DOOR or WELD opens onto a cell, never onto another DOOR or WELD.
-        if ((r.cons == DOORK || r.cons == WELDK) && word(r, 4) != 0) {
-            unsigned inner = recs[byoffset[word(r, 4)]].cons;
+        if (sound && (r.cons == DOORK || r.cons == WELDK) && word(r, 4) != 0) {
+            unsigned inner = recs[record(word(r, 4))].cons;
             sound &= inner != DOORK && inner != WELDK;
         }
         if (!sound) return 0;
@@ -176,7 +191,7 @@ celltype binin(FILE *fp) {
 
     // Build the cells, then turn offsets into cells; DOORs and WELDs that
     // this process knows by id are the table's cells.
-    std::vector<celltype> cells(recs.size());
+    cells.resize(recs.size());
     for (size_t i = 0; i < recs.size(); i++) {
         const Received &r = recs[i];
         celltype x = rawallocate(r.length);
@@ -198,7 +213,7 @@ celltype binin(FILE *fp) {
         celltype x = cells[i];
         bool door = r.cons == DOORK || r.cons == WELDK;
         eachref(r, [&](unsigned off) {
-            celltype target = cells[byoffset[word(r, off)]];
+            celltype target = cells[record(word(r, off))];
             cellword(x, off) = door ? target : known(target);
         });
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "child.h"
+#include "fatal.h"
 #include "storefixture.h"
 
 using namespace tarno;
@@ -137,6 +138,20 @@ TEST(Collect, DoorsAndTheDoorTable) {
         EXPECT_EQ(hp_finddoor(lostid), 0u);
         EXPECT_EQ(hp_finddoor(doorid(nil)), nil);
     });
+}
+
+// The last serial of a class is given out; the door after it ends the run
+// instead of wrapping into the level bits.
+TEST(Collect, DoorSerialsDoNotWrap) {
+    auto o = testsupport::ejectinchild([] {
+        storetest::startstore();
+        delays[BIOLAZY].nextdid = (1u << 26) - 2;
+        EXPECT_EQ(doorid(mkdoor(bottom)) & 0x3ffffffu, (1u << 26) - 1);
+        fflush(stdout);
+        mkdoor(bottom);
+    });
+    EXPECT_EQ(testsupport::firstline(o.err), testsupport::ejected("door serial numbers exhausted: 67108863 doors in one process"));
+    EXPECT_EQ(o.out.find("Failure"), std::string::npos) << o.out;
 }
 
 TEST(Collect, FlippingDoublesAfterAFullCollectionAndKeepsTheCommandCount) {
