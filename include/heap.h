@@ -208,6 +208,9 @@ cumouttype cumout(const char *path, int version, void (*outroots)(), void (*oute
                   void (*gcroots)());
 // Loads an image into a store that nothing has used yet.
 cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra)(FILE *));
+// The checks cumin makes of a whole image file held in memory, without the
+// store: CUMREAD when it would load, else BADFORMAT or WRONGVERSION.
+cumintype imagecheck(const char *file, size_t len, int version);
 void initoffsets();
 uint32_t outreloc(uint32_t address);
 uint32_t inreloc(uint32_t offset);

@@ -4,6 +4,8 @@
 // (sizes, constructors, lengths, every reference at a cell) before any of it
 // is trusted.
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +30,7 @@ FILE *imageout = nullptr;          // the image being written
 std::vector<uint32_t> imageroots;  // the roots of the image being read
 size_t nextroot = 0;
 celltype imagebase = 0;            // where the loaded oracle starts
+bool rootsshort = false;           // roots asked for past the image's last
 
 uint32_t swap32(uint32_t v) { return invertbytes ? __builtin_bswap32(v) : v; }
 
@@ -61,8 +64,12 @@ void cumoutroot(celltype root) {
 }
 
 celltype cuminroot() {
-    if (nextroot >= imageroots.size()) eject("fread failed in cuminroot");
-    return imagebase + imageroots[nextroot++];
+    if (nextroot < imageroots.size()) return imagebase + imageroots[nextroot++];
+    // The registry asks for more roots than the image holds: the load is
+    // refused once the registry is through.
+    if (imageroots.empty() && nextroot == 0) eject("fread failed in cuminroot");
+    rootsshort = true;
+    return bottom;
 }
 
 nattype imageoraclesize(nattype H) {
@@ -78,12 +85,27 @@ cumouttype cumout(const char *path, int version, void (*outroots)(), void (*oute
     std::string temp = std::string(path) + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) return CREATFAILED;
+    // The mode an ordinary creation would give (mkstemp gives 0600): an
+    // image kept by one user is loaded by others.
+    mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0) {
+        close(fd);
+        unlink(temp.c_str());
+        return CREATFAILED;
+    }
     FILE *fp = fdopen(fd, "wb");
     if (fp == nullptr) {
         close(fd);
         unlink(temp.c_str());
         return CREATFAILED;
     }
+    // The heap holds offsets once the blocks are being written: a failure
+    // then ends the run, without leaving the half image behind.
+    auto fatal = [&](const char *why) {
+        unlink(temp.c_str());
+        eject(why);
+    };
     auto failed = [&]() {
         fclose(fp);
         unlink(temp.c_str());
@@ -143,16 +165,19 @@ cumouttype cumout(const char *path, int version, void (*outroots)(), void (*oute
         for (nattype done = 0; done < n;) {
             ssize_t w = write(fileno(fp), p + done, n - done);
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) eject("write failed in heaptocum");
+            if (w <= 0) fatal("write failed in heaptocum");
             done += static_cast<nattype>(w);
         }
         left -= n;
     }
     if (left > 0) {
         zeros.assign(left, 0);
-        if (write(fileno(fp), zeros.data(), left) != static_cast<ssize_t>(left)) eject("write failed in heaptocum");
+        if (write(fileno(fp), zeros.data(), left) != static_cast<ssize_t>(left)) fatal("write failed in heaptocum");
     }
-    if (fclose(fp) != 0) eject("fclose failed in cumout");
+    if (fclose(fp) != 0) {
+        unlink(temp.c_str());
+        eject("fclose failed in cumout");
+    }
     if (rename(temp.c_str(), path) != 0) {
         unlink(temp.c_str());
         return WRITEFAILED;
@@ -164,13 +189,24 @@ cumouttype cumout(const char *path, int version, void (*outroots)(), void (*oute
 // ---------------------------------------------------------------- reading
 namespace {
 
-// Reads one header line of at most 63 bytes, newline included.
-bool readline(FILE *fp, std::string &line) {
+// The parts of an image file, found from its text header and its size.
+struct imageparts {
+    nattype H = 0;          // bytes of the oracle in use
+    bool invert = false;    // written most significant byte first
+    size_t counters = 0;    // file offset of the door counters
+    size_t nroots = 0;
+    size_t blocks = 0;      // file offset of the heap blocks
+    nattype nblocks = 0;
+};
+
+// One header line at text[at...]: up to and with its newline, at most 64
+// bytes; false at the end of the text.
+bool headerline(const char *text, size_t len, size_t &at, std::string &line) {
     line.clear();
-    for (int c; (c = getc(fp)) != EOF;) {
-        line += static_cast<char>(c);
-        if (c == '\n') return true;
-        if (line.size() > 63) return true;
+    while (at < len) {
+        char c = text[at++];
+        line += c;
+        if (c == '\n' || line.size() > 63) return true;
     }
     return !line.empty();
 }
@@ -184,142 +220,214 @@ bool numberafter(const std::string &line, const char *word, long &value) {
     return end != line.c_str() + n && errno == 0 && (*end == '\n' || *end == '\0');
 }
 
-inline uint16_t swap16(uint16_t v) { return invertbytes ? __builtin_bswap16(v) : v; }
+// Reads the header (the first bytes of a file of filesize bytes) and checks
+// that the counters, at least one root and whole blocks covering H fill the
+// rest exactly.
+cumintype parseheader(const char *text, size_t len, size_t filesize, int version, imageparts &parts) {
+    std::string line;
+    size_t at = 0;
+    long v, h;
+    if (!headerline(text, len, at, line)) return BADFORMAT;
+    if (!numberafter(line, "VOREDIZ_VERSION ", v) || v != version) return WRONGVERSION;
+    if (!headerline(text, len, at, line) || !numberafter(line, "HEAP_SIZE ", h) || h < 0 || h >= 1000000000L)
+        return BADFORMAT;
+    if (len - at < 12 || memcmp(text + at, "Byteorder: ", 11) != 0) return BADFORMAT;
+    parts.invert = text[at + 11] == 'M';
+    at += 12;
+    parts.H = static_cast<nattype>(h);
+    parts.nblocks = parts.H == 0 ? 1 : (parts.H + blocksize - 1) / blocksize;
+    parts.counters = at;
+    size_t fixed = at + 20 + size_t(parts.nblocks) * blocksize;
+    if (filesize < fixed + 4 || (filesize - fixed) % 4 != 0) return BADFORMAT;
+    parts.nroots = (filesize - fixed) / 4;
+    parts.blocks = at + 20 + 4 * parts.nroots;
+    return CUMREAD;
+}
 
-// Walks the image cells in [0, H) of the loaded oracle, skipping chunk-end
-// filler; FALSE when a header or a length does not fit.
-template <typename Visit>
-bool walkimage(nattype H, bool swapheaders, Visit visit) {
+// Byte order of the image's words.
+struct wordorder {
+    bool invert;
+    uint32_t w(uint32_t v) const { return invert ? __builtin_bswap32(v) : v; }
+    uint16_t h(uint16_t v) const { return invert ? __builtin_bswap16(v) : v; }
+};
+
+// One sweep over the heap blocks at mem, H bytes in use, as the image holds
+// them.  It checks every cell (a known constructor, a whole length, a SYM's
+// NUL, a WSYM's ending 0, ord fields inside their enumeration), puts every
+// word in host order when the image is of the other order, and turns every
+// reference, which must be the offset of a cell, into the offset plus base.
+// A reference to a cell further on is checked once the sweep has seen every
+// cell, as is the rule that a DOOR or WELD opens onto a cell that is neither;
+// so are the roots.  The region offsets of the DOORs and WELDs go to doors.
+// False for a malformed image, whose blocks are then left half converted.
+bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std::vector<uint32_t> &roots,
+                std::vector<uint32_t> &doors) {
+    std::vector<uint64_t> starts(H / 4 / 64 + 2, 0);
+    auto start = [&](uint32_t off) { return (starts[off / 4 / 64] >> (off / 4 % 64)) & 1; };
+    auto iscell = [&](uint32_t off) { return off % 4 == 0 && off < H + 4 && start(off); };
+    std::vector<uint32_t> later, doorsonto;
+    doors.clear();
     uint32_t p = 0;
     while (p + 2 <= H) {
-        uint16_t &cons = *reinterpret_cast<uint16_t *>(heapbase + imagebase + p);
-        if (swapheaders) cons = swap16(cons);
-        if (cons == MOVEDK) {
+        uint16_t *head = reinterpret_cast<uint16_t *>(mem + p);
+        if (order.invert) head[0] = order.h(head[0]);
+        unsigned k = head[0];
+        if (k == MOVEDK) {
             p += 2;
             continue;
         }
         if (p % 4 != 0 || p + 4 > H) return false;
-        celltype x = imagebase + p + 4;
-        unsigned k = cellcons(x);
         if (k < DOORK || k > NCONS || (k > WSYMK && constable[k].family == 0)) return false;
-        if (swapheaders && (k == SYMK || k == WSYMK)) celllength(x) = swap16(celllength(x));
-        nattype b = bodysize(x);
-        if ((k == SYMK || k == WSYMK) && (b < 4 || b % 4 != 0)) return false;
+        nattype b = bodybytes[k];
+        if (b == 0) {
+            if (order.invert) head[1] = order.h(head[1]);
+            b = head[1];
+            if (b < 4 || b % 4 != 0) return false;
+        }
         if (uint64_t(p) + 4 + b > H) return false;
-        if (!visit(x)) return false;
-        p += 4 + b;
+        uint32_t x = p + 4;
+        char *body = mem + x;
+        starts[x / 4 / 64] |= uint64_t(1) << (x / 4 % 64);
+        auto reference = [&](uint32_t &word) {
+            uint32_t v = order.w(word);
+            if (v > x) later.push_back(v);
+            else if (!iscell(v)) return false;
+            word = v + base;
+            return true;
+        };
+        uint32_t *words = reinterpret_cast<uint32_t *>(body);
+        switch (k) {
+        case SYMK:
+            if (memchr(body, 0, b) == nullptr) return false;
+            break;
+        case WSYMK:
+            if (order.invert)
+                for (nattype i = 0; i < b / 4; i++) words[i] = order.w(words[i]);
+            if (words[b / 4 - 1] != 0) return false;
+            break;
+        case DOORK:
+        case WELDK:
+            if (order.invert) words[0] = order.w(words[0]);
+            doorsonto.push_back(order.w(words[1]));
+            if (!reference(words[1])) return false;
+            doors.push_back(base + x);
+            break;
+        default: {
+            const consdesc &d = constable[k];
+            if (order.invert)
+                for (unsigned i = 0; i < d.nfields; i++) {
+                    const fielddesc &f = d.fields[i];
+                    for (unsigned j = 0; j < f.count; j++) {
+                        if (f.kind == FD_NAT || f.kind == FD_INT) words[f.offset / 4 + j] = order.w(words[f.offset / 4 + j]);
+                        else if (f.kind == FD_ORD) {
+                            uint16_t *half = reinterpret_cast<uint16_t *>(body + f.offset + 2 * j);
+                            *half = order.h(*half);
+                        }
+                    }
+                }
+            if (!ordsvalid(d, body)) return false;
+            for (unsigned i = 0; i < d.nrefs; i++)
+                if (!reference(words[d.refs[i] / 4])) return false;
+        }
+        }
+        p = x + b;
     }
-    return p == H;
+    if (p != H) return false;
+    for (uint32_t v : later)
+        if (!iscell(v)) return false;
+    for (uint32_t v : doorsonto) {
+        unsigned inner = *reinterpret_cast<uint16_t *>(mem + v - 4);
+        if (inner == DOORK || inner == WELDK) return false;
+    }
+    for (uint32_t r : roots)
+        if (!iscell(r)) return false;
+    return true;
 }
 
 }  // namespace
 
+cumintype imagecheck(const char *file, size_t len, int version) {
+    imageparts parts;
+    cumintype r = parseheader(file, len, len, version, parts);
+    if (r != CUMREAD) return r;
+    wordorder order{parts.invert};
+    std::vector<uint32_t> roots(parts.nroots), doors;
+    memcpy(roots.data(), file + parts.counters + 20, 4 * parts.nroots);
+    for (uint32_t &x : roots) x = order.w(x);
+    std::vector<char> blocks(file + parts.blocks, file + len);
+    return sweepimage(blocks.data(), parts.H, order, 0, roots, doors) ? CUMREAD : BADFORMAT;
+}
+
 cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra)(FILE *)) {
-    FILE *fp = myfopen(path, "rb", RETURN);
-    if (fp == nullptr) return OPENFAILED;
-    auto closeimage = [&]() {
-        if (fclose(fp) != 0) eject("fclose failed in cumin");
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return OPENFAILED;
+    auto done = [&](cumintype r) {
+        if (close(fd) != 0) eject("fclose failed in cumin");
+        return r;
     };
-    auto bad = [&]() {
-        closeimage();
-        return BADFORMAT;
-    };
-    std::string line;
-    long v, hlong;
-    if (!readline(fp, line)) return bad();
-    if (!numberafter(line, "VOREDIZ_VERSION ", v) || v != version) {
-        closeimage();
-        return WRONGVERSION;
-    }
-    if (!readline(fp, line) || !numberafter(line, "HEAP_SIZE ", hlong) || hlong < 0 || hlong >= 1000000000L)
-        return bad();
-    nattype H = static_cast<nattype>(hlong);
-    char order[12];
-    if (fread(order, 1, 12, fp) != 12 || memcmp(order, "Byteorder: ", 11) != 0) return bad();
+    struct stat st;
+    if (fstat(fd, &st) != 0) return done(BADFORMAT);
+    size_t filesize = static_cast<size_t>(st.st_size);
 
-    // The rest of the file: counters, roots, then whole blocks covering H.
-    long here = ftell(fp);
-    if (here < 0 || fseek(fp, 0, SEEK_END) != 0) return bad();
-    long total = ftell(fp);
-    if (fseek(fp, here, SEEK_SET) != 0) return bad();
-    nattype blocks = H == 0 ? 1 : (H + blocksize - 1) / blocksize;
-    long rootbytes = total - here - 20 - static_cast<long>(blocks) * blocksize;
-    if (rootbytes < 4 || rootbytes % 4 != 0) return bad();
+    // The text header, then the counters and roots, then the blocks straight
+    // into the oracle.
+    char head[160];
+    ssize_t got = pread(fd, head, sizeof head, 0);
+    if (got < 0) return done(BADFORMAT);
+    imageparts parts;
+    cumintype r = parseheader(head, static_cast<size_t>(got), filesize, version, parts);
+    if (r != CUMREAD) return done(r);
+    wordorder order{parts.invert};
+    std::vector<uint32_t> words(5 + parts.nroots);
+    if (pread(fd, words.data(), 4 * words.size(), static_cast<off_t>(parts.counters)) != static_cast<ssize_t>(4 * words.size()))
+        return done(BADFORMAT);
+    for (uint32_t &w : words) w = order.w(w);
 
-    invertbytes = order[11] == 'M' ? TRUE : FALSE;
-    heapstore.oraclesize = imageoraclesize(H);
+    invertbytes = parts.invert ? TRUE : FALSE;
+    heapstore.oraclesize = imageoraclesize(parts.H);
     if (hp_hooks.flipping()) heapstore.nurserysize = heapstore.oraclesize;
     initheap();
     flipallocspace();
     initoffsets();
     imagebase = heapstore.oracle->heapstore;
-
-    uint32_t counters[5];
-    if (fread(counters, 4, 5, fp) != 5) return bad();
-    imageroots.assign(static_cast<size_t>(rootbytes / 4), 0);
-    if (fread(imageroots.data(), 4, imageroots.size(), fp) != imageroots.size()) return bad();
-    for (uint32_t &r : imageroots) r = swap32(r);
-    if (inextra != nullptr) inextra(fp);
-
-    // The blocks, read straight into the oracle.
-    int fd = fileno(fp);
-    if (lseek(fd, ftell(fp), SEEK_SET) < 0) return bad();
     char *dest = heapbase + imagebase;
-    for (nattype done = 0, want = blocks * blocksize; done < want;) {
-        ssize_t r = read(fd, dest + done, want - done);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return bad();
-        done += static_cast<nattype>(r);
+#ifdef MADV_POPULATE_WRITE
+    // The oracle's pages made present at once, not one fault at a time.
+    madvise(dest, size_t(parts.nblocks) * blocksize, MADV_POPULATE_WRITE);
+#endif
+    for (size_t at = 0, want = size_t(parts.nblocks) * blocksize; at < want;) {
+        ssize_t n = pread(fd, dest + at, want - at, static_cast<off_t>(parts.blocks + at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return done(BADFORMAT);
+        at += static_cast<size_t>(n);
     }
 
-    // Check every cell and every reference before any becomes an address.
-    std::vector<bool> body(H / 4 + 2, false);
-    bool sound = walkimage(H, true, [&](celltype x) {
-        unsigned k = cellcons(x);
-        nattype b = bodysize(x);
-        if (k == SYMK && memchr(cellbody(x), 0, b) == nullptr) return false;
-        if (k == WSYMK) {
-            zchartype *z = reinterpret_cast<zchartype *>(cellbody(x));
-            for (nattype i = 0; i < b / 4; i++) z[i] = swap32(z[i]);
-            if (z[b / 4 - 1] != 0) return false;
-        }
-        if (k == DOORK || k == WELDK) doorid(x) = swap32(doorid(x));
-        else if (k != SYMK && k != WSYMK && invertbytes) hp_cellswap(x);
-        eachref(x, [&](uint32_t &w) { w = swap32(w); });
-        if (k > WSYMK && !ordsvalid(constable[k], cellbody(x))) return false;
-        body[(x - imagebase) / 4] = true;
-        return true;
-    });
-    auto atcell = [&](uint32_t offset) { return offset % 4 == 0 && offset / 4 < body.size() && body[offset / 4]; };
-    if (sound)
-        sound = walkimage(H, false, [&](celltype x) {
-            bool ok = true;
-            eachref(x, [&](uint32_t &w) { ok &= atcell(w); });
-            // A DOOR or WELD opens onto a cell, never onto another DOOR or WELD.
-            if (ok && (cellcons(x) == DOORK || cellcons(x) == WELDK)) {
-                unsigned inner = cellcons(imagebase + doorvalfield(x));
-                ok = inner != DOORK && inner != WELDK;
-            }
-            return ok;
-        });
-    for (uint32_t r : imageroots) sound &= atcell(r);
-    if (!sound) return bad();
-
-    for (int i = 0; i < 5; i++) delays[i].nextdid = swap32(counters[i]);
-    walkimage(H, false, [&](celltype x) {
-        eachref(x, [&](uint32_t &w) { w += imagebase; });
-        if (cellcons(x) == DOORK || cellcons(x) == WELDK) hp_notedoor(x);
-        return true;
-    });
-    heapstore.firstfree = imagebase + H;
+    imageroots.assign(words.begin() + 5, words.end());
+    std::vector<uint32_t> doors;
+    if (!sweepimage(dest, parts.H, order, imagebase, imageroots, doors)) {
+        imageroots.clear();
+        return done(BADFORMAT);
+    }
+    for (int i = 0; i < 5; i++) delays[i].nextdid = words[i];
+    for (uint32_t d : doors) hp_notedoor(d);
+    heapstore.firstfree = imagebase + parts.H;
 
     nextroot = 0;
+    rootsshort = false;
     p_bottom(GRAB);
     inroots();
-    bool allroots = nextroot == imageroots.size();
+    if (inextra != nullptr) {
+        FILE *fp = fdopen(dup(fd), "rb");
+        if (fp != nullptr) {
+            fseek(fp, static_cast<long>(parts.counters + 20 + 4 * parts.nroots), SEEK_SET);
+            inextra(fp);
+            fclose(fp);
+        }
+    }
+    bool allroots = nextroot == imageroots.size() && !rootsshort;
     imageroots.clear();
-    if (!allroots) return bad();
-    closeimage();
+    if (!allroots) return done(BADFORMAT);
+    done(CUMREAD);
     if (!heapstore.flipping) flipallocspace();
     return CUMREAD;
 }

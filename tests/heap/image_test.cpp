@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include "child.h"
+#include "fatal.h"
 #include "eject.h"
 #include "files.h"
 #include "storefixture.h"
@@ -188,6 +193,7 @@ TEST(Image, WrongAndDamagedImagesAreRefused) {
         {"a root outside the heap", poke(heapstart - 4, 0x7ffffff0), BADFORMAT},
         {"an unknown constructor", poke(heapstart, 700), BADFORMAT},
         {"a reference between cells", poke(heapstart + 4 + 12 + 4 + 4, 6), BADFORMAT},
+        {"without its last root", good.substr(0, heapstart - 4) + good.substr(heapstart), BADFORMAT},
     };
     for (const auto &c : cases) {
         writefile(dir + "/bad.k", c.bytes);
@@ -195,6 +201,38 @@ TEST(Image, WrongAndDamagedImagesAreRefused) {
     }
     EXPECT_EQ(load(dir + "/missing.k"), "result 0\n");
     EXPECT_EQ(load(dir + "/good.k", 51), "result 2\n");
+    // The checks over the file in memory say the same as the loader.
+    EXPECT_EQ(imagecheck(good.data(), good.size(), 50), CUMREAD);
+    for (const auto &c : cases) {
+        if (c.result == BADFORMAT && std::string(c.what) != "without its last root") {
+            EXPECT_EQ(imagecheck(c.bytes.data(), c.bytes.size(), 50), BADFORMAT) << c.what;
+        }
+    }
+}
+
+// A keep that cannot write its blocks (the file system full, here a file
+// size limit) ends the run and leaves neither its temporary file nor a
+// changed image; a kept image gets the mode an ordinary creation gives.
+TEST(Image, FailedKeepLeavesTheOldImageAndNoTemporaryFile) {
+    std::string dir = testsupport::scratchdir();
+    std::string path = dir + "/kept.k";
+    umask(022);
+    keep(path);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    std::string old = readfile(path);
+    auto o = testsupport::ejectinchild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &small);
+        hp_hooks.flipping = flip;
+        buildroots();
+        cumout(path.c_str(), 50, stashroots, nullptr, collectroots);
+    });
+    EXPECT_EQ(testsupport::firstline(o.err), testsupport::ejected("write failed in heaptocum"));
+    EXPECT_EQ(readfile(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(Image, UnopenedDoorRefusesTheKeepAndLeavesNoFile) {
