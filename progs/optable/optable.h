@@ -91,7 +91,7 @@ std::unique_ptr<document> readsectsfrom(FILE *fp, encodingtype encoding);
 // the file inputpath.
 void printsects(const document &doc, encodingtype encoding);
 // The same onto out, copying the bodies from `copy` (seekable) when it is
-// given, else from inputpath opened afresh for each section.
+// given, else from inputpath opened again (once, for all the sections).
 void printsectsto(FILE *out, FILE *copy, const document &doc, encodingtype encoding);
 
 }  // namespace tarno
