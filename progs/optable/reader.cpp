@@ -347,16 +347,14 @@ std::vector<operstruct> findtemplates(std::u32string keyword) {
 // ---------------------------------------------------------------- paragraphs
 
 paratype makepara(paraenum kind, long offset, long len) {
-    auto p = std::make_unique<parastruct>();
-    p->cons = kind;
-    p->offset = offset;
-    p->len = len;
-    p->lineno = rs.lineno;
-    p->quiet = rs.quiet;
-    p->reckless = rs.reckless;
-    paratype made = p.get();
-    rs.doc->store.push_back(std::move(p));
-    return made;
+    parastruct &p = rs.doc->store.emplace_back();
+    p.cons = kind;
+    p.offset = offset;
+    p.len = len;
+    p.lineno = rs.lineno;
+    p.quiet = rs.quiet;
+    p.reckless = rs.reckless;
+    return &p;
 }
 
 // The opener of a formal paragraph has been seen; it is consumed, and for a
@@ -490,11 +488,9 @@ std::vector<paratype> readparas() {
             }
             paratype p = makepara(f.kind, start, curoffset() - start);
             if (f.kind == n_sectheadpara) {
-                p->sectheadpara.sym = f.sym;
-                p->sectheadpara.parents = f.parents;
-                p->sectheadpara.filename = rs.filename;
+                p->sectheadpara = std::make_unique<sectheadpart>(sectheadpart{f.sym, f.parents, rs.filename});
             } else if (f.kind == n_optablepara) {
-                p->optablepara.opers = f.opers;
+                p->optablepara = std::make_unique<optablepart>(optablepart{f.opers});
             }
             paras.push_back(p);
             if (nibble() == LINESEP) gobble();
@@ -568,7 +564,7 @@ void insertinto(std::vector<operstruct> &sorted, const operstruct &op) {
 
 void sortopers(sectstruct &s) {
     for (paratype p : s.optables)
-        for (const operstruct &op : p->optablepara.opers) insertinto(s.opers, op);
+        for (const operstruct &op : p->optablepara->opers) insertinto(s.opers, op);
 }
 
 // A section is its header and every paragraph up to the next header.  The

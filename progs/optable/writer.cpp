@@ -88,7 +88,7 @@ void printpara(FILE *in, const parastruct &p) {
         printdirective(0xE009, mkzword(p.reckless ? "1" : "0"));
         ws.reckless = p.reckless;
     }
-    if (p.cons == n_sectheadpara) printdirective(0xE002, p.sectheadpara.filename);
+    if (p.cons == n_sectheadpara) printdirective(0xE002, p.sectheadpara->filename);
     printzchar(&ws.out, 0xE006);
     printznum(p.lineno);
     printzchar(&ws.out, LINESEP);
