@@ -85,7 +85,7 @@ struct document {
     std::u32string rootpath;
 };
 
-// The path of the input file, opened again by the writer for each section.
+// The path of the input file, opened again by the writer for the copy.
 extern const char *inputpath;
 
 // Called, when set, in place of the fatal exit for the reader's one fatal
