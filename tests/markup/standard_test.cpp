@@ -92,9 +92,11 @@ TEST(StandardMarkup, KeysOfTheStandard) {
     }
 }
 
+class StandardMarkupFiles : public scratchfiles {};
+
 // optable reads the converted templates: the placeholder key stands apart
 // from the operator words, so each template declares its word.
-TEST_F(scratchfiles, StandardPlaceholderDeclaresOperators) {
+TEST_F(StandardMarkupFiles, PlaceholderDeclaresOperators) {
     std::string doc = toolkit(".tex") + latexhead +
                       "\\begin{zed} \\relation ( Match \\varg ) \\\\\n"
                       "\\function 30 \\leftassoc ( \\varg \\oplus \\varg ) \\end{zed}\n";
