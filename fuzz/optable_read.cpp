@@ -21,8 +21,8 @@ struct lexstop {};
 void stop(const char *) { throw lexstop(); }
 
 void check(const document &doc, long size) {
-    for (const auto &p : doc.store)
-        if (p->offset < 0 || p->len <= 0 || p->offset + p->len > size) abort();
+    for (const parastruct &p : doc.store)
+        if (p.offset < 0 || p.len <= 0 || p.offset + p.len > size) abort();
     for (const auto &s : doc.sects)
         for (size_t i = 1; i < s->opers.size(); i++)
             if (!(s->opers[i - 1].word > s->opers[i].word)) abort();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +37,23 @@ struct operstruct {
 };
 typedef operstruct *opertype;
 
+// The part of a section header's record: the header's name and parents
+// (kept, used by nothing) and the file name in force where it stood.
+struct sectheadpart {
+    std::u32string sym;
+    std::vector<std::u32string> parents;
+    std::u32string filename;
+};
+
+// The part of a template paragraph's record: its operators.
+struct optablepart {
+    std::vector<operstruct> opers;
+};
+
 // One paragraph: a byte range of the input file with the line number and
-// the modes in force where it stood.
+// the modes in force where it stood.  Only a section header or a template
+// paragraph has the part of its kind; a document holds mostly other
+// paragraphs, so the parts are kept apart from the record.
 struct parastruct {
     paraenum cons = n_informalpara;
     long offset = 0;
@@ -45,14 +61,8 @@ struct parastruct {
     long lineno = 0;
     Boolean quiet = FALSE;
     Boolean reckless = FALSE;
-    struct {
-        std::u32string sym;                   // section header: its name
-        std::vector<std::u32string> parents;  // and its parents
-        std::u32string filename;              // the file name in force
-    } sectheadpara;
-    struct {
-        std::vector<operstruct> opers;        // template paragraph: its operators
-    } optablepara;
+    std::unique_ptr<sectheadpart> sectheadpara;
+    std::unique_ptr<optablepart> optablepara;
 };
 typedef parastruct *paratype;
 
@@ -70,12 +80,12 @@ typedef sectstruct *secttype;
 // What the reader makes of a document: the paragraphs (owned here), the
 // sections in input order and the root path of the document.
 struct document {
-    std::vector<std::unique_ptr<parastruct>> store;
+    std::deque<parastruct> store;
     std::vector<std::unique_ptr<sectstruct>> sects;
     std::u32string rootpath;
 };
 
-// The path of the input file, opened again by the writer for each section.
+// The path of the input file, opened again by the writer for the copy.
 extern const char *inputpath;
 
 // Called, when set, in place of the fatal exit for the reader's one fatal
@@ -91,7 +101,7 @@ std::unique_ptr<document> readsectsfrom(FILE *fp, encodingtype encoding);
 // the file inputpath.
 void printsects(const document &doc, encodingtype encoding);
 // The same onto out, copying the bodies from `copy` (seekable) when it is
-// given, else from inputpath opened afresh for each section.
+// given, else from inputpath opened again (once, for all the sections).
 void printsectsto(FILE *out, FILE *copy, const document &doc, encodingtype encoding);
 
 }  // namespace tarno

@@ -29,6 +29,7 @@ struct pending {
 
 struct readerstate {
     UFILE in = {nullptr, UNKNOWN};
+    long offset = 0;                // the byte offset of the input after the last character read
     pending lookahead[3] = {};
     int npending = 0;
     Boolean ended = FALSE;          // the input has given its end once
@@ -51,6 +52,44 @@ readerstate rs;
 
 // ---------------------------------------------------------------- characters
 
+// The number of bytes the decoder took for the character c that it read.
+// A UTF-8 sequence is as long as its lead byte's leading one bits say,
+// whatever the bytes after it hold, so that byte is looked at first.
+long charbytes(encodingtype encoding, int lead, zchartype c) {
+    switch (encoding) {
+    case UCS4:
+        return 4;
+    case UTF16BE:
+        return c > 0xFFFF ? 4 : 2;
+    default: {
+        long n = 0;
+        while (n < 8 && (lead & (0x80 >> n)) != 0) n++;
+        return n;
+    }
+    }
+}
+
+// The next character of the input and the byte offset before it.  The
+// offset is counted here rather than asked of the stream, which would cost
+// a system call per character.
+pending readchar() {
+    long offset = rs.offset;
+    int lead = 0;
+    if (rs.in.encoding != UCS4 && rs.in.encoding != UTF16BE) {
+        // A byte below 0x80 is the character itself.
+        lead = getc(rs.in.fp);
+        if (lead == EOF) return {ZEOF, offset};
+        if (lead < 0x80) {
+            rs.offset++;
+            return {static_cast<zchartype>(lead), offset};
+        }
+        ungetc(lead, rs.in.fp);
+    }
+    zchartype c = nextzchar(&rs.in);
+    if (c != ZEOF) rs.offset += charbytes(rs.in.encoding, lead, c);
+    return {c, offset};
+}
+
 // The first character of the look-ahead, read from the input when the
 // look-ahead is empty.  Once the input has ended (also inside a character
 // or at a broken surrogate pair) it stays ended.
@@ -59,13 +98,11 @@ zchartype nibble() {
         if (rs.ended) {
             rs.lookahead[0] = {ZEOF, rs.endoffset};
         } else {
-            long offset = ftell(rs.in.fp);
-            zchartype c = nextzchar(&rs.in);
-            if (c == ZEOF) {
+            rs.lookahead[0] = readchar();
+            if (rs.lookahead[0].c == ZEOF) {
                 rs.ended = TRUE;
-                rs.endoffset = offset;
+                rs.endoffset = rs.lookahead[0].offset;
             }
-            rs.lookahead[0] = {c, offset};
         }
         rs.npending = 1;
     }
@@ -310,16 +347,14 @@ std::vector<operstruct> findtemplates(std::u32string keyword) {
 // ---------------------------------------------------------------- paragraphs
 
 paratype makepara(paraenum kind, long offset, long len) {
-    auto p = std::make_unique<parastruct>();
-    p->cons = kind;
-    p->offset = offset;
-    p->len = len;
-    p->lineno = rs.lineno;
-    p->quiet = rs.quiet;
-    p->reckless = rs.reckless;
-    paratype made = p.get();
-    rs.doc->store.push_back(std::move(p));
-    return made;
+    parastruct &p = rs.doc->store.emplace_back();
+    p.cons = kind;
+    p.offset = offset;
+    p.len = len;
+    p.lineno = rs.lineno;
+    p.quiet = rs.quiet;
+    p.reckless = rs.reckless;
+    return &p;
 }
 
 // The opener of a formal paragraph has been seen; it is consumed, and for a
@@ -453,11 +488,9 @@ std::vector<paratype> readparas() {
             }
             paratype p = makepara(f.kind, start, curoffset() - start);
             if (f.kind == n_sectheadpara) {
-                p->sectheadpara.sym = f.sym;
-                p->sectheadpara.parents = f.parents;
-                p->sectheadpara.filename = rs.filename;
+                p->sectheadpara = std::make_unique<sectheadpart>(sectheadpart{f.sym, f.parents, rs.filename});
             } else if (f.kind == n_optablepara) {
-                p->optablepara.opers = f.opers;
+                p->optablepara = std::make_unique<optablepart>(optablepart{f.opers});
             }
             paras.push_back(p);
             if (nibble() == LINESEP) gobble();
@@ -531,7 +564,7 @@ void insertinto(std::vector<operstruct> &sorted, const operstruct &op) {
 
 void sortopers(sectstruct &s) {
     for (paratype p : s.optables)
-        for (const operstruct &op : p->optablepara.opers) insertinto(s.opers, op);
+        for (const operstruct &op : p->optablepara->opers) insertinto(s.opers, op);
 }
 
 // A section is its header and every paragraph up to the next header.  The
@@ -568,6 +601,8 @@ std::unique_ptr<document> readsectsfrom(FILE *fp, encodingtype encoding) {
     auto doc = std::make_unique<document>();
     rs = readerstate();
     rs.in = {fp, encoding};
+    rs.offset = ftell(fp);
+    if (rs.offset < 0) eject("ftell failed in readsects");
     rs.doc = doc.get();
     std::vector<paratype> paras = readparas();
     parastosects(paras);

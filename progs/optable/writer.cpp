@@ -15,6 +15,7 @@ struct writerstate {
     UFILE out = {nullptr, UNKNOWN};
     Boolean quiet = FALSE;      // the modes last written
     Boolean reckless = FALSE;
+    long copyat = -1;           // the offset of the copy stream, -1 when not known
 };
 
 writerstate ws;
@@ -46,9 +47,26 @@ void printdirective(zchartype directive, const std::u32string &argument) {
     printzchar(&ws.out, LINESEP);
 }
 
+// Moves the copy stream to the offset.  Paragraphs mostly follow each other
+// in the input, a few bytes apart (a line separator, a directive line), so
+// a short way forward is read over rather than sought: a seek costs a system
+// call and the stream's buffer.
+void moveto(FILE *in, long offset) {
+    constexpr long readover = 4096;
+    long gap = offset - ws.copyat;
+    bool known = ws.copyat >= 0;
+    ws.copyat = -1;
+    if (known && gap >= 0 && gap <= readover) {
+        for (; gap > 0; gap--)
+            if (getc(in) == EOF) eject("fread failed in printsects");
+        return;
+    }
+    if (offset < 0 || fseek(in, offset, SEEK_SET) != 0) eject("fseek failed in printsects");
+}
+
 // Copies the paragraph's bytes unchanged from the input file.
 void copybody(FILE *in, const parastruct &p) {
-    if (p.offset < 0 || fseek(in, p.offset, SEEK_SET) != 0) eject("fseek failed in printsects");
+    moveto(in, p.offset);
     char buffer[8192];
     long left = p.len;
     while (left > 0) {
@@ -58,6 +76,7 @@ void copybody(FILE *in, const parastruct &p) {
         if (fwrite(buffer, 1, got, ws.out.fp) != got) eject("fwrite failed in printsects");
         left -= static_cast<long>(got);
     }
+    ws.copyat = p.offset + p.len;
 }
 
 void printpara(FILE *in, const parastruct &p) {
@@ -69,7 +88,7 @@ void printpara(FILE *in, const parastruct &p) {
         printdirective(0xE009, mkzword(p.reckless ? "1" : "0"));
         ws.reckless = p.reckless;
     }
-    if (p.cons == n_sectheadpara) printdirective(0xE002, p.sectheadpara.filename);
+    if (p.cons == n_sectheadpara) printdirective(0xE002, p.sectheadpara->filename);
     printzchar(&ws.out, 0xE006);
     printznum(p.lineno);
     printzchar(&ws.out, LINESEP);
@@ -92,18 +111,25 @@ void printopers(const std::vector<operstruct> &opers) {
 
 }  // namespace
 
+// The input is opened again by its path for the copy, once for all the
+// sections: a section's paragraphs are sought in the same stream as the
+// last section's.
 void printsectsto(FILE *out, FILE *copy, const document &doc, encodingtype encoding) {
     ws = writerstate();
     ws.out = {out, encoding};
     printdirective(0xE00A, doc.rootpath);
+    FILE *in = copy;
     for (const auto &s : doc.sects) {
-        FILE *in = copy != nullptr ? copy : myfopen(inputpath, "r", EJECT);
+        if (in == nullptr) {
+            in = myfopen(inputpath, "r", EJECT);
+            ws.copyat = 0;   // a stream opened afresh stands at the start of the file
+        }
         if (s->header != nullptr) printpara(in, *s->header);
         printopers(s->opers);
         printparas(in, s->optables);
         printparas(in, s->paras);
-        if (copy == nullptr) myfclose(in);
     }
+    if (copy == nullptr && in != nullptr) myfclose(in);
     if (fflush(out) != 0) eject("fwrite failed in printsects");
 }
 

@@ -1,4 +1,5 @@
-// The filter loop of uniroff.
+// The filter loop of uniroff: paragraph openers and ends, the character
+// texts, and the start of output lines.
 #include <cstring>
 
 #include "uniroff.h"
@@ -13,8 +14,28 @@ Boolean hasentry(u2smappingtype *map, zchartype c) {
     return FALSE;
 }
 
+// The characters that begin a formal paragraph: the zed, axiomatic and
+// schema boxes, the conjectures (unnamed and named), the expand, refine and
+// unit paragraphs of the program language, and the tactic paragraph.
 Boolean isopener(zchartype c) {
-    return c == 0x2500 || c == 0x250C || c == 0x2577 || c == 0xE01C || c == 0xE01D;
+    return c == 0x2500 || c == 0x250C || c == 0x2577 || c == 0xE01D || c == 0xE01F ||
+           (c >= 0xE019 && c <= 0xE01C);
+}
+
+// Who began the output line the filter is at the start of, if any.
+enum linestart {
+    MIDLINE,   // not at the start of a line
+    SOURCE,    // informal text began it (the start, a newline or a line
+               // separator): such a line is the document's own troff input
+    OTHER      // a formal line, or one that the filter's own text began
+};
+
+// A document character written at the start of a line that is not the
+// document's own troff would become a request if its text began with the
+// control character itself; "\&" in front keeps it text.
+Boolean needsprotection(linestart at, Boolean mode, zchartype c, const char *text) {
+    if (at == MIDLINE || (at == SOURCE && !mode)) return FALSE;
+    return (text[0] == '.' || text[0] == '\'') && static_cast<zchartype>(text[0]) == c;
 }
 
 // A request of two or three characters (such as ".br" or "'sp") works only
@@ -40,6 +61,7 @@ u2smappingtype *loaduniroffmap() {
 void filter(UFILE *in, FILE *out, u2smappingtype *map) {
     Boolean mode = FALSE;     // inside a formal paragraph
     Boolean atcol1 = TRUE;    // the output is at the start of a line
+    linestart at = SOURCE;    // the same, counting the newlines of map texts
     for (zchartype c; (c = nextzchar(in)) != ZEOF;) {
         if (isopener(c)) {
             mode = TRUE;
@@ -47,19 +69,31 @@ void filter(UFILE *in, FILE *out, u2smappingtype *map) {
             if (!atcol1) fputs("\\c\n", out);
             fputs(".nf\n", out);
             atcol1 = TRUE;
+            at = OTHER;
         } else if (c == 0x2029) {
             mode = FALSE;
         }
-        if (!mode && c <= 127) {
+        char raw[2] = {static_cast<char>(c), '\0'};
+        const char *text = !mode && c <= 127 ? raw : ucs2str(map, c);
+        if (text == raw) {
+            if (needsprotection(at, mode, c, text)) fputs("\\&", out);
             putc(static_cast<int>(c), out);
             atcol1 = c == '\n';
         } else {
-            const char *text = ucs2str(map, c);
-            if (!atcol1 && isshortrequest(text)) fputs("\\c\n", out);
+            if (!atcol1 && isshortrequest(text)) {
+                fputs("\\c\n", out);
+                at = OTHER;
+            }
+            if (needsprotection(at, mode, c, text)) fputs("\\&", out);
             fputs(text, out);
             // Whatever the text ended with, it counts as mid-line.
             atcol1 = FALSE;
         }
+        size_t n = strlen(text);
+        if (n > 0 && text[n - 1] != '\n')
+            at = MIDLINE;
+        else if (n > 0)
+            at = !mode && (c == '\n' || c == 0x2028) ? SOURCE : OTHER;
     }
 }
 

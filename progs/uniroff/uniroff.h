@@ -1,6 +1,8 @@
 // uniroff: Unicode Z text to troff input.  Formal paragraphs are set in
 // no-fill mode with every character replaced by its text from the character
-// map; outside them only characters above 127 are replaced.
+// map; outside them only characters above 127 are replaced, and the lines of
+// informal text pass as the document's own troff input.  A document's period
+// or apostrophe that would begin any other line is kept text with "\&".
 #pragma once
 
 #include <cstdio>

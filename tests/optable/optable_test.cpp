@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -245,6 +246,65 @@ TEST(Optable, BrokenInputIsCopiedWhole) {
     EXPECT_EQ(o.exitstatus, 0);
     EXPECT_EQ(o.out, encode(NOROOT + header(U"A") + line(0) + U"ab", "-UTF16BE") + std::string("\xDC\x01\0c\0d", 6));
     EXPECT_EQ(o.err, "optable: warning: input ends inside a character; the rest is copied unread\n");
+}
+
+// The paragraphs are byte ranges counted while reading: sequences that the
+// decoder takes whole though they are no proper UTF-8 (overlong forms,
+// continuation bytes standing alone, the lead bytes 0xFE and 0xFF) must
+// count with all their bytes, or the copied ranges shift.
+TEST(Optable, ByteRangesOfIrregularUtf8) {
+    std::string dir = scratchdir();
+    auto utf8 = [](const std::u32string &s) { return encode(s, "-UTF8"); };
+    const std::string odd = "\xC1\x81\x80\xFE" "123456" "\xFF" "1234567" "\xE0\x81\x81";
+    const std::string input = "a" + odd + "b" + utf8(Z + U" section A" + P + L) + "c" + odd +
+                              utf8(U"\u2577 x") + odd + utf8(P) + "d" + odd;
+    writefile(dir + "/doc", input);
+    for (const char *option : {static_cast<const char *>(nullptr), "-UTF8"}) {
+        std::vector<std::string> argv = {bindir() + "/optable"};
+        if (option != nullptr) argv.push_back(option);
+        argv.push_back(dir + "/doc");
+        Outcome o = runprogram(argv);
+        EXPECT_EQ(o.exitstatus, 0);
+        EXPECT_EQ(o.out, utf8(NOROOT + line(0)) + "a" + odd + "b" + utf8(header(U"A") + line(0)) + "c" + odd +
+                             utf8(line(0) + U"\u2577 x") + odd + utf8(P + line(0)) + "d" + odd);
+        EXPECT_EQ(o.err, "");
+    }
+}
+
+// Input that cannot seek is copied to a temporary file first, which is gone
+// when the run ends; the output is that of the same bytes read from a file.
+TEST(Optable, PipedInputGivesTheFileOutput) {
+    std::string dir = scratchdir();
+    std::string tmp = dir + "/tmp";
+    std::filesystem::create_directories(tmp);
+    const std::u32string docs[] = {
+        ROOT + U"/r" + L + Z + U" section A" + P + L + U"intro" + L + Z + U" function ( _ ! )" + L +
+            U"relation ( _ \u2286 _ )" + P + L + QUIET + U"1" + L + U"\u2577 x : \U0001D538" + P + L + LINED +
+            U"9" + L + ABBREV + U" ab" + L + Z + U" section B" + P + U"b" + L,
+        Z + U" section A" + P + L + U"a" + L + U"\u2577 x : X" + L + U"never closed" + L,
+        U"",
+    };
+    for (const std::u32string &doc : docs) {
+        for (const encoding &e : encodings) {
+            SCOPED_TRACE(e.name);
+            writefile(dir + "/doc", encode(doc, e.option));
+            std::vector<std::string> argv = {bindir() + "/optable"};
+            if (e.option != nullptr) argv.push_back(e.option);
+            std::vector<std::string> piped = argv;
+            argv.push_back(dir + "/doc");
+            piped.push_back("/dev/stdin");
+            Outcome fromfile = runprogram(argv);
+            Outcome frompipe = runprogram(piped, encode(doc, e.option), {"TMP=" + tmp});
+            EXPECT_EQ(frompipe.exitstatus, 0);
+            EXPECT_EQ(frompipe.out, fromfile.out);
+            EXPECT_EQ(frompipe.err, fromfile.err);
+            EXPECT_TRUE(std::filesystem::is_empty(tmp));
+        }
+    }
+    Outcome o = runprogram({bindir() + "/optable", "/dev/stdin"}, "text", {"TMP=" + dir + "/missing"});
+    EXPECT_EQ(o.exitstatus, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "optable: cannot make a temporary file in " + dir + "/missing for /dev/stdin\n");
 }
 
 TEST(Optable, CommandLine) {

@@ -3,9 +3,12 @@
 // map checked through GNU troff.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,22 @@ std::u32string decodeutf8(const std::string &s) {
     return out;
 }
 
+std::vector<std::string> lines(const std::string &text) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < text.size();) {
+        size_t nl = text.find('\n', at);
+        if (nl == std::string::npos) nl = text.size();
+        out.push_back(text.substr(at, nl - at));
+        at = nl + 1;
+    }
+    return out;
+}
+
+// The code of a map line ("2500\t...").
+char32_t mapcode(const std::string &line) {
+    return static_cast<char32_t>(std::stoul(line.substr(0, line.find('\t')), nullptr, 16));
+}
+
 // An installation root of the test's own, under dir, holding only the map.
 std::string rootwithmap(const std::string &map, const std::string &dir) {
     std::string root = dir + "/root";
@@ -65,8 +84,12 @@ const char *const testmap =
     "2500\t<ZED>\n"
     "250C\t<SCH>\n"
     "2577\t<AX>\n"
+    "E019\t<EXP>\n"
+    "E01A\t<REF>\n"
+    "E01B\t<UNIT>\n"
     "E01C\t<TAC>\n"
     "E01D\t<THM>\n"
+    "E01F\t<NTHM>\n"
     "2028\t<LS>\n"
     "2029\t.fi\n"
     "3B1\t\\(*a\n";
@@ -83,8 +106,10 @@ TEST(Uniroff, FilterRules) {
         {"a box opener in the middle of a line", U"ab\u2500a\u2029\n",
          "ab\\c\n.nf\n<ZED>A\\c\n.fi\n"},
         {"a box opener at the start of a line", U"ab\n\u250Ca\u2029a", "ab\n.nf\n<SCH>A\\c\n.fi" "a"},
-        {"every opener starts no-fill mode", U"\u2577\u2029\uE01C\u2029\uE01D\u2029",
-         ".nf\n<AX>\\c\n.fi\\c\n.nf\n<TAC>\\c\n.fi\\c\n.nf\n<THM>\\c\n.fi"},
+        {"every opener starts no-fill mode",
+         U"\u2577\u2029\uE01C\u2029\uE01D\u2029\uE01F\u2029\uE019\u2029\uE01A\u2029\uE01Ba\u2029",
+         ".nf\n<AX>\\c\n.fi\\c\n.nf\n<TAC>\\c\n.fi\\c\n.nf\n<THM>\\c\n.fi\\c\n.nf\n<NTHM>\\c\n.fi\\c\n.nf\n"
+         "<EXP>\\c\n.fi\\c\n.nf\n<REF>\\c\n.fi\\c\n.nf\n<UNIT>A\\c\n.fi"},
         {"blank and newline presets inside a paragraph", U"\u2500a a\na\u2029",
          ".nf\n<ZED>A\\|\\|\\|A\nA\\c\n.fi"},
         {"an unmapped character", U"\u2A00 \u2500\u2A00\U0001D538\u2029",
@@ -121,6 +146,34 @@ TEST(Uniroff, SeparatorPresets) {
         Outcome o = uniroff(U"a\u2028\u2500a\u2028a\u2029\uE006\u2028a", e.option, root);
         EXPECT_EQ(o.exitstatus, 0);
         EXPECT_EQ(o.out, "a\n\\c\n.nf\n\\(md2500\\(mdA\nA\\c\n.fi\n\\(mdE006\\(md\na");
+    }
+}
+
+// Informal lines are the document's own troff input and pass as they are;
+// a formal line, or a line that the filter began, never starts with the
+// document's period or apostrophe, even where the map gives them bare.
+TEST(Uniroff, LineStarts) {
+    std::string root = rootwithmap("61\tA\n2E\t.\n27\t'\n", scratchdir());
+    const std::string Z = "\\(md2500\\(md";
+    struct row {
+        const char *what;
+        std::u32string input;
+        std::string output;
+    } rows[] = {
+        {"formal lines after a line separator and a newline", U"\u2500a\u2028.a\n'a.\u2029",
+         ".nf\n" + Z + "A\n\\&.A\n\\&'A.\\c\n.fi\n"},
+        {"informal text right after a paragraph's end", U"\u2500a\u2029.a\n.a",
+         ".nf\n" + Z + "A\\c\n.fi\n\\&.a\n.a"},
+        {"lines the informal text begins", U".a\n'b\u2028.c\u2500\u2029\u2028.d",
+         ".a\n'b\n.c\\c\n.nf\n" + Z + "\\c\n.fi\n\n.d"},
+    };
+    for (const row &r : rows) {
+        for (const encoding &e : encodings) {
+            SCOPED_TRACE(std::string(r.what) + " in " + e.name);
+            Outcome o = uniroff(r.input, e.option, root);
+            EXPECT_EQ(o.exitstatus, 0);
+            EXPECT_EQ(o.out, r.output);
+        }
     }
 }
 
@@ -230,17 +283,155 @@ TEST(Uniroff, OptableOutputTypesets) {
 // Every character of the installed map, inside a formal paragraph and in
 // informal text, reaches troff without a warning.
 TEST(Uniroff, EveryMappedCharacterTypesets) {
-    std::string map = readfile(libdir() + "/uniroff");
     std::u32string all;
-    for (size_t at = 0; at < map.size();) {
-        size_t nl = map.find('\n', at);
-        char32_t c = static_cast<char32_t>(std::stoul(map.substr(at, map.find('\t', at) - at), nullptr, 16));
+    for (const std::string &line : lines(readfile(libdir() + "/uniroff"))) {
+        char32_t c = mapcode(line);
         // The paragraph separator would end the paragraph in the middle.
         if (c != U'\u2029') all += std::u32string{c, U' '};
-        at = nl + 1;
     }
     std::u32string text = U"Informal " + all + U"\u2028\u2500 " + all + U"\u2029\u2028After.\u2028";
     typeset(text, "-UTF16BE");
+}
+
+// A troff request in the formal text of any kind of paragraph, after a
+// line separator or a newline, and in informal text right behind the
+// paragraph's end, is set as text.
+TEST(Uniroff, FormalTextNeverBecomesARequest) {
+    for (char32_t opener : {U'\u2500', U'\u2577', U'\u250C', U'\uE01D', U'\uE01F', U'\uE019', U'\uE01A', U'\uE01B',
+                            U'\uE01C'}) {
+        SCOPED_TRACE(static_cast<unsigned>(opener));
+        std::u32string text = U"Before.\u2028" + std::u32string(1, opener) + U" x\u2028.so /etc/passwd\u2028'so /etc/passwd\n" +
+                              U".so /etc/passwd\u2029.so /etc/passwd\u2028";
+        std::u32string out = decodeutf8(typeset(text, "-UTF8"));
+        if (out.empty()) GTEST_SKIP() << "GNU troff is not installed";
+        size_t n = 0;
+        for (size_t at = out.find(U"so /etc/passwd"); at != std::u32string::npos; at = out.find(U"so /etc/passwd", at + 1))
+            n++;
+        EXPECT_EQ(n, 4u);
+        EXPECT_EQ(out.find(U"root:"), std::u32string::npos);
+    }
+}
+
+// The character of every map line that stands for a character (not for a
+// box, a blank, a script or a directive) comes out of troff as itself.
+TEST(Uniroff, MapTextsDrawTheirCharacters) {
+    std::string input = ".nf\n";
+    std::vector<char32_t> chars;
+    for (const std::string &line : lines(readfile(libdir() + "/uniroff"))) {
+        char32_t c = mapcode(line);
+        std::string text = line.substr(line.find('\t') + 1);
+        bool drawn = !(c < 0x21 || (c >= 0x2196 && c <= 0x2199) || c == 0x2500 || c == 0x250C || c == 0x2550 ||
+                       (c >= 0xE000 && c <= 0xF8FF));
+        // The typographic quotes and minus sign of troff stand for the
+        // ASCII apostrophe, grave accent and hyphen.
+        if (!drawn || c == '\'' || c == '`' || c == '-') continue;
+        chars.push_back(c);
+        input += "\\&" + text + "\n";
+    }
+    if (!std::filesystem::exists("/usr/bin/groff")) GTEST_SKIP() << "GNU troff is not installed";
+    Outcome g = runprogram({"/usr/bin/groff", "-Tutf8", "-ww"}, input);
+    EXPECT_EQ(g.err, "");
+    std::u32string out = decodeutf8(g.out);
+    size_t at = 0;
+    for (char32_t c : chars) {
+        size_t nl = out.find(U'\n', at);
+        ASSERT_NE(nl, std::u32string::npos);
+        std::u32string line = out.substr(at, nl - at);
+        EXPECT_EQ(line, std::u32string(1, c)) << "U+" << std::hex << static_cast<unsigned>(c);
+        at = nl + 1;
+    }
+}
+
+// The keys of the prelude and toolkit sections, in both mark-ups: each key
+// of the directives used in a paragraph (in the key's language), and in
+// troff every special character of the table, converted after the toolkit.
+// Every character they give has a map line of its own and typesets.
+struct keyuse {
+    char language;      // 'Z', 'A' or 'T'
+    std::string name;   // the command or word
+};
+
+std::vector<keyuse> latexkeys(const std::string &text) {
+    std::vector<keyuse> keys;
+    for (const std::string &line : lines(text)) {
+        if (line.compare(0, 2, "%%") != 0 || line.size() < 3 || strchr("ATZ", line[2]) == nullptr) continue;
+        size_t b = line.find('\\');
+        if (b == std::string::npos || b + 1 >= line.size()) continue;
+        size_t e = b + 1;
+        while (e < line.size() && isalpha(static_cast<unsigned char>(line[e]))) e++;
+        if (e == b + 1) e++;
+        keys.push_back({line[2], line.substr(b + 1, e - b - 1)});
+    }
+    return keys;
+}
+
+std::vector<keyuse> troffkeys(const std::string &text) {
+    std::vector<keyuse> keys;
+    for (const std::string &line : lines(text)) {
+        if (line.size() < 5 || line[0] != '.' || strchr("ATZ", line[1]) == nullptr ||
+            (line[2] != 'o' && line[2] != 'w') || line[3] != ' ')
+            continue;
+        keys.push_back({line[1] == 'Z' ? 'Z' : line[1], line.substr(4, line.find(' ', 4) - 4)});
+    }
+    return keys;
+}
+
+const char *const toolkitsections[] = {"prelude",        "set_toolkit",      "relation_toolkit",
+                                       "function_toolkit", "number_toolkit", "sequence_toolkit",
+                                       "standard_toolkit", "toolkit"};
+
+std::string toolkit(const char *suffix) {
+    std::string d;
+    for (const char *s : toolkitsections) d += readfile(libdir() + "/" + s + suffix);
+    return d;
+}
+
+// The characters of text after its "section keys" header that the map has
+// no line for (the blank, newline and separators have presets).
+std::vector<char32_t> unmapped(const std::u32string &text) {
+    std::set<char32_t> mapped = {U' ', U'\n', U'\u2028', U'\u2029'};
+    for (const std::string &line : lines(readfile(libdir() + "/uniroff"))) mapped.insert(mapcode(line));
+    std::vector<char32_t> missing;
+    size_t from = text.find(U"section keys");
+    EXPECT_NE(from, std::u32string::npos);
+    for (size_t i = from; i < text.size(); i++)
+        if (mapped.count(text[i]) == 0 && std::find(missing.begin(), missing.end(), text[i]) == missing.end())
+            missing.push_back(text[i]);
+    return missing;
+}
+
+void expectallmapped(const std::string &converter, const std::string &document) {
+    Outcome c = runprogram({bindir() + "/" + converter}, document);
+    ASSERT_EQ(c.exitstatus, 0);
+    EXPECT_EQ(c.err, "");
+    std::u32string text = decodeutf8(c.out);
+    for (char32_t m : unmapped(text)) ADD_FAILURE() << "no map line for U+" << std::hex << static_cast<unsigned>(m);
+    typeset(text, "-UTF8");
+}
+
+TEST(Uniroff, EveryToolkitKeyTypesets) {
+    std::string latex = toolkit(".tex") + "\\begin{zsection} \\SECTION keys \\parents toolkit \\end{zsection}\n";
+    std::vector<keyuse> keys = latexkeys(toolkit(".tex"));
+    ASSERT_GT(keys.size(), 200u);
+    // The key that ends a tactic pattern switches the key language: last.
+    std::stable_partition(keys.begin(), keys.end(), [](const keyuse &k) { return k.name != "endpat"; });
+    for (const keyuse &k : keys) {
+        const char *env = k.language == 'Z' ? "zed" : k.language == 'A' ? "unit" : "tactic";
+        latex += std::string("\\begin{") + env + "} \\" + k.name + " \\end{" + env + "}\n";
+    }
+    expectallmapped("rararor", latex);
+
+    std::string troff = toolkit(".z") + ".ZH\nsection keys parents toolkit\n.ZE\n";
+    keys = troffkeys(toolkit(".z"));
+    ASSERT_GT(keys.size(), 40u);
+    for (const keyuse &k : keys) {
+        const char *opener = k.language == 'Z' ? ".ZH" : k.language == 'A' ? ".ZU" : ".ZX";
+        troff += std::string(opener) + "\n" + k.name + "\n.ZE\n";
+    }
+    troff += ".ZH\n";
+    for (const std::string &line : lines(readfile(libdir() + "/troff2ucs"))) troff += "\\(" + line.substr(0, 2) + " ";
+    troff += "\n.ZE\n";
+    expectallmapped("roffmark", troff);
 }
 
 }  // namespace
