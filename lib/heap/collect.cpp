@@ -35,65 +35,74 @@ void addtime(struct timeval &total, const struct timeval &from, const struct tim
     }
 }
 
-// The copying state of one collection.  The bump pointer of to-space is
-// kept here, in registers, while cells are copied; the store's own record
-// is brought up to date before anything else allocates (syncto) and read
-// back after (syncfrom).
+// Copies one cell out of from-space, or follows its forwarding; ff and lf
+// are to-space's bump pointer and bound, kept by the caller (in registers,
+// where the caller's are locals).  Short bodies are copied word by word.
+[[gnu::always_inline]] inline uint32_t forward(uint32_t x, uint32_t &ff, uint32_t &lf, const uint8_t *map, uint8_t from) {
+    if (map[x / pagesize] != from) return x;
+    char *base = heapbase;
+    uint32_t *hx = reinterpret_cast<uint32_t *>(base + x - 4);
+    if (static_cast<uint16_t>(hx[0]) == MOVEDK) {
+        TARNO_ASSERT(inallocspace(hx[1]));
+        return hx[1];
+    }
+    nattype b = bodysize(x);
+    celltype y;
+    if (uint64_t(ff) + 4 + b + 2 > lf) [[unlikely]] {
+        heapstore.firstfree = ff;
+        y = rawallocateslow(b);
+        ff = heapstore.firstfree;
+        lf = heapstore.lastfree;
+    } else {
+        y = ff + 4;
+        ff += 4 + b;
+    }
+    TARNO_ASSERT(inallocspace(y) && !validptr(y));
+    uint32_t *to = reinterpret_cast<uint32_t *>(base + y - 4);
+    // Most cells: the header and up to four words.
+    switch (b) {
+    case 16: to[4] = hx[4]; [[fallthrough]];
+    case 12: to[3] = hx[3]; [[fallthrough]];
+    case 8: to[2] = hx[2]; [[fallthrough]];
+    case 4:
+        to[1] = hx[1];
+        to[0] = hx[0];
+        break;
+    default: memcpy(to, hx, 4 + b);
+    }
+    *reinterpret_cast<uint16_t *>(hx) = MOVEDK;
+    hx[1] = y;
+    return y;
+}
+
+// The copying state of one collection: to-space's bump pointer between the
+// copying of the roots and the scan.
 struct evacuation {
-    uint32_t ff = 0, lf = 0;          // to-space's firstfree and lastfree
+    uint32_t ff = 0, lf = 0;
     const uint8_t *map = nullptr;     // the page map
     uint8_t from = 0;                 // the label of the space evacuated
 
     void start(uint8_t label) {
         map = pagespace;
         from = label;
-        syncfrom();
-    }
-    void syncfrom() {
         ff = heapstore.firstfree;
         lf = heapstore.lastfree;
     }
-    void syncto() const { heapstore.firstfree = ff; }
-
-    // Copies one cell out of from-space, or follows its forwarding.  Short
-    // bodies are copied word by word inline.
-    inline uint32_t forward(uint32_t x) {
-        if (map[x / pagesize] != from) return x;
-        if (cellcons(x) == MOVEDK) {
-            TARNO_ASSERT(inallocspace(cellword(x, 0)));
-            return cellword(x, 0);
-        }
-        nattype b = bodysize(x);
-        celltype y;
-        if (uint64_t(ff) + 4 + b + 2 > lf) [[unlikely]] {
-            syncto();
-            y = rawallocateslow(b);
-            syncfrom();
-        } else {
-            y = ff + 4;
-            ff += 4 + b;
-        }
-        TARNO_ASSERT(inallocspace(y) && !validptr(y));
-        uint32_t *to = reinterpret_cast<uint32_t *>(heapbase + y - 4);
-        const uint32_t *from = reinterpret_cast<const uint32_t *>(heapbase + x - 4);
-        if (b <= 32) {
-            for (nattype i = 0; i <= b / 4; i++) to[i] = from[i];
-        } else {
-            memcpy(to, from, 4 + b);
-        }
-        cellcons(x) = MOVEDK;
-        cellword(x, 0) = y;
-        return y;
-    }
+    uint32_t root(uint32_t x) { return forward(x, ff, lf, map, from); }
 
     // The scan of to-space from its first chunk: every cell-valued word of
     // every cell, the cells copied meanwhile included.
     void scan() {
+        uint32_t f = ff, l = lf;
+        const uint8_t *m = map;
+        const uint8_t label = from;
+        char *base = heapbase;
         chunktype *c = heapstore.tospace == NURSERY ? heapstore.nursery : heapstore.oracle;
         uint32_t p = c->heapstore;
         for (;;) {
-            if (c == heapstore.curchunk && p >= ff) break;
-            if (*reinterpret_cast<uint16_t *>(heapbase + p) == MOVEDK) {
+            if (c == heapstore.curchunk && p >= f) break;
+            const uint16_t k = *reinterpret_cast<uint16_t *>(base + p);
+            if (k == MOVEDK) {
                 if (c == heapstore.curchunk) break;
                 c = c->nextchunk;
                 if (c == nullptr) break;
@@ -101,20 +110,26 @@ struct evacuation {
                 continue;
             }
             celltype x = p + 4;
-            unsigned k = kindof(x);
+            uint32_t *words = reinterpret_cast<uint32_t *>(base + x);
+            nattype b;
             if (k == DOORK || k == WELDK) {
-                doorvalfield(x) = forward(doorvalfield(x));
+                words[1] = forward(words[1], f, l, m, label);
+                b = 8;
             } else if (k > WSYMK) {
-                const consdesc &d = constable[k];
-                for (unsigned i = 0; i < d.nrefs; i++) {
-                    uint32_t &w = cellword(x, d.refs[i]);
-                    w = forward(w);
+                const consdesc &d = constable[k & 0x7fff];
+                const uint16_t *refs = d.refs;
+                for (unsigned i = 0, n = d.nrefs; i < n; i++) {
+                    uint32_t &w = words[refs[i] / 4];
+                    w = forward(w, f, l, m, label);
                 }
+                b = bodybytes[k & 0x7fff];
+            } else {
+                b = bodysize(x);
             }
-            p = x + bodysize(x);
+            p = x + b;
             TARNO_ASSERT(uint64_t(p) <= uint64_t(c->heapstore) + c->size);
         }
-        syncto();
+        heapstore.firstfree = f;
     }
 };
 
@@ -159,7 +174,7 @@ void sweepcells(void (*fn)(celltype)) {
     walkspace([&](celltype x) { fn(x); });
 }
 
-void collroot2(celltype *root) { *root = evac.forward(*root); }
+void collroot2(celltype *root) { *root = evac.root(*root); }
 
 void flipallocspace() {
     typeofstore &h = heapstore;
