@@ -74,6 +74,29 @@ Outcome uniroff(const std::u32string &input, const char *option, const std::stri
     return runprogram(argv, encode(input, option), {"TARNO=" + root});
 }
 
+// A filter case: the Z text fed in and what uniroff must write for it.
+struct filterrow {
+    const char *what;
+    std::u32string input;
+    std::string output;
+};
+
+// Each row in every encoding: exit 0, the output, and (when quiet) nothing
+// on the standard error stream.
+void expectrows(const std::vector<filterrow> &rows, const std::string &root, bool quiet) {
+    for (const filterrow &r : rows) {
+        for (const encoding &e : encodings) {
+            SCOPED_TRACE(std::string(r.what) + " in " + e.name);
+            Outcome o = uniroff(r.input, e.option, root);
+            EXPECT_EQ(o.exitstatus, 0);
+            EXPECT_EQ(o.out, r.output);
+            if (quiet) {
+                EXPECT_EQ(o.err, "");
+            }
+        }
+    }
+}
+
 const char *const testmap =
     "61\tA\n"            // a
     "62\t.br\n"          // b: a two-letter request
@@ -96,11 +119,7 @@ const char *const testmap =
 
 TEST(Uniroff, FilterRules) {
     std::string root = rootwithmap(testmap, scratchdir());
-    struct row {
-        const char *what;
-        std::u32string input;
-        std::string output;
-    } rows[] = {
+    expectrows({
         {"informal ASCII passes byte for byte", U"ab.c\n\n de\\f\n", "ab.c\n\n de\\f\n"},
         {"a character above 127 in informal text", U"x\u03B1y\n", "x\\(*ay\n"},
         {"a box opener in the middle of a line", U"ab\u2500a\u2029\n",
@@ -123,16 +142,7 @@ TEST(Uniroff, FilterRules) {
          ".nf\n<ZED>\\c\n.fi\n.nf\n<ZED>\\c\n.fi"},
         {"line separators everywhere take their map text", U"i\u2028\u2500a\u2028a\u2029\u2028",
          "i<LS>\\c\n.nf\n<ZED>A<LS>A\\c\n.fi<LS>"},
-    };
-    for (const row &r : rows) {
-        for (const encoding &e : encodings) {
-            SCOPED_TRACE(std::string(r.what) + " in " + e.name);
-            Outcome o = uniroff(r.input, e.option, root);
-            EXPECT_EQ(o.exitstatus, 0);
-            EXPECT_EQ(o.out, r.output);
-            EXPECT_EQ(o.err, "");
-        }
-    }
+    }, root, true);
 }
 
 // Input that ends inside a character, or a broken surrogate pair, ends the
@@ -155,26 +165,14 @@ TEST(Uniroff, SeparatorPresets) {
 TEST(Uniroff, LineStarts) {
     std::string root = rootwithmap("61\tA\n2E\t.\n27\t'\n", scratchdir());
     const std::string Z = "\\(md2500\\(md";
-    struct row {
-        const char *what;
-        std::u32string input;
-        std::string output;
-    } rows[] = {
+    expectrows({
         {"formal lines after a line separator and a newline", U"\u2500a\u2028.a\n'a.\u2029",
          ".nf\n" + Z + "A\n\\&.A\n\\&'A.\\c\n.fi\n"},
         {"informal text right after a paragraph's end", U"\u2500a\u2029.a\n.a",
          ".nf\n" + Z + "A\\c\n.fi\n\\&.a\n.a"},
         {"lines the informal text begins", U".a\n'b\u2028.c\u2500\u2029\u2028.d",
          ".a\n'b\n.c\\c\n.nf\n" + Z + "\\c\n.fi\n\n.d"},
-    };
-    for (const row &r : rows) {
-        for (const encoding &e : encodings) {
-            SCOPED_TRACE(std::string(r.what) + " in " + e.name);
-            Outcome o = uniroff(r.input, e.option, root);
-            EXPECT_EQ(o.exitstatus, 0);
-            EXPECT_EQ(o.out, r.output);
-        }
-    }
+    }, root, false);
 }
 
 TEST(Uniroff, BrokenInputEndsTheOutput) {
