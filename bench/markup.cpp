@@ -170,7 +170,7 @@ long filesize(const std::string &path) {
 
 // Runs a program to its end with standard output and error on /dev/null;
 // its peak resident size in kilobytes, or -1 when it failed.
-long runwhole(const std::vector<std::string> &argv) {
+long spawnandwait(const std::vector<std::string> &argv) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
@@ -186,6 +186,71 @@ long runwhole(const std::vector<std::string> &argv) {
     struct rusage ru;
     if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
     return ru.ru_maxrss;
+}
+
+// A child's peak size counts what it held before it became the program, so
+// the programs are started by a small process forked before any document
+// is made; it takes argument vectors on one pipe and answers on another.
+int torunner = -1, fromrunner = -1;
+
+bool readall(int fd, void *to, size_t n) {
+    char *p = static_cast<char *>(to);
+    while (n > 0) {
+        ssize_t got = read(fd, p, n);
+        if (got <= 0) return false;
+        p += got;
+        n -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool writeall(int fd, const void *from, size_t n) {
+    const char *p = static_cast<const char *>(from);
+    while (n > 0) {
+        ssize_t put = write(fd, p, n);
+        if (put <= 0) return false;
+        p += put;
+        n -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+void startrunner() {
+    int requests[2], answers[2];
+    if (pipe(requests) != 0 || pipe(answers) != 0) abort();
+    pid_t pid = fork();
+    if (pid < 0) abort();
+    if (pid == 0) {
+        close(requests[1]);
+        close(answers[0]);
+        for (uint32_t argc; readall(requests[0], &argc, sizeof argc);) {
+            std::vector<std::string> argv(argc);
+            for (std::string &a : argv) {
+                uint32_t len;
+                if (!readall(requests[0], &len, sizeof len)) _exit(1);
+                a.resize(len);
+                if (!readall(requests[0], a.data(), len)) _exit(1);
+            }
+            long kb = spawnandwait(argv);
+            if (!writeall(answers[1], &kb, sizeof kb)) _exit(1);
+        }
+        _exit(0);
+    }
+    close(requests[0]);
+    close(answers[1]);
+    torunner = requests[1];
+    fromrunner = answers[0];
+}
+
+long runwhole(const std::vector<std::string> &argv) {
+    auto argc = static_cast<uint32_t>(argv.size());
+    if (!writeall(torunner, &argc, sizeof argc)) return -1;
+    for (const std::string &a : argv) {
+        auto len = static_cast<uint32_t>(a.size());
+        if (!writeall(torunner, &len, sizeof len) || !writeall(torunner, a.data(), len)) return -1;
+    }
+    long kb;
+    return readall(fromrunner, &kb, sizeof kb) ? kb : -1;
 }
 
 std::string program(markupkind kind) {
@@ -256,6 +321,7 @@ void table(const benchratio::keeper &k) {
                        kb * 1024 / n);
         }
         double small = k.counter(c + "/5000", "peak_kB"), large = k.counter(c + "/20000", "peak_kB");
+        // What 15,000 more sections add, the program's own start-up size aside.
         if (small >= 0 && large >= 0)
             printf("  %-58s %8.0f bytes\n", (c + " added peak memory per added section").c_str(),
                    (large - small) * 1024 / 15000);
@@ -270,19 +336,22 @@ BENCHMARK(BM_cat_latex)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_program_rararor)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cat_troff)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_program_roffmark)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_sections_rararor)->Arg(5000)->Arg(10000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_sections_roffmark)->Arg(5000)->Arg(10000)->Arg(20000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sections_rararor)->Arg(5000)->Arg(10000)->Arg(20000)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sections_roffmark)->Arg(5000)->Arg(10000)->Arg(20000)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     char folder[] = "/tmp/benchmarkXXXXXX";
     if (mkdtemp(folder) == nullptr) return 1;
     scratch = folder;
     setenv("TARNO", BENCH_ROOT, 1);   // roffmark reads its special-character table there
+    startrunner();
     benchmark::Initialize(&argc, argv);
     benchratio::keeper k;
     benchmark::RunSpecifiedBenchmarks(&k);
     table(k);
     benchmark::Shutdown();
+    close(torunner);
+    wait(nullptr);
     for (const std::string &path : written) unlink(path.c_str());
     rmdir(scratch.c_str());
     return 0;
