@@ -1,2 +1,3 @@
-# Decoding a large UTF-8 Z text, against a plain byte copy of the same bytes.
-tarno_bench(ucs_decode SOURCES ${CMAKE_CURRENT_LIST_DIR}/ucs_decode.cpp LIBS tarno_ucs)
+# Decoding and encoding a large UTF-8 Z text, against a byte loop over the
+# same bytes in memory.
+tarno_bench(ucs_io SOURCES ${CMAKE_CURRENT_LIST_DIR}/ucs_io.cpp LIBS tarno_ucs)

@@ -34,6 +34,8 @@ zchartype nextzchar(UFILE *in);
 void printzchar(UFILE *out, zchartype c);
 void ucsputstr(UFILE *out, const char *s);
 void ucsputzstr(UFILE *out, const zchartype *s);
+// Writes each of the n bytes at s as a Z character, 0 included.
+void ucsputbytes(UFILE *out, const char *s, size_t n);
 
 // ---------------------------------------------------------------- Z strings
 int zzstrcmp(const zchartype *a, const zchartype *b);

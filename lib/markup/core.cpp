@@ -48,26 +48,21 @@ int hexvalue(zchartype c) {
 
 // ---------------------------------------------------------------- reports
 
-namespace {
-
-void vreport(FILE *fp, const char *format, va_list ap) {
-    vfprintf(fp, format, ap);
-    fflush(fp);
-}
-
-}  // namespace
-
+// A report goes to the error stream as it is made.  The programs' standard
+// error is unbuffered, so each report reaches it at once, in its place
+// among the output written so far; a buffered stream of a caller is flushed
+// when the run ends.
 void markupcore::yyerror(const char *format, ...) {
     va_list ap;
     va_start(ap, format);
-    vreport(errfp, format, ap);
+    vfprintf(errfp, format, ap);
     va_end(ap);
 }
 
 void markupcore::usererror(const char *format, ...) {
     va_list ap;
     va_start(ap, format);
-    vreport(errfp, format, ap);
+    vfprintf(errfp, format, ap);
     va_end(ap);
     throw markupstop{1};
 }
@@ -110,27 +105,33 @@ int markupcore::run(const std::vector<std::string> &args, FILE *stdinfp, FILE *o
         if (i < args.size()) {
             FILE *fp = openfile(args[i]);
             if (fp == nullptr) usererror("%s: cannot open %s\n", programname, args[i].c_str());
-            top()->fp = fp;
-            top()->ownsfp = true;
+            setinput(fp, true);
             setsectname("Reading from file argument");
         } else {
-            top()->fp = stdinfp;
+            setinput(stdinfp, false);
             setsectname("Reading from stdin");
         }
         insertbuiltins();
         mainloop(encoding, out);
     } catch (const markupstop &stop) {
         fflush(out);
+        fflush(errfp);
         while (!instk.empty()) instkpop();
         return stop.status;
     }
+    fflush(errfp);
     while (!instk.empty()) instkpop();
     return 0;
 }
 
 void markupcore::mainloop(encodingtype encoding, FILE *out) {
     UFILE u = {out, encoding};
-    for (zchartype c; (c = yylex()) != ZEOF;) printzchar(&u, c);
+    for (;;) {
+        if (passthrough(&u)) continue;
+        zchartype c = yylex();
+        if (c == ZEOF) break;
+        printzchar(&u, c);
+    }
     fflush(out);
 }
 
@@ -140,16 +141,10 @@ void markupcore::readmudinput(const std::string &name) {
     FILE *fp = openfile(name);
     if (fp == nullptr) usererror("%s: cannot open mark-up file %s\n", programname, name.c_str());
     in *first = top();
-    first->fp = fp;
-    first->ownsfp = true;
+    setinput(fp, true);
     setsectname("Reading from mud file");
     if (yylex() != ZEOF) usererror("%s: non-directive in %s\n", programname, name.c_str());
-    fclose(fp);
-    first->fp = nullptr;
-    first->ownsfp = false;
-    first->buff.clear();
-    first->buffc = 0;
-    first->haveline = false;
+    setinput(nullptr, false);
     first->yychar = -2;
     first->indirective = false;
     tqs.clear();
@@ -169,9 +164,39 @@ void markupcore::instkpush() {
 }
 
 void markupcore::instkpop() {
+    setinput(nullptr, false);
+    instk.pop_back();
+}
+
+void markupcore::setinput(FILE *fp, bool owns) {
     in *i = top();
     if (i->ownsfp && i->fp != nullptr) fclose(i->fp);
-    instk.pop_back();
+    i->fp = fp;
+    i->ownsfp = owns;
+    i->buff.clear();
+    i->buffc = 0;
+    i->haveline = false;
+}
+
+// The stream's own buffer does the reading in blocks: a whole line comes
+// from it through getline, the first bytes of one through the unlocked byte
+// macro, the input being the converter's alone.
+size_t markupcore::readmore(size_t max) {
+    in *i = top();
+    if (i->fp == nullptr) return 0;
+    if (max == SIZE_MAX) {
+        ssize_t n = getline(&i->linebuf, &i->linecap, i->fp);
+        if (n <= 0) return 0;
+        i->buff.append(i->linebuf, static_cast<size_t>(n));
+        return static_cast<size_t>(n);
+    }
+    size_t n = 0;
+    for (int c; n < max && (c = getc_unlocked(i->fp)) != EOF;) {
+        i->buff.push_back(static_cast<char>(c));
+        n++;
+        if (c == '\n') break;
+    }
+    return n;
 }
 
 bool markupcore::readline() {
@@ -179,26 +204,9 @@ bool markupcore::readline() {
     i->buff.clear();
     i->buffc = 0;
     i->haveline = false;
-    if (i->fp == nullptr) return false;
-    int c;
-    while ((c = getc(i->fp)) != EOF) {
-        i->buff += static_cast<char>(c);
-        if (c == '\n') break;
-    }
-    if (i->buff.empty()) return false;
+    if (readmore(SIZE_MAX) == 0) return false;
     i->haveline = true;
     return true;
-}
-
-int markupcore::nextbyte() {
-    in *i = top();
-    if (i->yychar != -2) {
-        int c = i->yychar;
-        lastatstart = i->yycharatstart;
-        i->yychar = -2;
-        return c;
-    }
-    return readch();
 }
 
 void markupcore::backbyte(int c, bool atstart) {
@@ -212,58 +220,78 @@ void markupcore::backbyte(int c, bool atstart) {
 
 void markupcore::newsect() {
     sects.push_back(std::make_unique<sect>());
-    sects.back()->name = "TBD";
-    top()->section = sects.back().get();
+    sect *s = sects.back().get();
+    s->serial = sects.size();
+    s->name = "TBD";
+    sectsbyname[s->name].push_back(s);
+    top()->section = s;
 }
 
-void markupcore::setsectname(const std::string &name) { top()->section->name = name; }
+// The index of sections by name keeps each name's sections in the order
+// they were made, whatever the order of their naming.
+void markupcore::setsectname(const std::string &name) {
+    sect *s = top()->section;
+    std::vector<sect *> &old = sectsbyname[s->name];
+    for (size_t k = old.size(); k-- > 0;) {
+        if (old[k] == s) {
+            old.erase(old.begin() + static_cast<std::ptrdiff_t>(k));
+            break;
+        }
+    }
+    s->name = name;
+    std::vector<sect *> &now = sectsbyname[name];
+    size_t at = now.size();
+    while (at > 0 && now[at - 1]->serial > s->serial) at--;
+    now.insert(now.begin() + static_cast<std::ptrdiff_t>(at), s);
+}
 
 const key *markupcore::lookupkey(const std::string &text, int language) {
     if (language < 0 || language > 2) eject("Bad language in lookupkey");
-    auto &keys = top()->section->keys[language];
-    auto it = keys.find(text);
-    return it == keys.end() ? nullptr : &it->second;
+    auto b = builtins[language].find(text);
+    if (b != builtins[language].end()) return &b->second;
+    return top()->section->keys[language].find(text);
+}
+
+void markupcore::builtinkey(const std::string &text, const zstring &zchars, opfixtype spacing,
+                            int language) {
+    builtins[language].emplace(text, key{text, zchars, spacing, nullptr});
 }
 
 // A key the section took from a parent gives way to the section's own
 // directive; two directives of the section's own for one command keep the
-// first.
+// first.  The builtin keys count as every section's own, made first.
 void markupcore::newkey(const std::string &text, const zstring &zchars, opfixtype spacing,
                         int language) {
     if (language < 0 || language > 2) eject("Bad language in newkey");
-    auto &keys = top()->section->keys[language];
-    auto it = keys.find(text);
-    if (it != keys.end() && !it->second.imported) {
-        if (it->second.zchars != zchars)
-            yyerror("Multiple directives for command \\%s\n", text.c_str());
+    sect *current = top()->section;
+    const key *k = nullptr;
+    auto b = builtins[language].find(text);
+    if (b != builtins[language].end())
+        k = &b->second;
+    else if ((k = current->keys[language].find(text)) != nullptr && k->owner != current)
+        k = nullptr;
+    if (k != nullptr) {
+        if (k->zchars != zchars) yyerror("Multiple directives for command \\%s\n", text.c_str());
         return;
     }
-    keys[text] = key{text, zchars, spacing, false};
+    current->keys[language].put(key{text, zchars, spacing, current});
 }
 
-// The keys of the newest earlier section of that name are copied into the
-// current one, where they give way to the section's own keys.
+// The keys of the newest earlier section of that name are shared into the
+// current one, in place of the keys it took from parents named before; a
+// section imports only while its header is read, before any key of its own.
 void markupcore::importkeys(const std::string &name) {
     sect *current = top()->section;
     sect *from = nullptr;
-    for (auto it = sects.rbegin(); it != sects.rend(); ++it) {
-        if (it->get() != current && (*it)->name == name) {
-            from = it->get();
-            break;
-        }
+    auto named = sectsbyname.find(name);
+    if (named != sectsbyname.end()) {
+        for (size_t k = named->second.size(); k-- > 0 && from == nullptr;)
+            if (named->second[k] != current) from = named->second[k];
     }
     if (from == nullptr)
         usererror("%s: section %s needs the keys of section %s, which has not been read\n",
                   programname, current->name.c_str(), name.c_str());
-    for (int l = 0; l < 3; l++) {
-        for (const auto &[text, k] : from->keys[l]) {
-            auto it = current->keys[l].find(text);
-            if (it != current->keys[l].end() && !it->second.imported) continue;
-            key copy = k;
-            copy.imported = true;
-            current->keys[l][text] = copy;
-        }
-    }
+    for (int l = 0; l < 3; l++) current->keys[l].take(from->keys[l]);
 }
 
 // ---------------------------------------------------------------- directives
@@ -299,7 +327,7 @@ const keydirectivetype keydirectives[] = {
 
 }  // namespace
 
-bool markupcore::keydirective(zchartype c, bool withspacing) {
+bool markupcore::keydirectiveslow(zchartype c, bool withspacing) {
     if (c == zc::MUD) {
         deqzchar();
         lexmuddir();
@@ -397,16 +425,15 @@ void markupcore::lexmuddir() {
 
     // The mark-up file is read on an input of its own, with the queues of
     // the document put aside.
-    std::deque<tq> savedtq;
-    std::deque<zq> savedzq;
+    ring<tq> savedtq;
+    ring<zq> savedzq;
     savedtq.swap(tqs);
     savedzq.swap(zqs);
     zchartype savedlast = lasttoken;
     FILE *fp = openfile(path);
     if (fp == nullptr) usererror("%s: cannot open mark-up file %s\n", programname, path.c_str());
     instkpush();
-    top()->fp = fp;
-    top()->ownsfp = true;
+    setinput(fp, true);
     // a.NAME.mud names the section NAME.
     std::string sectname = path;
     size_t last = path.rfind('.');
@@ -483,97 +510,21 @@ bool markupcore::sectionheaderat(size_t at, bool skipbackslash) {
 
 // ---------------------------------------------------------------- token queue
 
-tq markupcore::maket(zchartype c) {
-    tq t;
-    t.zchar = c;
-    t.formal = top()->formal;
-    t.indirective = top()->indirective;
-    return t;
-}
-
-void markupcore::enqt(zchartype c) { enqt(maket(c)); }
-
-void markupcore::enqt(const tq &t) {
-    tqs.push_back(t);
-    lasttoken = t.zchar;
-}
-
-namespace {
-
-// Takes the first or the last entry of a queue, which must not be empty.
-template <class T>
-T takefront(std::deque<T> &q, const char *whenempty) {
-    if (q.empty()) eject(whenempty);
-    T e = q.front();
-    q.pop_front();
-    return e;
-}
-
-template <class T>
-T takeback(std::deque<T> &q, const char *whenempty) {
-    if (q.empty()) eject(whenempty);
-    T e = q.back();
-    q.pop_back();
-    return e;
-}
-
-}  // namespace
-
-tq markupcore::deqt() { return takefront(tqs, "tq empty in deqt"); }
-
-tq markupcore::unqt() { return takeback(tqs, "tq empty in unqt"); }
-
 zchartype markupcore::peeklastt() {
     if (tqs.empty()) eject("tq empty in peeklastt");
     return tqs.back().zchar;
 }
 
-tq *markupcore::aheadt(size_t n) {
-    while (tqs.size() <= n)
-        if (!lextok()) return nullptr;
-    return &tqs[n];
-}
-
-zchartype markupcore::lexaheadt(size_t n) {
-    tq *t = aheadt(n);
-    return t == nullptr ? ZEOF : t->zchar;
-}
-
-bool markupcore::formalaheadt(size_t n) {
-    tq *t = aheadt(n);
-    return t != nullptr && t->formal;
+uint32_t markupcore::cmdid(const std::string &name) {
+    auto [it, added] = cmdids.emplace(name, static_cast<uint32_t>(cmdnames.size()));
+    if (added) cmdnames.push_back(name);
+    return it->second;
 }
 
 // ---------------------------------------------------------------- Z character queue
 
-void markupcore::enqzchar(zchartype c) { enqzchar(c, top()->formal); }
-
-void markupcore::enqzchar(zchartype c, bool formal) { zqs.push_back(zq{c, formal}); }
-
-void markupcore::preqzchar(zchartype c) { zqs.push_front(zq{c, top()->formal}); }
-
-zq markupcore::deqzchar() { return takefront(zqs, "zq empty in deqzchar"); }
-
-zq markupcore::unqzchar() { return takeback(zqs, "zq empty in unqzchar"); }
-
 void markupcore::rotatezq(size_t n) {
-    for (size_t k = 0; k < n && !zqs.empty(); k++) {
-        zq z = zqs.back();
-        zqs.pop_back();
-        zqs.push_front(z);
-    }
-}
-
-zchartype markupcore::lexaheadzq(size_t n) {
-    while (zqs.size() <= n)
-        if (!lexscripts()) return ZEOF;
-    return zqs[n].zchar;
-}
-
-bool markupcore::formalaheadzq(size_t n) {
-    while (zqs.size() <= n)
-        if (!lexscripts()) return false;
-    return zqs[n].formal;
+    for (size_t k = 0; k < n && !zqs.empty(); k++) zqs.push_front(zqs.pop_back("zq empty in rotatezq"));
 }
 
 // ---------------------------------------------------------------- literals

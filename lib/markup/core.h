@@ -4,24 +4,25 @@
 // from markupcore and supplies the stages that know its mark-up.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
-#include <map>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "keys.h"
 #include "markup.h"
 #include "misc.h"
+#include "ring.h"
 #include "ucs.h"
 
 namespace tarno {
 
 // The key languages.
 enum lextype { n_zedlex = 0, n_fwlex = 1, n_taclex = 2 };
-// Where blanks go around the characters of a key.
-enum opfixtype { n_prefix = 0, n_infix = 1, n_postfix = 2, n_nofix = 3 };
 
 typedef std::u32string zstring;
 
@@ -50,16 +51,10 @@ struct markupstop {
     int status;
 };
 
-struct key {
-    std::string text;   // the command or word
-    zstring zchars;     // the characters it stands for
-    opfixtype spaces;
-    bool imported;      // copied from a parent: a directive may replace it
-};
-
 struct sect {
     std::string name;
-    std::map<std::string, key> keys[3];   // by language
+    size_t serial;        // the order in which sections were made
+    keyset keys[3];       // by language
 };
 
 // The converter's own part of an input record.
@@ -68,8 +63,11 @@ struct inx {
 };
 
 struct in {
+    ~in() { free(linebuf); }
     FILE *fp = nullptr;
     bool ownsfp = false;
+    char *linebuf = nullptr;  // the reading buffer of getline
+    size_t linecap = 0;
     size_t buffc = 0;        // read position in the line
     std::string buff;        // the current line
     bool haveline = false;   // buff holds a line not yet read to its end
@@ -85,8 +83,8 @@ struct in {
 
 struct tq {
     zchartype zchar;
+    uint32_t text = 0;       // the name of a LaTeX command token (see cmdname)
     bool formal;
-    std::string text;        // the name of a LaTeX command token
     bool spaces = false;     // the command may get blanks around its key
     bool lhs = false;        // the command is the left side of a directive
     bool owed = false;       // a script token after which a blank is owed
@@ -145,22 +143,49 @@ public:
     // Marks the input as in a section header while the header is scanned.
     virtual void setinsectionheader(bool on) {}
 
+    // Writes text that passes through unchanged straight to the output when
+    // the queues are empty; true when it wrote some.  The main loop asks
+    // before each character.
+    virtual bool passthrough(UFILE *out) { return false; }
+
     // ---- inputs
     void instkpush();
     void instkpop();
     in *top() { return instk.back().get(); }
-    int nextbyte();              // the pending byte or the next from readch
+    // The pending byte, or the next of the line where the converter takes
+    // every byte as it is, or the next from readch.
+    int nextbyte() {
+        in *i = top();
+        if (i->yychar != -2) {
+            int c = i->yychar;
+            lastatstart = i->yycharatstart;
+            i->yychar = -2;
+            return c;
+        }
+        if (i->haveline && i->buffc < i->buff.size() && (bytesanywhere || i->formal || i->indirective)) {
+            lastatstart = i->buffc == 0;
+            return static_cast<unsigned char>(i->buff[i->buffc++]);
+        }
+        return readch();
+    }
     void backbyte(int c, bool atstart = false);
     bool lastatstart = false;    // the byte last taken began its line
     // Reads the next line of the current input into its buffer; false at
     // the end of the stream.
     bool readline();
+    // Appends the bytes of the current line to its buffer, through its
+    // newline or up to `max` bytes; the number appended.
+    size_t readmore(size_t max);
+    // Gives the current input a new stream (or none), dropping its line.
+    void setinput(FILE *fp, bool owns);
 
     // ---- sections and keys
     void newsect();
     void setsectname(const std::string &name);
     const key *lookupkey(const std::string &text, int language);
     void newkey(const std::string &text, const zstring &zchars, opfixtype spacing, int language);
+    // A key every section has as its own, ahead of any other.
+    void builtinkey(const std::string &text, const zstring &zchars, opfixtype spacing, int language);
     void importkeys(const std::string &name);
 
     // ---- directive readers
@@ -171,37 +196,66 @@ public:
     void skipdirectiveline();    // through the U+2028 that ends it
     // Reads the key and mark-up file directives of the final filter; true
     // when the character at the front of the queue was one and is consumed.
-    bool keydirective(zchartype c, bool withspacing);
+    bool keydirective(zchartype c, bool withspacing) {
+        return c >= zc::ACHAR && c <= zc::MUD && keydirectiveslow(c, withspacing);
+    }
     // The section header scan of the final filter over the characters
     // from position `at` of the character queue; true when it opened a key
     // scope.
     bool sectionheaderat(size_t at, bool skipbackslash);
 
     // ---- token queue
-    tq maket(zchartype c);   // a token made at the current input
-    void enqt(zchartype c);
-    void enqt(const tq &t);
-    void setlexaheadtext(const std::string &text) { tqs.back().text = text; }
-    void setlexaheadspaces(bool s) { tqs.back().spaces = s; }
-    void setlexaheadlhs(bool l) { tqs.back().lhs = l; }
-    tq deqt();
-    tq unqt();
+    tq maket(zchartype c) {
+        tq t;
+        t.zchar = c;
+        t.formal = top()->formal;
+        t.indirective = top()->indirective;
+        return t;
+    }
+    void enqt(zchartype c) { enqt(maket(c)); }
+    void enqt(const tq &t) {
+        tqs.push_back(t);
+        lasttoken = t.zchar;
+    }
+    tq deqt() { return tqs.pop_front("tq empty in deqt"); }
+    tq unqt() { return tqs.pop_back("tq empty in unqt"); }
     zchartype peeklastt();
     bool isemptytq() { return tqs.empty(); }
-    zchartype lexaheadt(size_t n);     // ZEOF past the end of the input
-    bool formalaheadt(size_t n);
-    tq *aheadt(size_t n);              // null past the end of the input
+    zchartype lexaheadt(size_t n) {   // ZEOF past the end of the input
+        tq *t = aheadt(n);
+        return t == nullptr ? ZEOF : t->zchar;
+    }
+    bool formalaheadt(size_t n) {
+        tq *t = aheadt(n);
+        return t != nullptr && t->formal;
+    }
+    tq *aheadt(size_t n) {   // null past the end of the input
+        while (tqs.size() <= n)
+            if (!lextok()) return nullptr;
+        return &tqs[n];
+    }
+    // The command names of tokens, each stored once.
+    uint32_t cmdid(const std::string &name);
+    const std::string &cmdname(const tq &t) { return cmdnames[t.text]; }
 
     // ---- Z character queue
-    void enqzchar(zchartype c);
-    void enqzchar(zchartype c, bool formal);
-    void preqzchar(zchartype c);
-    zq deqzchar();
-    zq unqzchar();
+    void enqzchar(zchartype c) { enqzchar(c, top()->formal); }
+    void enqzchar(zchartype c, bool formal) { zqs.push_back(zq{c, formal}); }
+    void preqzchar(zchartype c) { zqs.push_front(zq{c, top()->formal}); }
+    zq deqzchar() { return zqs.pop_front("zq empty in deqzchar"); }
+    zq unqzchar() { return zqs.pop_back("zq empty in unqzchar"); }
     void rotatezq(size_t n);
     bool isemptyzq() { return zqs.empty(); }
-    zchartype lexaheadzq(size_t n);
-    bool formalaheadzq(size_t n);
+    zchartype lexaheadzq(size_t n) {
+        while (zqs.size() <= n)
+            if (!lexscripts()) return ZEOF;
+        return zqs[n].zchar;
+    }
+    bool formalaheadzq(size_t n) {
+        while (zqs.size() <= n)
+            if (!lexscripts()) return false;
+        return zqs[n].formal;
+    }
 
     // ---- literals
     void putstrchar(zchartype c);
@@ -218,13 +272,23 @@ public:
     fileopener opener;
     std::vector<std::unique_ptr<in>> instk;
     std::vector<std::unique_ptr<sect>> sects;   // oldest first
-    std::deque<tq> tqs;
-    std::deque<zq> zqs;
+    ring<tq> tqs;
+    ring<zq> zqs;
     zchartype lasttoken = 0;     // the character of the last token made
+    // The converter takes every byte of a line through nextbyte as it is;
+    // else only in formal text and on directive lines.
+    bool bytesanywhere = false;
 
 private:
     void mainloop(encodingtype encoding, FILE *out);
     void readmudinput(const std::string &name);
+    bool keydirectiveslow(zchartype c, bool withspacing);
+
+    std::vector<std::string> cmdnames{std::string()};
+    std::unordered_map<std::string, uint32_t> cmdids;
+    // The sections of each name, oldest first, and the builtin keys.
+    std::unordered_map<std::string, std::vector<sect *>> sectsbyname;
+    std::unordered_map<std::string, key> builtins[3];
 };
 
 std::string zstr2bytes(const zstring &s);   // UTF-8

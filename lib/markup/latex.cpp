@@ -101,6 +101,7 @@ public:
     void insertbuiltins() override;
     std::unique_ptr<inx> instkpushx() override { return std::make_unique<latexinx>(); }
     void setinsectionheader(bool on) override { X()->insectionheader = on; }
+    bool passthrough(UFILE *out) override;
 
 private:
     latexinx *X() { return static_cast<latexinx *>(top()->x.get()); }
@@ -111,12 +112,13 @@ private:
     void lexdirective();
     void lexlatexcmd();
     std::string bracedname();
-    std::vector<tq> convertlatexcmd(const tq &cmd);
+    void convertlatexcmd(const tq &cmd, std::vector<tq> &out);
     void boxname(zchartype box);
 
     // The string literals, tracked separately by the character stage and by
     // the final filter.
     stringscan scriptstrings, filterstrings;
+    std::vector<tq> cmdchars;   // the tokens of the command being converted
 };
 
 // ---------------------------------------------------------------- lines
@@ -148,6 +150,46 @@ int latexconverter::readch() {
         lastatstart = i->buffc == 0;
         return static_cast<unsigned char>(i->buff[i->buffc++]);
     }
+}
+
+// The printable bytes that every stage passes on as they are: none of the
+// token stage's operators, marks and specials, nor the character stage's
+// script and group characters, nor the string characters.
+bool isplainbyte(unsigned char c) {
+    return c > 0x20 && c < 0x7F && strchr("\"%&|*+@,;-:<=>\\^_{}~", c) == nullptr;
+}
+
+const struct plaintable {
+    bool plain[256];
+    plaintable() : plain() {
+        for (int c = 0; c < 256; c++) plain[c] = isplainbyte(static_cast<unsigned char>(c));
+    }
+} plainbytes;
+
+// With both queues empty in formal text, a run of plain bytes and blanks
+// goes straight to the output: the stages would pass each plain byte on as
+// it is and drop the blanks, changing nothing else but the last token.
+bool latexconverter::passthrough(UFILE *out) {
+    in *i = top();
+    if (instk.size() != 1 || !tqs.empty() || !zqs.empty() || i->yychar != -2 || !i->haveline ||
+        i->buffc >= i->buff.size() || !(i->formal || i->indirective) || scriptstrings.escaped ||
+        filterstrings.escaped)
+        return false;
+    const char *b = i->buff.data();
+    size_t p = i->buffc, end = i->buff.size();
+    while (p < end) {
+        size_t run = p;
+        while (p < end && plainbytes.plain[static_cast<unsigned char>(b[p])]) p++;
+        if (p > run) {
+            ucsputbytes(out, b + run, p - run);
+            lasttoken = static_cast<unsigned char>(b[p - 1]);
+        }
+        if (p == end || (b[p] != ' ' && b[p] != '\t')) break;
+        p++;
+    }
+    bool moved = p > i->buffc;
+    i->buffc = p;
+    return moved;
 }
 
 int latexconverter::peekbyte() {
@@ -390,7 +432,7 @@ void latexconverter::lexlatexcmd() {
         return;
     }
     tq t = maket(zc::LATEXCMD);
-    t.text = name;
+    t.text = cmdid(name);
     t.spaces = spaced;
     if (i->indirective && !x->indirectiverhs) {
         t.lhs = true;
@@ -401,13 +443,12 @@ void latexconverter::lexlatexcmd() {
 
 // ---------------------------------------------------------------- commands to characters
 
-// The tokens that stand for a command: its key's characters, or its name
-// where a name is wanted; script and group characters get a backslash token
-// in front so that they pass literally.
-std::vector<tq> latexconverter::convertlatexcmd(const tq &cmd) {
+// The tokens that stand for a command, appended to `out`: its key's
+// characters, or its name where a name is wanted; script and group
+// characters get a backslash token in front so that they pass literally.
+void latexconverter::convertlatexcmd(const tq &cmd, std::vector<tq> &out) {
     in *i = top();
     latexinx *x = X();
-    std::vector<tq> out;
     auto put = [&](zchartype c) {
         tq t;
         t.zchar = c;
@@ -421,19 +462,23 @@ std::vector<tq> latexconverter::convertlatexcmd(const tq &cmd) {
             put(c);
         }
     };
-    zstring name;
-    for (unsigned char b : cmd.text) name += b;
+    const std::string text = cmdname(cmd);
+    auto name = [&text] {
+        zstring z;
+        for (unsigned char b : text) z += b;
+        return z;
+    };
     lextype language = i->language;
-    if (language == n_zedlex && cmd.text == "endpat") i->language = n_taclex;
+    if (language == n_zedlex && text == "endpat") i->language = n_taclex;
 
     // The left side of a key directive is its name, never its key.
     if (cmd.lhs) {
         if (cmd.spaces) put(' ');
-        putescaped(name);
+        putescaped(name());
         if (cmd.spaces) put(' ');
-        return out;
+        return;
     }
-    if (const key *k = lookupkey(cmd.text, language)) {
+    if (const key *k = lookupkey(text, language)) {
         if (cmd.spaces && (k->spaces == n_infix || k->spaces == n_postfix)) put(' ');
         putescaped(k->zchars);
         if (cmd.spaces && (k->spaces == n_prefix || k->spaces == n_infix)) {
@@ -443,18 +488,17 @@ std::vector<tq> latexconverter::convertlatexcmd(const tq &cmd) {
             else
                 put(' ');
         }
-        return out;
+        return;
     }
     if (x->insectionheader) {
         put('\\');
         put('\\');
-        putescaped(name);
-        return out;
+        putescaped(name());
+        return;
     }
-    if (x->recklessmode) return out;
+    if (x->recklessmode) return;
     static const char *languages[] = {"Z", "Spark", "tactic"};
-    yyerror("No %s mark-up directive for command: \\%s\n", languages[language], cmd.text.c_str());
-    return out;
+    yyerror("No %s mark-up directive for command: \\%s\n", languages[language], text.c_str());
 }
 
 // ---------------------------------------------------------------- scripts and boxes
@@ -485,7 +529,7 @@ void latexconverter::boxname(zchartype box) {
     for (size_t k = 1; k < j; k++) {
         tq t = deqt();
         if (t.zchar == zc::LATEXCMD) {
-            for (const tq &r : convertlatexcmd(t)) name.push_back(r);
+            convertlatexcmd(t, name);
         } else {
             name.push_back(t);
         }
@@ -501,7 +545,7 @@ void latexconverter::boxname(zchartype box) {
     } else {
         enqzchar(zc::NAMEDTHM, open.formal);
     }
-    tqs.insert(tqs.begin(), name.begin(), name.end());
+    tqs.prepend(name.data(), name.size());
 }
 
 bool latexconverter::lexscripts() {
@@ -535,12 +579,13 @@ bool latexconverter::lexscripts() {
         if (n == zc::LATEXCMD) {
             // The command's characters are treated as if written in braces.
             tq cmd = deqt();
-            std::vector<tq> chars = convertlatexcmd(cmd);
+            cmdchars.clear();
+            convertlatexcmd(cmd, cmdchars);
             tq end = cmd;
             end.zchar = '}';
-            end.text.clear();
-            chars.push_back(end);
-            tqs.insert(tqs.begin(), chars.begin(), chars.end());
+            end.text = 0;
+            cmdchars.push_back(end);
+            tqs.prepend(cmdchars.data(), cmdchars.size());
             enqzchar(open, t.formal);
             x->braces.push_back({close, t.owed});
             return true;
@@ -568,11 +613,11 @@ bool latexconverter::lexscripts() {
     case zc::THM:
         boxname(c);
         return true;
-    case zc::LATEXCMD: {
-        std::vector<tq> chars = convertlatexcmd(t);
-        tqs.insert(tqs.begin(), chars.begin(), chars.end());
+    case zc::LATEXCMD:
+        cmdchars.clear();
+        convertlatexcmd(t, cmdchars);
+        tqs.prepend(cmdchars.data(), cmdchars.size());
         return true;
-    }
     default:
         enqzchar(c, t.formal);
         return true;
@@ -604,15 +649,15 @@ zchartype latexconverter::yylex() {
 }
 
 void latexconverter::insertbuiltins() {
-    newkey("SECTION", U"section", n_prefix, n_zedlex);
-    newkey("parents", U"parents", n_infix, n_zedlex);
-    newkey(",", U" ", n_nofix, n_zedlex);
-    newkey(":", U" ", n_nofix, n_zedlex);
-    newkey(";", U" ", n_nofix, n_zedlex);
-    newkey("\\", zstring(1, zc::LINESEP), n_nofix, n_zedlex);
-    newkey("also", zstring(1, zc::LINESEP), n_nofix, n_zedlex);
-    newkey("znewpage", zstring(1, zc::LINESEP), n_nofix, n_zedlex);
-    newkey("_", U"_", n_nofix, n_zedlex);
+    builtinkey("SECTION", U"section", n_prefix, n_zedlex);
+    builtinkey("parents", U"parents", n_infix, n_zedlex);
+    builtinkey(",", U" ", n_nofix, n_zedlex);
+    builtinkey(":", U" ", n_nofix, n_zedlex);
+    builtinkey(";", U" ", n_nofix, n_zedlex);
+    builtinkey("\\", zstring(1, zc::LINESEP), n_nofix, n_zedlex);
+    builtinkey("also", zstring(1, zc::LINESEP), n_nofix, n_zedlex);
+    builtinkey("znewpage", zstring(1, zc::LINESEP), n_nofix, n_zedlex);
+    builtinkey("_", U"_", n_nofix, n_zedlex);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ bool isformaldirective(zchartype c) {
 
 class troffconverter : public markupcore {
 public:
-    explicit troffconverter(FILE *err) : markupcore(err) {}
+    explicit troffconverter(FILE *err) : markupcore(err) { bytesanywhere = true; }
 
     int readch() override;
     bool lextok() override;
@@ -57,6 +57,7 @@ public:
     zchartype yylex() override;
     void insertbuiltins() override;
     std::unique_ptr<inx> instkpushx() override { return std::make_unique<troffinx>(); }
+    bool passthrough(UFILE *out) override;
 
 private:
     troffinx *X() { return static_cast<troffinx *>(top()->x.get()); }
@@ -97,6 +98,42 @@ int troffconverter::readch() {
     }
     lastatstart = i->buffc == 0;
     return static_cast<unsigned char>(i->buff[i->buffc++]);
+}
+
+// An informal line met with both queues empty goes to the output as it is
+// read, each byte as the character of its value, as its queued tokens would
+// have: no stage looks at them, and nothing is queued after them.  Only the
+// first bytes are kept, to tell a request line; the rest streams through,
+// however long the line.
+bool troffconverter::passthrough(UFILE *out) {
+    in *i = top();
+    if (instk.size() != 1 || !tqs.empty() || !zqs.empty() || i->formal || i->yychar != -2 ||
+        i->fp == nullptr || (i->haveline && i->buffc < i->buff.size()))
+        return false;
+    i->buff.clear();
+    i->buffc = 0;
+    i->haveline = false;
+    if (readmore(3) == 0) return false;
+    if (isrequestline(i->buff)) {
+        readmore(SIZE_MAX);
+        i->haveline = true;
+        return false;
+    }
+    int last = static_cast<unsigned char>(i->buff.back());
+    ucsputbytes(out, i->buff.data(), i->buff.size());
+    char chunk[4096];
+    size_t n = 0;
+    for (int c; last != '\n' && (c = getc_unlocked(i->fp)) != EOF; last = c) {
+        chunk[n++] = static_cast<char>(c);
+        if (n == sizeof chunk) {
+            ucsputbytes(out, chunk, n);
+            n = 0;
+        }
+    }
+    ucsputbytes(out, chunk, n);
+    i->buff.clear();
+    lasttoken = static_cast<zchartype>(last);
+    return true;
 }
 
 void troffconverter::skipblanks() {
@@ -483,13 +520,11 @@ zchartype troffconverter::yylex() {
                  z = lexaheadzq(++q)) {
             }
             if (q == start) return zc::THM;
-            std::vector<zq> name(zqs.begin() + static_cast<std::ptrdiff_t>(start),
-                                 zqs.begin() + static_cast<std::ptrdiff_t>(q));
-            zqs.erase(zqs.begin() + static_cast<std::ptrdiff_t>(p + 1),
-                      zqs.begin() + static_cast<std::ptrdiff_t>(q));
-            for (zq &n : name) n.formal = true;
+            std::vector<zq> name;
+            for (size_t k = start; k < q; k++) name.push_back(zq{zqs[k].zchar, true});
+            zqs.erase(p + 1, q);
             name.push_back(zq{' ', true});
-            zqs.insert(zqs.begin(), name.begin(), name.end());
+            zqs.prepend(name.data(), name.size());
             return zc::NAMEDTHM;
         }
         if (isformaldirective(c)) {
@@ -504,8 +539,8 @@ zchartype troffconverter::yylex() {
 }
 
 void troffconverter::insertbuiltins() {
-    newkey("section", U"section", n_prefix, n_zedlex);
-    newkey("parents", U"parents", n_infix, n_zedlex);
+    builtinkey("section", U"section", n_prefix, n_zedlex);
+    builtinkey("parents", U"parents", n_infix, n_zedlex);
 }
 
 }  // namespace

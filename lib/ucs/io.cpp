@@ -19,9 +19,9 @@ namespace {
 
 // Reads one UTF-16 unit, high byte first; ZEOF when the stream ends first.
 zchartype nextunit(FILE *fp) {
-    int hi = getc(fp);
+    int hi = getc_unlocked(fp);
     if (hi == EOF) return ZEOF;
-    int lo = getc(fp);
+    int lo = getc_unlocked(fp);
     if (lo == EOF) return ZEOF;
     return static_cast<zchartype>(hi) << 8 | static_cast<zchartype>(lo);
 }
@@ -29,7 +29,7 @@ zchartype nextunit(FILE *fp) {
 zchartype nextucs4(FILE *fp) {
     zchartype c = 0;
     for (int i = 0; i < 4; i++) {
-        int b = getc(fp);
+        int b = getc_unlocked(fp);
         if (b == EOF) return ZEOF;
         c = c << 8 | static_cast<zchartype>(b);
     }
@@ -42,14 +42,14 @@ zchartype nextucs4(FILE *fp) {
 // lead byte 0xFE or 0xFF carries no value bits; its continuation bytes are
 // shifted in modulo 2^32.
 zchartype nextutf8(FILE *fp) {
-    int lead = getc(fp);
+    int lead = getc_unlocked(fp);
     if (lead == EOF) return ZEOF;
     if (lead < 0x80) return static_cast<zchartype>(lead);
     int n = 0;
     while (n < 8 && (lead & (0x80 >> n)) != 0) n++;
     zchartype c = static_cast<zchartype>(lead) & (0xFFu >> (n + 1));
     for (int i = 1; i < n; i++) {
-        int b = getc(fp);
+        int b = getc_unlocked(fp);
         if (b == EOF) return ZEOF;
         c = c << 6 | (static_cast<zchartype>(b) & 0x3F);
     }
@@ -69,7 +69,7 @@ zchartype nextutf16(FILE *fp) {
 }
 
 void putbyte(FILE *fp, zchartype byte) {
-    if (putc(static_cast<int>(byte & 0xFF), fp) == EOF) eject("fwrite failed in printzchar UTF8");
+    if (putc_unlocked(static_cast<int>(byte & 0xFF), fp) == EOF) eject("fwrite failed in printzchar UTF8");
 }
 
 void printucs4(FILE *fp, zchartype c) {
@@ -157,6 +157,22 @@ void ucsputstr(UFILE *out, const char *s) {
 
 void ucsputzstr(UFILE *out, const zchartype *s) {
     for (; *s != 0; s++) printzchar(out, *s);
+}
+
+// In UTF-8 a run of bytes below 0x80 is its own encoding and goes out whole.
+void ucsputbytes(UFILE *out, const char *s, size_t n) {
+    if (out->encoding == UNKNOWN) out->encoding = UTF8;
+    const char *end = s + n;
+    while (s < end) {
+        if (out->encoding == UTF8) {
+            const char *run = s;
+            while (s < end && static_cast<unsigned char>(*s) < 0x80) s++;
+            size_t len = static_cast<size_t>(s - run);
+            if (len > 0 && fwrite_unlocked(run, 1, len, out->fp) != len) eject("fwrite failed in printzchar UTF8");
+            if (s == end) break;
+        }
+        printzchar(out, static_cast<unsigned char>(*s++));
+    }
 }
 
 }  // namespace tarno

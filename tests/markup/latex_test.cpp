@@ -122,8 +122,50 @@ TEST(Rararor, SectionsImportKeys) {
                    "\\begin{zsection}\\SECTION spec\\end{zsection}\n\\begin{zed}\\seq\\end{zed}",
          preludeout + ZBOX "section kit" ZEND ZBOX "section spec" ZEND ZBOX ZEND,
          "No Z mark-up directive for command: \\seq\n"},
+        {"the later of two parents wins, a child's redefinition stays its own",
+         prelude + "\\begin{zsection}\\SECTION a\\end{zsection}\n%%Zchar \\k U+0041\n"
+                   "\\begin{zsection}\\SECTION b\\end{zsection}\n%%Zchar \\k U+0042\n"
+                   "\\begin{zsection}\\SECTION c \\parents a, b\\end{zsection}\n"
+                   "\\begin{zed}\\k\\end{zed}\n%%Zchar \\k U+0043\n"
+                   "\\begin{zsection}\\SECTION d \\parents b, a\\end{zsection}\n"
+                   "\\begin{zed}\\k\\end{zed}\n"
+                   "\\begin{zsection}\\SECTION e \\parents c\\end{zsection}\n"
+                   "\\begin{zed}\\k\\end{zed}",
+         preludeout + ZBOX "section a" ZEND ZBOX "section b" ZEND ZBOX "section c parents a, b" ZEND
+             ZBOX "B" ZEND ZBOX "section d parents b, a" ZEND ZBOX "A" ZEND ZBOX
+             "section e parents c" ZEND ZBOX "C" ZEND},
+        {"the newest section of a name gives the keys",
+         prelude + "\\begin{zsection}\\SECTION a\\end{zsection}\n%%Zchar \\k U+0041\n"
+                   "\\begin{zsection}\\SECTION a\\end{zsection}\n%%Zchar \\k U+0042\n"
+                   "\\begin{zsection}\\SECTION c \\parents a\\end{zsection}\n"
+                   "\\begin{zed}\\k\\end{zed}",
+         preludeout + ZBOX "section a" ZEND ZBOX "section a" ZEND ZBOX "section c parents a" ZEND
+             ZBOX "B" ZEND},
     };
     for (const golden &g : cases) rungolden("rararor", g);
+}
+
+// A long chain of sections, each importing the one before, carries every
+// key to the last, and a redefinition on the way shadows the older key
+// only from there on.
+TEST(Rararor, LongImportChain) {
+    auto key = [](int k) {
+        std::string letters;
+        for (int n = k; n > 0 || letters.empty(); n /= 26) letters += static_cast<char>('a' + n % 26);
+        return "\\k" + letters;
+    };
+    std::string in = prelude, out = preludeout;
+    const int sections = 300;
+    for (int k = 0; k < sections; k++) {
+        std::string name = "s" + std::to_string(k), parent = k == 0 ? "prelude" : "s" + std::to_string(k - 1);
+        in += "\\begin{zsection}\\SECTION " + name + " \\parents " + parent + "\\end{zsection}\n";
+        out += ZBOX "section " + name + " parents " + parent + ZEND;
+        in += "%%Zchar " + key(k) + (k == 150 ? " U+0042\n" : " U+0041\n");
+        if (k == 150) in += "%%Zchar " + key(0) + " U+0043\n";
+    }
+    in += "\\begin{zed}" + key(0) + key(1) + key(150) + key(299) + "\\end{zed}";
+    out += ZBOX "CABA" ZEND;
+    rungolden("rararor", golden{"chain", in, out});
 }
 
 TEST(Rararor, ZStrings) {

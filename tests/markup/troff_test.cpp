@@ -1,4 +1,9 @@
 // roffmark: troff mark-up to Unicode Z text, run as the installed program.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 
 #include "convtest.h"
@@ -125,6 +130,61 @@ TEST_F(RoffmarkFiles, UserErrors) {
         EXPECT_EQ(o.exitstatus, 1);
         EXPECT_EQ(o.err, c.err);
     }
+}
+
+// Text outside Z mark-up passes through as it is read: a 16 MB informal
+// line, among request lines and a paragraph, takes the converter less than
+// 64 MB at its peak, and every byte comes out as the character of its value.
+// The test holds only pieces of the line, so that the child's peak (which
+// counts what the child had before it became the converter) is the
+// converter's own.
+TEST_F(RoffmarkFiles, LongInformalLineStreams) {
+    const std::string piece = "informal text \xE9t\xE9 a<b\\(mo {x} .ZH ";
+    const size_t pieces = 16 * 1024 * 1024 / piece.size() + 1;
+    auto latin1 = [](const std::string &bytes) {
+        std::string out;
+        for (unsigned char c : bytes) {
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
+    };
+    const std::string head = ".ZH\na\n.ZE\n", tail = "\n.PP\n" + piece + "\n.ZH\nb\n.ZE\n";
+    {
+        FILE *fp = fopen(path("long.ms").c_str(), "w");
+        ASSERT_NE(fp, nullptr);
+        fputs(head.c_str(), fp);
+        for (size_t k = 0; k < pieces; k++) fputs(piece.c_str(), fp);
+        fputs(tail.c_str(), fp);
+        ASSERT_EQ(fclose(fp), 0);
+    }
+
+    std::string program = testsupport::bindir() + "/roffmark", out = path("long.out");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int in = open(path("long.ms").c_str(), O_RDONLY);
+        int to = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || to < 0 || dup2(in, 0) < 0 || dup2(to, 1) < 0) _exit(127);
+        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage;
+    ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak kilobytes";
+
+    std::string expected = ZBOX "a " ZEND ZNL;
+    for (size_t k = 0; k < pieces; k++) expected += latin1(piece);
+    expected += latin1("\n.PP\n" + piece + "\n") + ZBOX "b " ZEND ZNL;
+    std::string got = testsupport::readfile(out);
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
 }
 
 // Without its special-character table the converter cannot go on.
