@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "markup.h"
-#include "ucs_ratio.h"
+#include "ratio.h"
 
 using namespace tarno;
 

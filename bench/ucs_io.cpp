@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ucs.h"
-#include "ucs_ratio.h"
+#include "ratio.h"
 
 using namespace tarno;
 

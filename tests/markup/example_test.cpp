@@ -13,15 +13,9 @@ using testsupport::Outcome;
 
 namespace {
 
-const char *const sections[] = {"prelude",         "set_toolkit",      "relation_toolkit",
-                                "function_toolkit", "number_toolkit",   "sequence_toolkit",
-                                "standard_toolkit", "toolkit"};
-
 std::string document(const std::string &suffix) {
-    std::string d;
-    for (const char *s : sections)
-        d += testsupport::readfile(testsupport::sourcedir() + "/orv/lib/" + s + suffix);
-    return d + testsupport::readfile(testsupport::sourcedir() + "/examples/birthdaybook" + suffix);
+    return testsupport::toolkitsource(suffix) +
+           testsupport::readfile(testsupport::sourcedir() + "/examples/birthdaybook" + suffix);
 }
 
 std::u32string decode(const std::string &s) {

@@ -13,15 +13,7 @@ using testsupport::Outcome;
 
 namespace {
 
-const char *const sections[] = {"prelude",          "set_toolkit",    "relation_toolkit",
-                                "function_toolkit", "number_toolkit", "sequence_toolkit",
-                                "standard_toolkit", "toolkit"};
-
-std::string toolkit(const std::string &suffix) {
-    std::string d;
-    for (const char *s : sections) d += testsupport::readfile(testsupport::libdir() + "/" + s + suffix);
-    return d;
-}
+std::string toolkit(const std::string &suffix) { return testsupport::toolkitsource(suffix); }
 
 const std::string latexhead = "\\begin{zsection} \\SECTION spec \\parents toolkit \\end{zsection}\n";
 const std::string trofhead = ".ZH\nsection spec parents toolkit\n.ZE\n";

@@ -37,4 +37,13 @@ std::string bindir() { return std::string(TARNO_TEST_ROOT) + "/orv/bin"; }
 std::string libdir() { return std::string(TARNO_TEST_ROOT) + "/orv/lib"; }
 std::string sourcedir() { return TARNO_SOURCE_DIR; }
 
+std::string toolkitsource(const std::string &suffix) {
+    static const char *const sections[] = {"prelude",          "set_toolkit",    "relation_toolkit",
+                                           "function_toolkit", "number_toolkit", "sequence_toolkit",
+                                           "standard_toolkit", "toolkit"};
+    std::string d;
+    for (const char *s : sections) d += readfile(libdir() + "/" + s + suffix);
+    return d;
+}
+
 }  // namespace testsupport

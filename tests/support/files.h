@@ -18,5 +18,8 @@ std::string testroot();
 std::string bindir();   // <root>/orv/bin
 std::string libdir();   // <root>/orv/lib
 std::string sourcedir();
+// The installed prelude and toolkit sections in import order, one after
+// another, in the mark-up that suffix names (".tex" or ".z").
+std::string toolkitsource(const std::string &suffix);
 
 }  // namespace testsupport

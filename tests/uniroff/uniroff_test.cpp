@@ -374,15 +374,7 @@ std::vector<keyuse> troffkeys(const std::string &text) {
     return keys;
 }
 
-const char *const toolkitsections[] = {"prelude",        "set_toolkit",      "relation_toolkit",
-                                       "function_toolkit", "number_toolkit", "sequence_toolkit",
-                                       "standard_toolkit", "toolkit"};
-
-std::string toolkit(const char *suffix) {
-    std::string d;
-    for (const char *s : toolkitsections) d += readfile(libdir() + "/" + s + suffix);
-    return d;
-}
+std::string toolkit(const char *suffix) { return testsupport::toolkitsource(suffix); }
 
 // The characters of text after its "section keys" header that the map has
 // no line for (the blank, newline and separators have presets).
