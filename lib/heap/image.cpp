@@ -266,6 +266,7 @@ bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std:
     auto start = [&](uint32_t off) { return (starts[off / 4 / 64] >> (off / 4 % 64)) & 1; };
     auto iscell = [&](uint32_t off) { return off % 4 == 0 && off < H + 4 && start(off); };
     std::vector<uint32_t> later, doorsonto;
+    later.reserve(H / 8);   // forward references: most of them, breadth-first
     doors.clear();
     uint32_t p = 0;
     while (p + 2 <= H) {

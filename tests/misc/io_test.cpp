@@ -10,10 +10,12 @@
 #include <string>
 
 #include "child.h"
+#include "fatal.h"
 #include "eject.h"
 #include "misc.h"
 
 using namespace tarno;
+using testsupport::firstline;
 using testsupport::inchild;
 using testsupport::Outcome;
 
@@ -38,13 +40,6 @@ std::string rest(int fd) {
 }
 
 bool isopen(int fd) { return fcntl(fd, F_GETFD) != -1; }
-
-void nocore() {
-    struct rlimit none = {0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-}
-
-std::string firstline(const std::string &s) { return s.substr(0, s.find('\n') + 1); }
 
 }  // namespace
 
@@ -103,7 +98,7 @@ TEST(Oneway, MakesAPipe) {
 
 TEST(Oneway, NoDescriptorsLeftIsFatal) {
     Outcome o = inchild([] {
-        nocore();
+        testsupport::nocoredump();
         programname = "prog";
         struct rlimit three = {3, 3};
         setrlimit(RLIMIT_NOFILE, &three);
@@ -150,7 +145,7 @@ TEST(Twoway, FailuresAreFatal) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         Outcome o = inchild([&] {
-            nocore();
+            testsupport::nocoredump();
             programname = "prog";
             for (int fd = 3; fd < 1024; fd++) close(fd);
             if (c.close0) close(0);

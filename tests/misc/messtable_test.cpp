@@ -9,22 +9,17 @@
 #include <string>
 
 #include "child.h"
+#include "fatal.h"
 #include "eject.h"
 #include "files.h"
 #include "misc.h"
 
 using namespace tarno;
+using testsupport::firstline;
 using testsupport::inchild;
 using testsupport::Outcome;
 
 namespace {
-
-void nocore() {
-    struct rlimit none = {0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-}
-
-std::string firstline(const std::string &s) { return s.substr(0, s.find('\n') + 1); }
 
 const std::string key70 = std::string(60, 'k') + "0123456789";
 
@@ -102,7 +97,7 @@ TEST(Messtable, MissingKeysAreFatal) {
         SCOPED_TRACE(c.key);
         Table t(c.file);
         Outcome o = inchild([&] {
-            nocore();
+            testsupport::nocoredump();
             programname = "prog";
             messlookup(&t.table, c.key.c_str());
         });
@@ -112,7 +107,7 @@ TEST(Messtable, MissingKeysAreFatal) {
 
 TEST(Messtable, MissingFileIsFatalAtTheFirstLookup) {
     Outcome o = inchild([] {
-        nocore();
+        testsupport::nocoredump();
         programname = "prog";
         static messtabletype t = {"/nonexistent/messages", FALSE, {}};
         messlookup(&t, "x");

@@ -14,24 +14,19 @@
 #include <string>
 
 #include "child.h"
+#include "fatal.h"
 #include "eject.h"
 #include "files.h"
 #include "misc.h"
 
 using namespace tarno;
+using testsupport::firstline;
 using testsupport::inchild;
 using testsupport::Outcome;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void nocore() {
-    struct rlimit none = {0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-}
-
-std::string firstline(const std::string &s) { return s.substr(0, s.find('\n') + 1); }
 
 // Writes a path on standard output, "null" for none, and gives it back.
 void show(char *path) {
@@ -115,7 +110,7 @@ TEST(Changesuffix, ReplacesFromTheLastDot) {
         myfree(got);
     }
     Outcome o = inchild([] {
-        nocore();
+        testsupport::nocoredump();
         programname = "prog";
         changesuffix("/home/u/spec", ".dit");
     });
