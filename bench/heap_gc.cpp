@@ -185,12 +185,15 @@ void BM_Rebuild(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_Collect)->Arg(100000)->Arg(1000000)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy)->Arg(100000)->Arg(1000000)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StreamWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StreamRead)->Unit(benchmark::kMillisecond);
+// The image and stream runs come first: in the non-flipping mode every
+// collection run leaves its copies in the oracle, which is never collected,
+// and an image keeps the whole oracle.
 BENCHMARK(BM_ImageLoad)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rebuild)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Collect)->Arg(100000)->Arg(1000000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Arg(100000)->Arg(1000000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
