@@ -38,15 +38,22 @@ void addtime(struct timeval &total, const struct timeval &from, const struct tim
 // Copies one cell out of from-space, or follows its forwarding; ff and lf
 // are to-space's bump pointer and bound, kept by the caller (in registers,
 // where the caller's are locals).  Short bodies are copied word by word.
-[[gnu::always_inline]] inline uint32_t forward(uint32_t x, uint32_t &ff, uint32_t &lf, const uint8_t *map, uint8_t from) {
+[[gnu::always_inline]] inline uint32_t forward(uint32_t x, uint32_t &ff, uint32_t &lf, const uint8_t *map, uint8_t from,
+                                               char *base) {
     if (map[x / pagesize] != from) return x;
-    char *base = heapbase;
     uint32_t *hx = reinterpret_cast<uint32_t *>(base + x - 4);
-    if (static_cast<uint16_t>(hx[0]) == MOVEDK) {
+    // The header read once: the constructor (visit marks are clear while
+    // collecting) and, for SYM and WSYM, the length.
+    const uint32_t header = hx[0];
+    const uint16_t *halves = reinterpret_cast<const uint16_t *>(hx);
+    const unsigned k = halves[0];
+    if (k == MOVEDK) {
         TARNO_ASSERT(inallocspace(hx[1]));
         return hx[1];
     }
-    nattype b = bodysize(x);
+    TARNO_ASSERT(k <= NCONS);
+    nattype b = bodybytes[k];
+    if (b == 0) b = halves[1];
     celltype y;
     if (uint64_t(ff) + 4 + b + 2 > lf) [[unlikely]] {
         heapstore.firstfree = ff;
@@ -66,7 +73,7 @@ void addtime(struct timeval &total, const struct timeval &from, const struct tim
     case 8: to[2] = hx[2]; [[fallthrough]];
     case 4:
         to[1] = hx[1];
-        to[0] = hx[0];
+        to[0] = header;
         break;
     default: memcpy(to, hx, 4 + b);
     }
@@ -88,7 +95,7 @@ struct evacuation {
         ff = heapstore.firstfree;
         lf = heapstore.lastfree;
     }
-    uint32_t root(uint32_t x) { return forward(x, ff, lf, map, from); }
+    uint32_t root(uint32_t x) { return forward(x, ff, lf, map, from, heapbase); }
 
     // The scan of to-space from its first chunk: every cell-valued word of
     // every cell, the cells copied meanwhile included.
@@ -113,14 +120,14 @@ struct evacuation {
             uint32_t *words = reinterpret_cast<uint32_t *>(base + x);
             nattype b;
             if (k == DOORK || k == WELDK) {
-                words[1] = forward(words[1], f, l, m, label);
+                words[1] = forward(words[1], f, l, m, label, base);
                 b = 8;
             } else if (k > WSYMK) {
                 const consdesc &d = constable[k & 0x7fff];
                 const uint16_t *refs = d.refs;
                 for (unsigned i = 0, n = d.nrefs; i < n; i++) {
                     uint32_t &w = words[refs[i] / 4];
-                    w = forward(w, f, l, m, label);
+                    w = forward(w, f, l, m, label, base);
                 }
                 b = bodybytes[k & 0x7fff];
             } else {
