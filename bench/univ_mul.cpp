@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 
+#include "benchheap.h"
 #include "natural.h"
 #include "univ.h"
 
@@ -18,14 +19,7 @@ using namespace tarno;
 namespace {
 
 void startheap() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    nil = mknillist();
-    nil = mkdoor(nil);
-    n_0 = mknatbox(0);
-    documents = nil;
-    uubegin();   // results are recycled, so the heap stays the same size
+    if (benchheap::startheap()) uubegin();   // results are recycled, so the heap stays the same size
 }
 
 // A number of about the given count of decimal digits.

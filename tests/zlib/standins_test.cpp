@@ -1,0 +1,50 @@
+// The stand-ins for the services of the lexer, the typesetting and the
+// simplifier, and the tests' table-driven simplifier.
+#include <gtest/gtest.h>
+
+#include "zlibtest.h"
+#include "zstubs.h"
+
+using namespace tarno;
+using namespace zlibtest;
+using namespace zsupport;
+
+namespace {
+
+TEST(StandIns, LookupGivesNewWordsTheNameToken) {
+    inheap([] {
+        celltype w = findword(Z(U"kept"));
+        setwordtok(w, 330, ZEDLEX);
+        setwordtok(w, 331, TACLEX);
+        EXPECT_EQ(yylookup(Z(U"kept")), w);
+        EXPECT_EQ(wordtok(w, ZEDLEX), 330u);   // a word with a Z token keeps all its tokens
+        EXPECT_EQ(wordtok(w, TACLEX), 331u);
+        clearsymtable();
+        yylookup(Z(U"kept"));
+        for (unsigned lex : {ZEDLEX, FWLEX, TACLEX}) EXPECT_EQ(wordtok(w, lex), NAME);
+        celltype fresh = yylookup(Z(U"fresh"));
+        EXPECT_EQ(fresh, findword(Z(U"fresh")));
+        for (unsigned lex : {ZEDLEX, FWLEX, TACLEX}) EXPECT_EQ(wordtok(fresh, lex), NAME);
+    });
+}
+
+TEST(StandIns, PrintsAndSimplifier) {
+    inheap([] {
+        char *t = sputpred(mktruepred(), ASCIISTYLE);
+        EXPECT_STRNE(t, "");
+        myfree(t);
+        celltype p = mkjokpred(mklitname(findword(Z(U"p")), nil)), q = mkwildpred(), r = mkwildpred();
+        auto simp = [](celltype pred) { return kindof(etsimppred(mkpredzed(bottom, pred))); };
+        EXPECT_EQ(etsimppred(mkpredzed(bottom, p)), p);   // the default decides nothing
+        forcesimp(p, PROVED);
+        forcesimp(q, REFUTED);
+        forcesimp(r, OPEN);
+        EXPECT_EQ(simp(p), con::truepred);
+        EXPECT_EQ(simp(q), con::falsepred);
+        EXPECT_EQ(etsimppred(mkpredzed(bottom, r)), r);
+        forgetsimp();
+        EXPECT_EQ(etsimppred(mkpredzed(bottom, p)), p);
+    });
+}
+
+}  // namespace
