@@ -224,6 +224,10 @@ void p_bottom(rootops op);
 
 // One collection; rootsfn calls collroot2 on every root exactly once.
 void gc(void (*rootsfn)());
+// Counts the times cells may have moved or gone (collections, and every
+// initialisation of the store, an image load among them): a side index of
+// cell references built at one value is stale at any other.
+extern uint32_t heapepoch;
 void collroot2(celltype *root);
 void flipallocspace();
 void sweeper(uint32_t (*op)(uint32_t));

@@ -220,7 +220,10 @@ void flipallocspace() {
     }
 }
 
+uint32_t heapepoch = 0;
+
 void gc(void (*rootsfn)()) {
+    heapepoch++;
     typeofstore &h = heapstore;
     if (h.firstfree > h.lastfree) initheap();
     hp_hooks.gcbegin(kilo(bytesinuse()));

@@ -185,6 +185,7 @@ void adjuststore(nattype b) {
 
 void initheap() {
     typeofstore &h = heapstore;
+    heapepoch++;
     hp_initdoortable();
     if (h.oracle == nullptr) {
         h.flipping = hp_hooks.flipping();

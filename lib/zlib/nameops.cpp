@@ -3,6 +3,9 @@
 // lexicon), found through STBUCKETS lists keyed by the sum of the spelling's
 // characters.  The table is a heap root, kept in heap images; its layout
 // (bucket function, words in front) is part of what images and peers see.
+#include <string>
+#include <unordered_map>
+
 #include "zlib.h"
 
 namespace tarno {
@@ -17,15 +20,51 @@ unsigned hashzcs(const zchartype *zchars) {
     return sum % STBUCKETS;
 }
 
-celltype findword(const zchartype *zchars) {
-    unsigned h = hashzcs(zchars);
-    for (celltype l = st_words(symtable, h); l != nil; l = conslist_tail(l)) {
-        celltype word = conslist_head(l);
-        if (zzstrcmp(wsymtext(word_wsym(word)), zchars) == 0) return word;
+namespace {
+
+std::u32string spellingof(const zchartype *z) {
+    std::u32string s;
+    for (; *z != 0; z++) s.push_back(static_cast<char32_t>(*z));
+    return s;
+}
+
+// A side index of the table by spelling, so that a lookup costs one hash
+// probe however long the buckets grow.  It is rebuilt from the buckets when
+// the table or the heap's epoch changed (a collection moved the words, an
+// image brought another table); the buckets stay the one source.
+struct wordindex {
+    std::unordered_map<std::u32string, celltype> bytext;
+    celltype table = 0;
+    uint32_t epoch = 0;
+
+    void refresh() {
+        if (table == symtable && epoch == heapepoch) return;
+        bytext.clear();
+        for (unsigned h = 0; h < STBUCKETS; h++)
+            for (celltype l = st_words(symtable, h); l != nil; l = conslist_tail(l)) {
+                celltype word = conslist_head(l);
+                // A bucket's front word is its newest: keep the first met.
+                bytext.emplace(spellingof(wsymtext(word_wsym(word))), word);
+            }
+        table = symtable;
+        epoch = heapepoch;
     }
+};
+
+wordindex words;
+
+}  // namespace
+
+celltype findword(const zchartype *zchars) {
+    words.refresh();
+    std::u32string key = spellingof(zchars);
+    auto it = words.bytext.find(key);
+    if (it != words.bytext.end()) return it->second;
     // Making the cells never collects, so zchars may lie in the heap.
+    unsigned h = hashzcs(zchars);
     celltype word = mkword(mkwsym(zchars));
     setstwords(symtable, h, mkconslist(word, st_words(symtable, h)));
+    words.bytext.emplace(std::move(key), word);
     return word;
 }
 
