@@ -189,3 +189,50 @@ TEST(Layout, UnknownConstructorsAreInternalErrors) {
     });
     EXPECT_EQ(testsupport::firstline(o.err), testsupport::ejected("bad abstract syntax (natbox) in ppterm"));
 }
+
+namespace {
+
+celltype asblock(celltype x) { return B({T("long"), SH_BREAK1, x, SH_BREAK1, T("text")}); }
+void putsample(troffconnection *troff, celltype x, ordtype style) { putitem(troff, x, style, asblock, TRUE); }
+void putsamplenested(troffconnection *troff, celltype x, ordtype style) {
+    // A builder may render a part into a string first.
+    char *inner = sput(putsample, x, con::setstyle);
+    putitem(troff, texttoshape(inner), style, asblock, FALSE);
+    myfree(inner);
+}
+
+}  // namespace
+
+TEST(Layout, StringRendererRestoresTheStyle) {
+    expectinchild([] {
+        startpage();
+        outputstyle = con::setasciistyle;
+        maxlinelength = 5;
+        troffconnection outer = {nullptr, nullptr, TRUE, nullptr, PAPER};
+        pptroff = &outer;
+        // asciistyle lays single items out on one line of 32767.
+        char *s = sput(putsample, T("x"), con::asciistyle);
+        EXPECT_STREQ(s, "long x text");
+        myfree(s);
+        s = sput(putsample, T("x"), con::setstyle);
+        EXPECT_STREQ(s, "long\nx\ntext");
+        myfree(s);
+        s = sput(putsamplenested, T("x"), con::asciistyle);
+        EXPECT_STREQ(s, "long\nlong\nx\ntext\ntext");
+        myfree(s);
+        EXPECT_EQ(outputstyle, con::setasciistyle);
+        EXPECT_EQ(maxlinelength, 5);
+        EXPECT_EQ(pptroff, &outer);
+    });
+}
+
+TEST(Layout, DebugLetterPrintsShapeAndForms) {
+    auto o = testsupport::inchild([] {
+        startpage();
+        dfopt = TRUE;
+        lay(B({T("a"), SH_BREAK1, T("b")}), 79, con::asciistyle);
+    });
+    EXPECT_EQ(o.exitstatus, 0);
+    EXPECT_NE(o.err.find("blockshape"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("breakform"), std::string::npos) << o.err;
+}
