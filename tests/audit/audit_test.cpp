@@ -244,14 +244,14 @@ TEST(Audit, TheCatalogueGivesTheKnownChecks) {
         const char *what;
         unsigned got, want;
     } counts[] = {
-        {"check names", auditcounts::names, 770},
+        {"check names", auditcounts::names, 771},
         {"family-range checks on fields of families other than list", auditcounts::ranges, 455},
         {"checks of list fields", auditcounts::lists, 60},
         {"constructor checks", auditcounts::constructors, 114},
         {"door-range checks", auditcounts::doorranges, 45},
         {"door-constructor checks", auditcounts::doorconstructors, 17},
         {"weld checks", auditcounts::welds, 15},
-        {"enumeration-range checks", auditcounts::enums, 59},
+        {"enumeration-range checks", auditcounts::enums, 60},
         {"kind tests", auditcounts::kindtests, 5},
         {"checks named after a family", auditcounts::familynamed, 13},
         {"checked list fields", auditcounts::checkedlists, 60},

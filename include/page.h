@@ -1,0 +1,178 @@
+// Typesetting: shapes and the layout engine that turns them into lines, the
+// format table of shared text shapes, the small shape builders, the output
+// styles and the string renderer; and the builders of every syntax kind,
+// which form one recursive family (terms hold schema texts and predicates,
+// predicates hold terms, paragraphs hold everything).
+//
+// Builders never write: each returns a shape built from its parts' shapes.
+// Only `pretty` lays a shape out and writes it, onto the line writer of a
+// troff connection.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "heap.h"
+#include "list.h"
+#include "misc.h"
+#include "types.h"
+#include "ucs.h"
+
+namespace tarno {
+
+// ---------------------------------------------------------------- connections
+// How a connection's output carries selection marks.
+enum markstype { NONE = 0, SCREEN = 1, PAPER = 2 };
+
+// A window's connection to its troff process: answers come on infp,
+// requests and typeset text go out on outfp through the writer outlp.
+// wanted is TRUE when widths are asked of that troff.
+struct troffconnection {
+    FILE *infp;
+    FILE *outfp;
+    Boolean wanted;
+    lineformat *outlp;
+    markstype marks;
+};
+
+// ---------------------------------------------------------------- styles and globals
+// The output style: one of con::setstyle (troff), con::asciistyle (plain
+// text) and con::setasciistyle (plain text typeset through troff).
+extern ordtype outputstyle;
+extern troffconnection *pptroff;   // the connection being printed to
+extern Boolean inscript;           // printing inside a tactic script
+extern Boolean indexing;           // printing for the index or a bare name
+extern Boolean dfopt;              // -d f: shapes and forms to standard error
+
+// The point size of typeset Z text; 0 while widths are character counts.
+extern int zp;
+
+// ---------------------------------------------------------------- measuring
+// What measures texts through troff.  The engine counts characters while no
+// device is installed (or zp is 0); the troff dialogue installs one.
+struct measuredevice {
+    // The per-layout set-up: point size, font and line length from troff.
+    void (*setup)(troffconnection *troff);
+    // The width of a text's fmt cell in troff basic units, cached in it.
+    nattype (*width)(troffconnection *troff, celltype fmt);
+    // Asks all missing widths of a shape before it is scanned.
+    void (*prewidths)(troffconnection *troff, celltype shape);
+};
+extern measuredevice *troffdevice;
+
+// The width of a text shape's fmt cell: its length in characters while zp
+// is 0, else what the device measures.
+nattype fmtwidth(troffconnection *troff, celltype fmt);
+
+// ---------------------------------------------------------------- the layout engine
+// One spacing unit in output units (at least 1).
+extern nattype spacewidth;
+
+void pretty(troffconnection *troff, celltype shape);
+// The (form, width) pairs of one shape; brkdist is the distance from its end
+// to the next break after it.
+listtype scan(nattype brkdist, celltype shape);
+// The pairs of a list of shapes, followed by one endform pair.
+listtype scanlist(nattype brkdist, listtype shapes);
+// Writes a list of pairs; rem is the width left on the current line.
+void print(troffconnection *troff, listtype forms, nattype rem);
+void blanks(troffconnection *troff, nattype n);
+void indent(troffconnection *troff, nattype n);
+
+// The shared break shapes, in their slots of shapesarray.
+extern celltype shapesarray;
+void shapesroots(rootops op);
+constexpr nattype SLOT_BREAK0 = 81, SLOT_IBREAK16 = 82, SLOT_NEWLINE = 89, SLOT_IBREAK06 = 90,
+                  SLOT_BREAK1 = 111, SLOT_NEWLINE4 = 136;
+inline celltype sharedshape(nattype slot) { return arrayitem(shapesarray, slot); }
+#define SH_BREAK0 (::tarno::sharedshape(::tarno::SLOT_BREAK0))      // breakshape(0)
+#define SH_IBREAK16 (::tarno::sharedshape(::tarno::SLOT_IBREAK16))  // ibreakshape(1, 6)
+#define SH_NEWLINE (::tarno::sharedshape(::tarno::SLOT_NEWLINE))    // ibreakshape(0, 0)
+#define SH_IBREAK06 (::tarno::sharedshape(::tarno::SLOT_IBREAK06))  // ibreakshape(0, 6)
+#define SH_BREAK1 (::tarno::sharedshape(::tarno::SLOT_BREAK1))      // breakshape(1)
+#define SH_NEWLINE4 (::tarno::sharedshape(::tarno::SLOT_NEWLINE4))  // ibreakshape(32767, 4)
+
+// A blank of this many spacing units or more never fits on a line.
+constexpr nattype NEVERFITS = 32767;
+
+// ---------------------------------------------------------------- the format table
+// One record per distinct Z string, made once and never freed: the key and
+// the text shapes of its troff and plain renderings.
+struct fmthashstruct {
+    wsymtype wsym;
+    celltype troff;
+    celltype ascii;
+};
+
+// The hash of a whole Z string.
+size_t hashwsym(const zchartype *z);
+// The record of z; a missing one is made with the two texts (which are
+// ignored when the key is present).
+fmthashstruct *findfhp(const zchartype *z, const char *troff, const char *ascii);
+// The number of records in the table.
+size_t fmtrecords();
+
+// Text shapes in the rendering of the current output style.
+celltype zchars2shape(const zchartype *z);
+celltype zchar2shape(zchartype c);
+celltype text2shape(const char *text);
+celltype texttoshape(const char *text);
+celltype textstoshape(const char *text1, const char *text2, const char *text3);
+// The shape of the Z string zsprintf makes of the format and arguments.
+template <typename... Args>
+celltype texts2shape(const char *format, Args... args) {
+    static_assert(sizeof...(Args) <= 10, "at most ten arguments");
+    return zchars2shape(zsprintf(format, args...));
+}
+
+// The root procedures of the table: INIT empties it, GC hands every
+// record's cells to the collector; the table is never in a heap image.
+void initfmtroots();
+void gcfmtroots();
+void fmtroots(rootops op);
+
+// ---------------------------------------------------------------- small builders
+typedef celltype (*shapefn)(celltype);
+// A block: the shapes of fini, fn(x) for each x of xlist with copies of sep
+// between neighbours, then the shapes of init.
+celltype pplist(listtype xlist, listtype init, listtype sep, shapefn fn, listtype fini);
+celltype pphalfems(zchartype ch);
+celltype ppthirdems(zchartype ch);
+celltype ppsixthems(zchartype ch);
+celltype ppbold(const char *keyword);
+celltype ppnat(nattype n);
+celltype ppint(long i);
+
+// ---------------------------------------------------------------- the string renderer
+// A put function: lays an item out onto a connection in a style.
+typedef void (*putfn)(troffconnection *troff, celltype x, ordtype style);
+// Renders x with f into a new string (freed with myfree): through a string
+// sink on a connection that never asks troff.
+char *sput(putfn f, celltype x, ordtype style);
+// What every put function does: with the style and the connection set (and
+// the line length 32767 in asciistyle when longline), lays out the shape
+// that build makes of x; then restores the three.
+void putitem(troffconnection *troff, celltype x, ordtype style, shapefn build, Boolean longline);
+
+// ---------------------------------------------------------------- the builders of the syntax
+// A capture test: TRUE when item refers to a declaration that prints as
+// name and is not in decs.
+typedef Boolean (*capturetest)(celltype item, celltype name, celltype decs);
+
+celltype ppdef(celltype def);
+celltype ppterm(celltype term);
+celltype pppred(celltype pred, Boolean indlogs);
+celltype ppsch(celltype sch, celltype arg, capturetest ctfn);
+celltype ppdec(celltype dec);
+celltype ppdecls(celltype decls, listtype sep);
+celltype ppzed(celltype zed);
+celltype ppdecname(celltype dec);
+listtype ppdecors(celltype decors);
+celltype pptype(celltype type);
+celltype ppsig(celltype sig);
+celltype pptactic(celltype tac);
+celltype ppastm(celltype astm);
+celltype ppadec(celltype adec);
+celltype ppaexp(celltype aexp);
+
+}  // namespace tarno
