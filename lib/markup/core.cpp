@@ -4,6 +4,7 @@
 #include "core.h"
 
 #include <cstdarg>
+#include <algorithm>
 #include <cstring>
 
 #include "eject.h"
@@ -158,12 +159,14 @@ FILE *markupcore::openfile(const std::string &path) {
 }
 
 void markupcore::instkpush() {
+    keygen++;
     instk.push_back(std::make_unique<in>());
     newsect();
     top()->x = instkpushx();
 }
 
 void markupcore::instkpop() {
+    keygen++;
     setinput(nullptr, false);
     instk.pop_back();
 }
@@ -176,6 +179,7 @@ void markupcore::setinput(FILE *fp, bool owns) {
     i->buff.clear();
     i->buffc = 0;
     i->haveline = false;
+    i->haveahead = false;
 }
 
 // The stream's own buffer does the reading in blocks: a whole line comes
@@ -183,6 +187,14 @@ void markupcore::setinput(FILE *fp, bool owns) {
 // macro, the input being the converter's alone.
 size_t markupcore::readmore(size_t max) {
     in *i = top();
+    if (i->haveahead) {
+        // The line read ahead, whole or its first bytes.
+        size_t n = std::min(max, i->ahead.size());
+        i->buff.append(i->ahead, 0, n);
+        i->ahead.erase(0, n);
+        i->haveahead = !i->ahead.empty();
+        return n;
+    }
     if (i->fp == nullptr) return 0;
     if (max == SIZE_MAX) {
         ssize_t n = getline(&i->linebuf, &i->linecap, i->fp);
@@ -209,6 +221,17 @@ bool markupcore::readline() {
     return true;
 }
 
+const std::string *markupcore::peekline() {
+    in *i = top();
+    if (i->haveahead) return &i->ahead;
+    if (i->fp == nullptr) return nullptr;
+    ssize_t n = getline(&i->linebuf, &i->linecap, i->fp);
+    if (n <= 0) return nullptr;
+    i->ahead.assign(i->linebuf, static_cast<size_t>(n));
+    i->haveahead = true;
+    return &i->ahead;
+}
+
 void markupcore::backbyte(int c, bool atstart) {
     in *i = top();
     if (i->yychar != -2) eject("two pending bytes in backbyte");
@@ -219,6 +242,7 @@ void markupcore::backbyte(int c, bool atstart) {
 // ---------------------------------------------------------------- sections and keys
 
 void markupcore::newsect() {
+    keygen++;
     sects.push_back(std::make_unique<sect>());
     sect *s = sects.back().get();
     s->serial = sects.size();
@@ -254,6 +278,7 @@ const key *markupcore::lookupkey(const std::string &text, int language) {
 
 void markupcore::builtinkey(const std::string &text, const zstring &zchars, opfixtype spacing,
                             int language) {
+    keygen++;
     builtins[language].emplace(text, key{text, zchars, spacing, nullptr});
 }
 
@@ -274,6 +299,7 @@ void markupcore::newkey(const std::string &text, const zstring &zchars, opfixtyp
         if (k->zchars != zchars) yyerror("Multiple directives for command \\%s\n", text.c_str());
         return;
     }
+    keygen++;
     current->keys[language].put(key{text, zchars, spacing, current});
 }
 
@@ -291,6 +317,7 @@ void markupcore::importkeys(const std::string &name) {
     if (from == nullptr)
         usererror("%s: section %s needs the keys of section %s, which has not been read\n",
                   programname, current->name.c_str(), name.c_str());
+    keygen++;
     for (int l = 0; l < 3; l++) current->keys[l].take(from->keys[l]);
 }
 
