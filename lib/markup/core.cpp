@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "eject.h"
 #include "markup.h"
@@ -180,11 +181,54 @@ void markupcore::setinput(FILE *fp, bool owns) {
     i->buffc = 0;
     i->haveline = false;
     i->haveahead = false;
+    i->bpos = i->bend = 0;
+    struct stat st;
+    int fd = fp != nullptr ? fileno(fp) : -1;
+    i->blocked = fp != nullptr && (fd < 0 || (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)));
 }
 
-// The stream's own buffer does the reading in blocks: a whole line comes
-// from it through getline, the first bytes of one through the unlocked byte
-// macro, the input being the converter's alone.
+// A regular file or a stream in memory is read in blocks of the input's
+// own, each line found in the block; another stream (a pipe, a terminal) a
+// line at a time through getline, so that each line is converted as soon
+// as it comes.  The first bytes of a line come through the unlocked byte
+// macro; the input is the converter's alone.
+size_t markupcore::takebytes(in *i, std::string &to, size_t max) {
+    if (i->fp == nullptr) return 0;
+    if (!i->blocked) {
+        if (max == SIZE_MAX) {
+            ssize_t n = getline(&i->linebuf, &i->linecap, i->fp);
+            if (n <= 0) return 0;
+            to.append(i->linebuf, static_cast<size_t>(n));
+            return static_cast<size_t>(n);
+        }
+        size_t n = 0;
+        for (int c; n < max && (c = getc_unlocked(i->fp)) != EOF;) {
+            to.push_back(static_cast<char>(c));
+            n++;
+            if (c == '\n') break;
+        }
+        return n;
+    }
+    size_t n = 0;
+    while (n < max) {
+        if (i->bpos == i->bend) {
+            if (i->block.empty()) i->block.resize(65536);
+            i->bpos = 0;
+            i->bend = fread_unlocked(i->block.data(), 1, i->block.size(), i->fp);
+            if (i->bend == 0) break;
+        }
+        const char *from = i->block.data() + i->bpos;
+        size_t avail = std::min(i->bend - i->bpos, max - n);
+        const void *nl = memchr(from, '\n', avail);
+        size_t len = nl != nullptr ? static_cast<size_t>(static_cast<const char *>(nl) - from) + 1 : avail;
+        to.append(from, len);
+        i->bpos += len;
+        n += len;
+        if (nl != nullptr) break;
+    }
+    return n;
+}
+
 size_t markupcore::readmore(size_t max) {
     in *i = top();
     if (i->haveahead) {
@@ -195,20 +239,7 @@ size_t markupcore::readmore(size_t max) {
         i->haveahead = !i->ahead.empty();
         return n;
     }
-    if (i->fp == nullptr) return 0;
-    if (max == SIZE_MAX) {
-        ssize_t n = getline(&i->linebuf, &i->linecap, i->fp);
-        if (n <= 0) return 0;
-        i->buff.append(i->linebuf, static_cast<size_t>(n));
-        return static_cast<size_t>(n);
-    }
-    size_t n = 0;
-    for (int c; n < max && (c = getc_unlocked(i->fp)) != EOF;) {
-        i->buff.push_back(static_cast<char>(c));
-        n++;
-        if (c == '\n') break;
-    }
-    return n;
+    return takebytes(i, i->buff, max);
 }
 
 bool markupcore::readline() {
@@ -224,10 +255,8 @@ bool markupcore::readline() {
 const std::string *markupcore::peekline() {
     in *i = top();
     if (i->haveahead) return &i->ahead;
-    if (i->fp == nullptr) return nullptr;
-    ssize_t n = getline(&i->linebuf, &i->linecap, i->fp);
-    if (n <= 0) return nullptr;
-    i->ahead.assign(i->linebuf, static_cast<size_t>(n));
+    i->ahead.clear();
+    if (takebytes(i, i->ahead, SIZE_MAX) == 0) return nullptr;
     i->haveahead = true;
     return &i->ahead;
 }

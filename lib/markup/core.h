@@ -68,6 +68,9 @@ struct in {
     bool ownsfp = false;
     char *linebuf = nullptr;  // the reading buffer of getline
     size_t linecap = 0;
+    bool blocked = false;     // read in blocks (see takebytes)
+    std::vector<char> block;
+    size_t bpos = 0, bend = 0;   // the bytes of the block not yet taken
     size_t buffc = 0;        // read position in the line
     std::string buff;        // the current line
     std::string ahead;       // the line after it, read ahead (see peekline)
@@ -178,6 +181,9 @@ public:
     // Appends the bytes of the current line to its buffer, through its
     // newline or up to `max` bytes; the number appended.
     size_t readmore(size_t max);
+    // Appends the next bytes of the input's stream to `to`, through a
+    // newline or up to `max` bytes; the number appended.
+    size_t takebytes(in *i, std::string &to, size_t max);
     // The line after the current one, read without taking it (readline
     // takes it next); null at the end of the stream.
     const std::string *peekline();
