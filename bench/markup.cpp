@@ -312,15 +312,17 @@ void table(const benchratio::keeper &k) {
     printf("\nSections, time per doubling and peak memory:\n");
     for (const char *conv : {"BM_sections_rararor", "BM_sections_roffmark"}) {
         std::string c = conv;
-        ratio((c + " 10000 / 5000 sections").c_str(), growth(k, c + "/10000", c + "/5000"), "<= 2.2x");
-        ratio((c + " 20000 / 10000 sections").c_str(), growth(k, c + "/20000", c + "/10000"), "<= 2.2x");
+        // The runs of a minimum time carry it in their names.
+        auto run = [&c](int n) { return c + "/" + std::to_string(n) + "/min_time:1.000"; };
+        ratio((c + " 10000 / 5000 sections").c_str(), growth(k, run(10000), run(5000)), "<= 2.2x");
+        ratio((c + " 20000 / 10000 sections").c_str(), growth(k, run(20000), run(10000)), "<= 2.2x");
         for (int n : {5000, 10000, 20000}) {
-            double kb = k.counter(c + "/" + std::to_string(n), "peak_kB");
+            double kb = k.counter(run(n), "peak_kB");
             if (kb >= 0)
                 printf("  %-58s %8.0f bytes\n", (c + " peak memory per section at " + std::to_string(n)).c_str(),
                        kb * 1024 / n);
         }
-        double small = k.counter(c + "/5000", "peak_kB"), large = k.counter(c + "/20000", "peak_kB");
+        double small = k.counter(run(5000), "peak_kB"), large = k.counter(run(20000), "peak_kB");
         // What 15,000 more sections add, the program's own start-up size aside.
         if (small >= 0 && large >= 0)
             printf("  %-58s %8.0f bytes\n", (c + " added peak memory per added section").c_str(),

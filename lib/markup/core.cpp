@@ -4,7 +4,9 @@
 #include "core.h"
 
 #include <cstdarg>
+#include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "eject.h"
 #include "markup.h"
@@ -158,12 +160,14 @@ FILE *markupcore::openfile(const std::string &path) {
 }
 
 void markupcore::instkpush() {
+    keygen++;
     instk.push_back(std::make_unique<in>());
     newsect();
     top()->x = instkpushx();
 }
 
 void markupcore::instkpop() {
+    keygen++;
     setinput(nullptr, false);
     instk.pop_back();
 }
@@ -176,27 +180,66 @@ void markupcore::setinput(FILE *fp, bool owns) {
     i->buff.clear();
     i->buffc = 0;
     i->haveline = false;
+    i->haveahead = false;
+    i->bpos = i->bend = 0;
+    struct stat st;
+    int fd = fp != nullptr ? fileno(fp) : -1;
+    i->blocked = fp != nullptr && (fd < 0 || (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)));
 }
 
-// The stream's own buffer does the reading in blocks: a whole line comes
-// from it through getline, the first bytes of one through the unlocked byte
-// macro, the input being the converter's alone.
-size_t markupcore::readmore(size_t max) {
-    in *i = top();
+// A regular file or a stream in memory is read in blocks of the input's
+// own, each line found in the block; another stream (a pipe, a terminal) a
+// line at a time through getline, so that each line is converted as soon
+// as it comes.  The first bytes of a line come through the unlocked byte
+// macro; the input is the converter's alone.
+size_t markupcore::takebytes(in *i, std::string &to, size_t max) {
     if (i->fp == nullptr) return 0;
-    if (max == SIZE_MAX) {
-        ssize_t n = getline(&i->linebuf, &i->linecap, i->fp);
-        if (n <= 0) return 0;
-        i->buff.append(i->linebuf, static_cast<size_t>(n));
-        return static_cast<size_t>(n);
+    if (!i->blocked) {
+        if (max == SIZE_MAX) {
+            ssize_t n = getline(&i->linebuf, &i->linecap, i->fp);
+            if (n <= 0) return 0;
+            to.append(i->linebuf, static_cast<size_t>(n));
+            return static_cast<size_t>(n);
+        }
+        size_t n = 0;
+        for (int c; n < max && (c = getc_unlocked(i->fp)) != EOF;) {
+            to.push_back(static_cast<char>(c));
+            n++;
+            if (c == '\n') break;
+        }
+        return n;
     }
     size_t n = 0;
-    for (int c; n < max && (c = getc_unlocked(i->fp)) != EOF;) {
-        i->buff.push_back(static_cast<char>(c));
-        n++;
-        if (c == '\n') break;
+    while (n < max) {
+        if (i->bpos == i->bend) {
+            if (i->block.empty()) i->block.resize(65536);
+            i->bpos = 0;
+            i->bend = fread_unlocked(i->block.data(), 1, i->block.size(), i->fp);
+            if (i->bend == 0) break;
+        }
+        const char *from = i->block.data() + i->bpos;
+        size_t avail = std::min(i->bend - i->bpos, max - n);
+        const void *nl = memchr(from, '\n', avail);
+        size_t len = nl != nullptr ? static_cast<size_t>(static_cast<const char *>(nl) - from) + 1 : avail;
+        to.append(from, len);
+        i->bpos += len;
+        n += len;
+        if (nl != nullptr) break;
     }
     return n;
+}
+
+size_t markupcore::readmore(size_t max) {
+    in *i = top();
+    if (i->haveahead) {
+        // The line read ahead, whole or its first bytes.
+        size_t n = std::min(max, i->ahead.size());
+        i->buff.append(i->ahead, 0, n);
+        i->ahead.erase(0, n);
+        i->haveahead = !i->ahead.empty();
+        return n;
+    }
+    return takebytes(i, i->buff, max);
 }
 
 bool markupcore::readline() {
@@ -209,6 +252,15 @@ bool markupcore::readline() {
     return true;
 }
 
+const std::string *markupcore::peekline() {
+    in *i = top();
+    if (i->haveahead) return &i->ahead;
+    i->ahead.clear();
+    if (takebytes(i, i->ahead, SIZE_MAX) == 0) return nullptr;
+    i->haveahead = true;
+    return &i->ahead;
+}
+
 void markupcore::backbyte(int c, bool atstart) {
     in *i = top();
     if (i->yychar != -2) eject("two pending bytes in backbyte");
@@ -219,6 +271,7 @@ void markupcore::backbyte(int c, bool atstart) {
 // ---------------------------------------------------------------- sections and keys
 
 void markupcore::newsect() {
+    keygen++;
     sects.push_back(std::make_unique<sect>());
     sect *s = sects.back().get();
     s->serial = sects.size();
@@ -254,6 +307,7 @@ const key *markupcore::lookupkey(const std::string &text, int language) {
 
 void markupcore::builtinkey(const std::string &text, const zstring &zchars, opfixtype spacing,
                             int language) {
+    keygen++;
     builtins[language].emplace(text, key{text, zchars, spacing, nullptr});
 }
 
@@ -274,6 +328,7 @@ void markupcore::newkey(const std::string &text, const zstring &zchars, opfixtyp
         if (k->zchars != zchars) yyerror("Multiple directives for command \\%s\n", text.c_str());
         return;
     }
+    keygen++;
     current->keys[language].put(key{text, zchars, spacing, current});
 }
 
@@ -291,6 +346,7 @@ void markupcore::importkeys(const std::string &name) {
     if (from == nullptr)
         usererror("%s: section %s needs the keys of section %s, which has not been read\n",
                   programname, current->name.c_str(), name.c_str());
+    keygen++;
     for (int l = 0; l < 3; l++) current->keys[l].take(from->keys[l]);
 }
 

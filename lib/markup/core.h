@@ -68,8 +68,13 @@ struct in {
     bool ownsfp = false;
     char *linebuf = nullptr;  // the reading buffer of getline
     size_t linecap = 0;
+    bool blocked = false;     // read in blocks (see takebytes)
+    std::vector<char> block;
+    size_t bpos = 0, bend = 0;   // the bytes of the block not yet taken
     size_t buffc = 0;        // read position in the line
     std::string buff;        // the current line
+    std::string ahead;       // the line after it, read ahead (see peekline)
+    bool haveahead = false;
     bool haveline = false;   // buff holds a line not yet read to its end
     bool indirective = false;
     bool inheading = true;
@@ -176,6 +181,25 @@ public:
     // Appends the bytes of the current line to its buffer, through its
     // newline or up to `max` bytes; the number appended.
     size_t readmore(size_t max);
+    // Appends the next bytes of the input's stream to `to`, through a
+    // newline or up to `max` bytes; the number appended.
+    size_t takebytes(in *i, std::string &to, size_t max);
+    // The line after the current one, read without taking it (readline
+    // takes it next); null at the end of the stream.
+    const std::string *peekline();
+    // Puts the pending byte back into the line when it is the byte last
+    // taken from it, as every pending byte is but at the end of the input;
+    // true when no byte is pending now.
+    bool unreadpending() {
+        in *i = top();
+        if (i->yychar == -2) return true;
+        if (i->yychar < 0 || !i->haveline || i->buffc == 0 ||
+            static_cast<unsigned char>(i->buff[i->buffc - 1]) != i->yychar || i->yycharatstart != (i->buffc == 1))
+            return false;
+        i->buffc--;
+        i->yychar = -2;
+        return true;
+    }
     // Gives the current input a new stream (or none), dropping its line.
     void setinput(FILE *fp, bool owns);
 
@@ -275,6 +299,10 @@ public:
     ring<tq> tqs;
     ring<zq> zqs;
     zchartype lasttoken = 0;     // the character of the last token made
+    // Changes whenever the keys a lookup could find may change (a key made,
+    // a section begun or imported, an input pushed or popped), so that a
+    // converter may keep the keys it found.
+    uint64_t keygen = 0;
     // The converter takes every byte of a line through nextbyte as it is;
     // else only in formal text and on directive lines.
     bool bytesanywhere = false;

@@ -105,6 +105,40 @@ public:
 
 private:
     latexinx *X() { return static_cast<latexinx *>(top()->x.get()); }
+    bool startline();
+    // ---- the fast path (see fastpath)
+    struct fastpos {
+        int ln;        // 0 for the current line, 1 for the line read ahead
+        size_t pos;
+    };
+    // A command's key as the fast path uses it.
+    struct fastkey {
+        std::string name;
+        bool filled = false;
+        bool usable = false;   // a key whose characters the stages pass on as they are
+        opfixtype spaces = n_nofix;
+        std::string utf8;      // its characters in UTF-8
+    };
+    bool fastpath(UFILE *out);
+    void fastflush(UFILE *out);
+    int fastbyte(fastpos &c);
+    int fastblanks(fastpos &c);
+    void fastcommit(fastpos &c);
+    const fastkey *fastlookup(const char *name, size_t len);
+    bool fasttoken(fastpos &d, int b, std::string &o);
+    bool fastcommand(fastpos &d, std::string &o);
+    bool fastscript(fastpos &d, int mark, std::string &o);
+    bool fastbegin(fastpos &d, std::string &o);
+    bool fastend(fastpos &d, std::string &o);
+    bool fastbracedname(fastpos &d, std::string &name);
+    bool fasttokenstart(fastpos e, int next);
+    void fastoper(fastpos &d, const zchartype *chars, size_t n, int next, std::string &o);
+    const char *fl[2] = {nullptr, nullptr};   // the two lines of a fastpos
+    size_t fn[2] = {0, 0};
+    bool fnext = false;                        // fl[1] holds the line read ahead
+    fastkey keycache[256];
+    uint64_t cachegen = ~uint64_t{0};
+    std::string fastout;
     int peekbyte();
     void enqscript(zchartype c);
     void blankafter();
@@ -123,20 +157,26 @@ private:
 
 // ---------------------------------------------------------------- lines
 
+// Reads the next line and sets the directive state of the input for it;
+// false at the end of the input.
+bool latexconverter::startline() {
+    in *i = top();
+    if (!readline()) return false;
+    latexinx *x = X();
+    bool continued = x->commentindirective && i->indirective;
+    if (i->buff.compare(0, 2, "%%") == 0)
+        i->indirective = true;
+    else if (!continued)
+        i->indirective = false;
+    if (!continued) x->indirectiverhs = false;
+    x->commentindirective = false;
+    return true;
+}
+
 int latexconverter::readch() {
     in *i = top();
     for (;;) {
-        if (!i->haveline || i->buffc >= i->buff.size()) {
-            if (!readline()) return ENDOFINPUT;
-            latexinx *x = X();
-            bool continued = x->commentindirective && i->indirective;
-            if (i->buff.compare(0, 2, "%%") == 0)
-                i->indirective = true;
-            else if (!continued)
-                i->indirective = false;
-            if (!continued) x->indirectiverhs = false;
-            x->commentindirective = false;
-        }
+        if ((!i->haveline || i->buffc >= i->buff.size()) && !startline()) return ENDOFINPUT;
         if (!i->formal && !i->indirective) {
             size_t p = findformal(i->buff, i->buffc);
             if (p == std::string::npos) {
@@ -170,6 +210,7 @@ const struct plaintable {
 // goes straight to the output: the stages would pass each plain byte on as
 // it is and drop the blanks, changing nothing else but the last token.
 bool latexconverter::passthrough(UFILE *out) {
+    if (fastpath(out)) return true;
     in *i = top();
     if (instk.size() != 1 || !tqs.empty() || !zqs.empty() || i->yychar != -2 || !i->haveline ||
         i->buffc >= i->buff.size() || !(i->formal || i->indirective) || scriptstrings.escaped ||
@@ -190,6 +231,550 @@ bool latexconverter::passthrough(UFILE *out) {
     bool moved = p > i->buffc;
     i->buffc = p;
     return moved;
+}
+
+// ---------------------------------------------------------------- the fast path
+
+// In formal Z text off directive lines, with both queues empty and no string
+// literal open, most tokens turn into characters by rules that need only the
+// token, the last token made and the next byte or two: plain characters,
+// blanks, groups, operators, commands with keys whose characters every stage
+// passes on, scripts of one character or group, and the \begin and \end of
+// the usual paragraphs.  The fast path takes such tokens from the line
+// straight to the output in UTF-8, leaving every state as the stages would,
+// and stops before anything else (a string, a comment or directive, a
+// command without a plain key, a section header, the end of the input),
+// which the stages then take from there.  Informal lines it skips as readch
+// does.
+
+namespace {
+
+constexpr int STOP = -2;   // a byte the fast path may not look at
+
+void pututf8(std::string &o, zchartype c) {
+    if (c < 0x80) {
+        o += static_cast<char>(c);
+    } else if (c < 0x800) {
+        o += static_cast<char>(0xC0 | (c >> 6));
+        o += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        o += static_cast<char>(0xE0 | (c >> 12));
+        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        o += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        o += static_cast<char>(0xF0 | (c >> 18));
+        o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        o += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A key character that no stage treats specially once it is escaped: not a
+// string quote, box, directive or private character.
+bool isfastkeychar(zchartype c) {
+    return c != '"' && c != zc::ZEDBOX && c != zc::SCHBOX && !(c >= 0xE000 && c <= 0xF8FF) && c <= 0x10FFFF;
+}
+
+bool isoperbyte(int c) { return c == ':' || c == '<' || c == '=' || c == '>'; }
+
+}  // namespace
+
+// The byte at c, moving c to the line read ahead at the end of the current
+// one; STOP past that line, at the end of the input, and at a line that
+// begins with '%' (a directive or comment line, whose reading changes the
+// state of the input).
+int latexconverter::fastbyte(fastpos &c) {
+    while (c.pos >= fn[c.ln]) {
+        if (c.ln == 1) return STOP;
+        if (!fnext) {
+            const std::string *n = peekline();
+            if (n == nullptr || (!n->empty() && (*n)[0] == '%')) return STOP;
+            fl[1] = n->data();
+            fn[1] = n->size();
+            fnext = true;
+        }
+        c.ln = 1;
+        c.pos = 0;
+    }
+    return static_cast<unsigned char>(fl[c.ln][c.pos]);
+}
+
+// Skips the blanks and newlines that the token stage skips in formal text;
+// the byte after them.
+int latexconverter::fastblanks(fastpos &c) {
+    for (;;) {
+        int b = fastbyte(c);
+        if (b != ' ' && b != '\t' && b != '\n') return b;
+        c.pos++;
+    }
+}
+
+// Makes c the read position of the input, taking the line read ahead when c
+// is in it.
+void latexconverter::fastcommit(fastpos &c) {
+    in *i = top();
+    if (c.ln == 1) {
+        startline();
+        fl[0] = i->buff.data();
+        fn[0] = i->buff.size();
+        fnext = false;
+        c.ln = 0;
+    }
+    i->buffc = c.pos;
+}
+
+const latexconverter::fastkey *latexconverter::fastlookup(const char *name, size_t len) {
+    if (cachegen != keygen) {
+        for (fastkey &k : keycache) k.filled = false;
+        cachegen = keygen;
+    }
+    size_t h = (len * 131 + static_cast<unsigned char>(name[0]) * 31 + static_cast<unsigned char>(name[len - 1])) & 255;
+    fastkey &f = keycache[h];
+    if (f.filled && f.name.size() == len && memcmp(f.name.data(), name, len) == 0) return &f;
+    f.name.assign(name, len);
+    f.filled = true;
+    f.utf8.clear();
+    const key *k = lookupkey(f.name, n_zedlex);
+    f.usable = k != nullptr;
+    if (k != nullptr) {
+        f.spaces = k->spaces;
+        for (zchartype z : k->zchars) {
+            if (!isfastkeychar(z)) f.usable = false;
+            pututf8(f.utf8, z);
+        }
+    }
+    return &f;
+}
+
+// An operator's characters, with the blanks that oper and blankafter give
+// them; `next` is the byte after the operator.
+void latexconverter::fastoper(fastpos &d, const zchartype *chars, size_t n, int next, std::string &o) {
+    bool alone = lasttoken == '{' && next == '}';
+    if (!alone && lasttoken != '_' && lasttoken != '^') {
+        o += ' ';
+        lasttoken = ' ';
+    }
+    for (size_t k = 0; k < n; k++) pututf8(o, chars[k]);
+    lasttoken = chars[n - 1];
+    if (alone) return;
+    if (next == '_' || next == '^') {
+        X()->spaceafterscript = true;
+    } else {
+        o += ' ';
+        lasttoken = ' ';
+    }
+}
+
+// One token at d, whose first byte is b; false, with nothing done, when the
+// stages must take it.
+bool latexconverter::fasttoken(fastpos &d, int b, std::string &o) {
+    latexinx *x = X();
+    switch (b) {
+    case '{':
+        d.pos++;
+        x->braces.push_back({0, false});
+        lasttoken = '{';
+        return true;
+    case '}':
+        d.pos++;
+        lasttoken = '}';
+        if (!x->braces.empty()) {
+            brace br = x->braces.back();
+            x->braces.pop_back();
+            if (br.zchar != 0) pututf8(o, br.zchar);
+            if (br.spaceafter) o += ' ';
+        }
+        return true;
+    case '~':
+        d.pos++;
+        o += ' ';
+        lasttoken = ' ';
+        return true;
+    case '&':
+        d.pos++;
+        if (x->begintext == "syntax") return true;
+        o += '&';
+        lasttoken = '&';
+        return true;
+    case ',':
+    case ';': {
+        fastpos e = d;
+        e.pos++;
+        int next = fastbyte(e);
+        if (next == STOP) return false;
+        d = e;
+        bool alone = lasttoken == '{' && next == '}';
+        o += static_cast<char>(b);
+        lasttoken = static_cast<zchartype>(b);
+        if (alone) return true;
+        if (next == '_' || next == '^') {
+            x->spaceafterscript = true;
+        } else {
+            o += ' ';
+            lasttoken = ' ';
+        }
+        return true;
+    }
+    case '|':
+    case '*':
+    case '+':
+    case '@':
+    case '-': {
+        fastpos e = d;
+        e.pos++;
+        int next = fastbyte(e);
+        if (next == STOP) return false;
+        d = e;
+        zchartype c = b == '@' ? zc::SPOT : b == '-' ? zc::MINUS : static_cast<zchartype>(b);
+        fastoper(d, &c, 1, next, o);
+        return true;
+    }
+    case ':':
+    case '<':
+    case '=':
+    case '>': {
+        zchartype run[16];
+        size_t n = 0;
+        fastpos e = d;
+        int next = b;
+        while (isoperbyte(next) && n < 16) {
+            run[n++] = static_cast<zchartype>(next);
+            e.pos++;
+            next = fastblanks(e);
+        }
+        if (next == STOP || isoperbyte(next)) return false;
+        d = e;
+        fastoper(d, run, n, next, o);
+        return true;
+    }
+    case '^':
+    case '_':
+        return fastscript(d, b, o);
+    case '\\':
+        return fastcommand(d, o);
+    default:
+        return false;
+    }
+}
+
+// A command: \begin and \end of a paragraph, the blank commands, and a
+// command whose key is usable, with the blanks around it.
+bool latexconverter::fastcommand(fastpos &d, std::string &o) {
+    fastpos e = d;
+    e.pos++;
+    int c1 = fastbyte(e);
+    if (c1 == STOP || e.ln != d.ln) return false;
+    const char *name = fl[e.ln] + e.pos;
+    size_t len = 1;
+    if (isletter(c1)) {
+        size_t end = e.pos;
+        while (end < fn[e.ln] && isletter(fl[e.ln][end])) end++;
+        if (end == fn[e.ln]) return false;
+        len = end - e.pos;
+        e.pos = end;
+    } else {
+        e.pos++;
+        if (c1 == ' ' || c1 == '\n') {
+            d = e;
+            o += ' ';
+            lasttoken = ' ';
+            return true;
+        }
+    }
+    if (len == 1 && name[0] == 't') {
+        int n = fastbyte(e);
+        if (n == STOP) return false;
+        if (n >= '0' && n <= '9') {
+            e.pos++;
+            d = e;
+            o += ' ';
+            lasttoken = ' ';
+            return true;
+        }
+    }
+    fastpos after = e;   // the bytes after the name
+    int next = fastblanks(e);
+    if (next == STOP) return false;
+    if (len == 5 && memcmp(name, "begin", 5) == 0) {
+        d = after;
+        return fastbegin(d, o);
+    }
+    if (len == 3 && memcmp(name, "end", 3) == 0) {
+        d = after;
+        return fastend(d, o);
+    }
+    if (len == 6 && memcmp(name, "endpat", 6) == 0) return false;
+    const fastkey *k = fastlookup(name, len);
+    if (!k->usable) return false;
+    bool spaced = !(lasttoken == '{' && next == '}');
+    // The blank after the key goes to a script that follows, or else before
+    // the next token.
+    bool blankafter = spaced && (k->spaces == n_prefix || k->spaces == n_infix);
+    bool script = next == '_' || next == '^';
+    if (blankafter && !script && !fasttokenstart(e, next)) return false;
+    d = e;
+    if (spaced && (k->spaces == n_infix || k->spaces == n_postfix)) o += ' ';
+    o += k->utf8;
+    if (blankafter) {
+        if (script)
+            X()->spaceafterscript = true;   // enqscript gives it to the script
+        else
+            o += ' ';
+    }
+    lasttoken = zc::LATEXCMD;
+    return true;
+}
+
+// True when the token stage makes a token at once from the byte `next` at
+// e: not a comment, a skipped byte, or a command that may make none.
+bool latexconverter::fasttokenstart(fastpos e, int next) {
+    if (next == '%' || next < 0x20 || next >= 0x7F) return false;
+    if (next == '&') return X()->begintext != "syntax";
+    if (next != '\\') return true;
+    e.pos++;
+    int n = fastbyte(e);
+    return n != STOP && n != 'e';
+}
+
+// A script mark and the token it takes: a group, a plain character, or a
+// command whose key has no blanks around it.
+bool latexconverter::fastscript(fastpos &d, int mark, std::string &o) {
+    latexinx *x = X();
+    zchartype open = mark == '^' ? zc::SUPOPEN : zc::SUBOPEN;
+    zchartype close = mark == '^' ? zc::SUPCLOSE : zc::SUBCLOSE;
+    bool owed = x->spaceafterscript;
+    fastpos e = d;
+    e.pos++;
+    int n = fastblanks(e);
+    if (n == '{') {
+        e.pos++;
+        pututf8(o, open);
+        x->braces.push_back({close, owed});
+        lasttoken = '{';
+    } else if (n >= 0 && plainbytes.plain[n]) {
+        e.pos++;
+        pututf8(o, open);
+        o += static_cast<char>(n);
+        pututf8(o, close);
+        if (owed) o += ' ';
+        lasttoken = static_cast<zchartype>(n);
+    } else if (n == '\\') {
+        e.pos++;
+        int c1 = fastbyte(e);
+        if (c1 == STOP || c1 == ' ' || c1 == '\n' || c1 == '\t') return false;
+        const char *name = fl[e.ln] + e.pos;
+        size_t len = 1;
+        if (isletter(c1)) {
+            size_t end = e.pos;
+            while (end < fn[e.ln] && isletter(fl[e.ln][end])) end++;
+            if (end == fn[e.ln]) return false;
+            len = end - e.pos;
+            e.pos = end;
+            if ((len == 1 && name[0] == 't') || (len == 5 && memcmp(name, "begin", 5) == 0) ||
+                (len == 3 && memcmp(name, "end", 3) == 0) || (len == 6 && memcmp(name, "endpat", 6) == 0))
+                return false;
+        } else {
+            e.pos++;
+        }
+        if (fastblanks(e) == STOP) return false;
+        const fastkey *k = fastlookup(name, len);
+        if (!k->usable || k->spaces != n_nofix) return false;
+        pututf8(o, open);
+        o += k->utf8;
+        pututf8(o, close);
+        if (owed) o += ' ';
+        lasttoken = zc::LATEXCMD;
+    } else {
+        return false;
+    }
+    x->spaceafterscript = false;
+    d = e;
+    return true;
+}
+
+// The name in braces after \begin or \end, on the line of the brace at d;
+// false when it does not end there as bracedname would end it.
+bool latexconverter::fastbracedname(fastpos &d, std::string &name) {
+    const char *l = fl[d.ln];
+    size_t n = fn[d.ln], s = d.pos + 1, q = s;
+    while (q < n && l[q] != '}' && l[q] != '\n' && q - s < 63) q++;
+    if (q >= n || l[q] != '}') return false;
+    name.assign(l + s, q - s);
+    d.pos = q + 1;
+    return true;
+}
+
+// \begin: the opener of a Z paragraph, with the name of a schema box.  A
+// box of the zed kind is followed by a section header unless its first
+// character is a plain one other than 's'.
+bool latexconverter::fastbegin(fastpos &d, std::string &o) {
+    in *i = top();
+    latexinx *x = X();
+    fastpos e = d;
+    int c = fastblanks(e);
+    if (c == STOP) return false;
+    if (c != '{') {
+        d = e;
+        o += ' ';
+        lasttoken = ' ';
+        return true;
+    }
+    std::string env;
+    if (!fastbracedname(e, env)) return false;
+    const environment *en = findenvironment(env);
+    if (en == nullptr) {
+        d = e;
+        o += ' ';
+        lasttoken = ' ';
+        return true;
+    }
+    if (en->language != n_zedlex || en->opener[0] == zc::THM) return false;
+    fastpos f = e;
+    int next = fastblanks(f);
+    if (next == STOP) return false;
+    std::string box;
+    pututf8(box, en->opener[0]);
+    if (en->opener[1] != 0) pututf8(box, en->opener[1]);
+    zchartype last = en->opener[en->opener[1] != 0 ? 1 : 0];
+    if (en->opener[0] == zc::ZEDBOX) {
+        if (!plainbytes.plain[next] || next == 's') return false;
+    } else if (en->opener[0] == zc::SCHBOX && next == '{') {
+        // The box name: plain characters and blanks to the closing brace on
+        // the line, then something that tells whether generic parameters
+        // follow.
+        const char *l = fl[f.ln];
+        size_t q = f.pos + 1;
+        std::string name;
+        for (; q < fn[f.ln] && l[q] != '}'; q++) {
+            unsigned char b = static_cast<unsigned char>(l[q]);
+            if (b == ' ' || b == '\t') continue;
+            if (!plainbytes.plain[b]) return false;
+            name += static_cast<char>(b);
+        }
+        if (q >= fn[f.ln]) return false;
+        f.pos = q + 1;
+        fastpos g = f;
+        int after = fastblanks(g);
+        if (after == '\\') {
+            fastpos h = g;
+            h.pos++;
+            int c1 = fastbyte(h);
+            if (!isletter(c1) || h.ln != g.ln) return false;
+            size_t end = h.pos;
+            while (end < fn[h.ln] && isletter(fl[h.ln][end])) end++;
+            std::string cmd(fl[h.ln] + h.pos, end - h.pos);
+            if (cmd == "t" || cmd == "begin" || cmd == "end") return false;
+        } else if (after < 0 || !plainbytes.plain[after]) {
+            return false;
+        }
+        if (after == '[') pututf8(box, zc::GENMARK);
+        box += name;
+        box += ' ';
+        last = '}';
+        e = f;
+    }
+    x->begintext = env;
+    i->formal = true;
+    i->language = en->language;
+    o += box;
+    lasttoken = last;
+    d = e;
+    return true;
+}
+
+// \end of the paragraph begun.
+bool latexconverter::fastend(fastpos &d, std::string &o) {
+    in *i = top();
+    latexinx *x = X();
+    fastpos e = d;
+    int c = fastblanks(e);
+    if (c != '{') return false;
+    std::string env;
+    if (!fastbracedname(e, env)) return false;
+    if (findenvironment(env) == nullptr) {
+        d = e;
+        o += ' ';
+        lasttoken = ' ';
+        return true;
+    }
+    if (env != x->begintext) return false;
+    pututf8(o, zc::PARASEP);
+    lasttoken = zc::PARASEP;
+    i->formal = false;
+    i->language = n_zedlex;
+    x->braces.clear();
+    d = e;
+    return true;
+}
+
+bool latexconverter::fastpath(UFILE *out) {
+    in *i = top();
+    latexinx *x = X();
+    if (instk.size() != 1 || !tqs.empty() || !zqs.empty() || !i->haveline || i->indirective ||
+        i->language != n_zedlex || x->insectionheader || scriptstrings.instring || scriptstrings.escaped ||
+        filterstrings.instring || filterstrings.escaped || (out->encoding != UTF8 && out->encoding != UNKNOWN) ||
+        !unreadpending())
+        return false;
+    std::string &o = fastout;
+    o.clear();
+    fl[0] = i->buff.data();
+    fn[0] = i->buff.size();
+    fnext = false;
+    fastpos c{0, i->buffc};
+    bool moved = false;
+    for (;;) {
+        if (!i->formal) {
+            // An informal line: what readch skips, to the formal text on it.
+            size_t p = findformal(i->buff, i->buffc);
+            if (p == std::string::npos) {
+                moved |= i->buffc < i->buff.size();
+                i->buffc = i->buff.size();
+                if (peekline() == nullptr) break;
+                startline();
+                moved = true;
+                fl[0] = i->buff.data();
+                fn[0] = i->buff.size();
+                fnext = false;
+                if (i->indirective) break;
+                c = fastpos{0, 0};
+                continue;
+            }
+            moved = true;
+            i->buffc = p;
+            i->formal = true;
+            c = fastpos{0, p};
+        }
+        int b = fastblanks(c);
+        if (c.ln != 0 || c.pos != i->buffc) moved = true;
+        fastcommit(c);
+        if (b == STOP) break;
+        if (plainbytes.plain[b]) {
+            const char *l = fl[0];
+            size_t run = c.pos, end = fn[0];
+            while (c.pos < end && plainbytes.plain[static_cast<unsigned char>(l[c.pos])]) c.pos++;
+            o.append(l + run, c.pos - run);
+            lasttoken = static_cast<unsigned char>(l[c.pos - 1]);
+            i->buffc = c.pos;
+            moved = true;
+            continue;
+        }
+        fastpos d = c;
+        if (!fasttoken(d, b, o)) break;
+        c = d;
+        fastcommit(c);
+        moved = true;
+        if (o.size() >= 32768) fastflush(out);
+    }
+    fastflush(out);
+    return moved;
+}
+
+void latexconverter::fastflush(UFILE *out) {
+    std::string &o = fastout;
+    if (o.empty()) return;
+    out->encoding = UTF8;
+    if (fwrite_unlocked(o.data(), 1, o.size(), out->fp) != o.size()) eject("fwrite failed in printzchar UTF8");
+    o.clear();
 }
 
 int latexconverter::peekbyte() {

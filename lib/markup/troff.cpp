@@ -72,6 +72,7 @@ private:
     bool intamedirective = false;
     bool tableloaded = false;
     std::map<int, zchartype> specialchars;
+    std::string streamchunk;   // a piece of a long informal line
     // The string literals, tracked separately by the character stage and by
     // the final filter.
     stringscan scriptstrings, filterstrings;
@@ -121,16 +122,13 @@ bool troffconverter::passthrough(UFILE *out) {
     }
     int last = static_cast<unsigned char>(i->buff.back());
     ucsputbytes(out, i->buff.data(), i->buff.size());
-    char chunk[4096];
-    size_t n = 0;
-    for (int c; last != '\n' && (c = getc_unlocked(i->fp)) != EOF; last = c) {
-        chunk[n++] = static_cast<char>(c);
-        if (n == sizeof chunk) {
-            ucsputbytes(out, chunk, n);
-            n = 0;
-        }
+    std::string &chunk = streamchunk;
+    while (last != '\n') {
+        chunk.clear();
+        if (takebytes(i, chunk, 4096) == 0) break;
+        ucsputbytes(out, chunk.data(), chunk.size());
+        last = static_cast<unsigned char>(chunk.back());
     }
-    ucsputbytes(out, chunk, n);
     i->buff.clear();
     lasttoken = static_cast<zchartype>(last);
     return true;
