@@ -75,13 +75,25 @@ std::string livestream() {
     return s;
 }
 
-// Collection of graphs of 100000 and 1000000 elements (4.4 and 44 MB).
-void BM_Collect(benchmark::State &state) {
+// The live graph of state.range(0) elements, collected once; its bytes.
+nattype livegraph(const benchmark::State &state) {
     start();
     elements = static_cast<int>(state.range(0));
     live = build();
     gc(roots);
-    nattype bytes = livebytes();
+    return livebytes();
+}
+
+// The graph of the other benchmarks again, once a sized run is done.
+void restoregraph(benchmark::State &state, nattype bytes) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    elements = 100000;
+    live = build();
+}
+
+// Collection of graphs of 100000 and 1000000 elements (4.4 and 44 MB).
+void BM_Collect(benchmark::State &state) {
+    nattype bytes = livegraph(state);
     for (auto _ : state) {
         if (!FLIPPING) {
             state.PauseTiming();
@@ -90,27 +102,19 @@ void BM_Collect(benchmark::State &state) {
         }
         gc(roots);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
     state.counters["live_MB"] = bytes / 1e6;
-    elements = 100000;
-    live = build();
+    restoregraph(state, bytes);
 }
 
 // The baseline: memcpy of as many bytes as the collection copies.
 void BM_Memcpy(benchmark::State &state) {
-    start();
-    elements = static_cast<int>(state.range(0));
-    live = build();
-    gc(roots);
-    nattype bytes = livebytes();
+    nattype bytes = livegraph(state);
     std::vector<char> a(bytes, 1), b(bytes, 0);
     for (auto _ : state) {
         memcpy(b.data(), a.data(), bytes);
         benchmark::DoNotOptimize(b.data());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
-    elements = 100000;
-    live = build();
+    restoregraph(state, bytes);
 }
 
 void BM_StreamWrite(benchmark::State &state) {

@@ -225,7 +225,7 @@ nattype size(celltype root) {
         case SYMK:
         case WSYMK: total += celllength(c) + 4; break;
         default:
-            total += mincell(hp_cellbytes(k)) + 4;
+            total += bodysize(c) + 4;
             eachfieldref(c, [&](celltype f) { todo.push_back(f); });
         }
     }

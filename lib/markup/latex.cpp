@@ -131,6 +131,7 @@ private:
     bool fastbegin(fastpos &d, std::string &o);
     bool fastend(fastpos &d, std::string &o);
     bool fastbracedname(fastpos &d, std::string &name);
+    bool fastblank(fastpos &d, const fastpos &e, std::string &o);
     bool fasttokenstart(fastpos e, int next);
     void fastoper(fastpos &d, const zchartype *chars, size_t n, int next, std::string &o);
     const char *fl[2] = {nullptr, nullptr};   // the two lines of a fastpos
@@ -604,6 +605,15 @@ bool latexconverter::fastbracedname(fastpos &d, std::string &name) {
     return true;
 }
 
+// A \begin or \end that opens no Z paragraph: the blank the stages give
+// it, up to e.
+bool latexconverter::fastblank(fastpos &d, const fastpos &e, std::string &o) {
+    d = e;
+    o += ' ';
+    lasttoken = ' ';
+    return true;
+}
+
 // \begin: the opener of a Z paragraph, with the name of a schema box.  A
 // box of the zed kind is followed by a section header unless its first
 // character is a plain one other than 's'.
@@ -613,21 +623,11 @@ bool latexconverter::fastbegin(fastpos &d, std::string &o) {
     fastpos e = d;
     int c = fastblanks(e);
     if (c == STOP) return false;
-    if (c != '{') {
-        d = e;
-        o += ' ';
-        lasttoken = ' ';
-        return true;
-    }
+    if (c != '{') return fastblank(d, e, o);
     std::string env;
     if (!fastbracedname(e, env)) return false;
     const environment *en = findenvironment(env);
-    if (en == nullptr) {
-        d = e;
-        o += ' ';
-        lasttoken = ' ';
-        return true;
-    }
+    if (en == nullptr) return fastblank(d, e, o);
     if (en->language != n_zedlex || en->opener[0] == zc::THM) return false;
     fastpos f = e;
     int next = fastblanks(f);
@@ -691,12 +691,7 @@ bool latexconverter::fastend(fastpos &d, std::string &o) {
     if (c != '{') return false;
     std::string env;
     if (!fastbracedname(e, env)) return false;
-    if (findenvironment(env) == nullptr) {
-        d = e;
-        o += ' ';
-        lasttoken = ' ';
-        return true;
-    }
+    if (findenvironment(env) == nullptr) return fastblank(d, e, o);
     if (env != x->begintext) return false;
     pututf8(o, zc::PARASEP);
     lasttoken = zc::PARASEP;

@@ -99,8 +99,7 @@ private:
         unsigned k = kindof(c);
         out += "<";
         out += hp_constext(k);
-        if (k >= con::vardec && k <= con::onedec && k != con::incldec && k != con::asdec && k != con::wilddec &&
-            k != con::onedec) {
+        if (k >= con::vardec && k < con::onedec && k != con::incldec && k != con::asdec && k != con::wilddec) {
             celltype word, decors;
             if (namespelling(decname(x), &word, &decors)) out += " \"" + text(wsymtext(word_wsym(word))) + "\"";
         } else if (k == con::fix && fix_word(c) != bottom) {
