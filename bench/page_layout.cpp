@@ -1,6 +1,7 @@
 // The layout engine on generated shapes of 25k to 200k texts (groups of
 // eight texts in blocks, with blanks that may break, at a line of 79): the
-// time per doubling should stay near 2x (linear).  And the format table's
+// time per doubling, from medians of five runs, should stay near 2x
+// (linear).  And the format table's
 // lookup of 100k distinct strings against a std::unordered_map of the same
 // strings, in the same run.
 #include <benchmark/benchmark.h>
@@ -104,7 +105,14 @@ void BM_UnorderedMap(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_Layout)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Findfhp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnorderedMap)->Unit(benchmark::kMillisecond);
 
@@ -113,9 +121,9 @@ int main(int argc, char **argv) {
     benchratio::keeper k;
     benchmark::RunSpecifiedBenchmarks(&k);
     printf("\nRatios:\n");
-    benchratio::ratio("layout 50k / 25k texts", benchratio::growth(k, "BM_Layout/50000", "BM_Layout/25000"), "<= 2.2x");
-    benchratio::ratio("layout 100k / 50k texts", benchratio::growth(k, "BM_Layout/100000", "BM_Layout/50000"), "<= 2.2x");
-    benchratio::ratio("layout 200k / 100k texts", benchratio::growth(k, "BM_Layout/200000", "BM_Layout/100000"), "<= 2.2x");
+    benchratio::ratio("layout 50k / 25k texts", benchratio::growth(k, "BM_Layout/50000/repeats:5_median", "BM_Layout/25000/repeats:5_median"), "<= 2.2x");
+    benchratio::ratio("layout 100k / 50k texts", benchratio::growth(k, "BM_Layout/100000/repeats:5_median", "BM_Layout/50000/repeats:5_median"), "<= 2.2x");
+    benchratio::ratio("layout 200k / 100k texts", benchratio::growth(k, "BM_Layout/200000/repeats:5_median", "BM_Layout/100000/repeats:5_median"), "<= 2.2x");
     benchratio::ratio("findfhp against std::unordered_map (time)", benchratio::growth(k, "BM_Findfhp", "BM_UnorderedMap"));
     benchmark::Shutdown();
     return 0;

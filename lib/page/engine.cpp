@@ -12,6 +12,7 @@
 // Widths, distances and totals saturate at 2^32-1 and every subtraction
 // clamps at 0, so that "does not fit" stays right on devices of many units
 // an inch.
+#include <array>
 #include <climits>
 #include <string>
 #include <vector>
@@ -36,7 +37,6 @@ nattype units(nattype d) { return saturate(uint64_t(d) * spacewidth); }
 // The layout width of a line: maxlinelength, never negative.
 nattype linewidth() { return maxlinelength > 0 ? static_cast<nattype>(maxlinelength) : 0; }
 
-celltype formpair(celltype form, nattype width) { return mkpair(form, mknatbox(width)); }
 
 // One open list of the scan: its shapes are elems[base, next), taken from
 // the back; total is the width of the shapes already scanned and dist the
@@ -52,6 +52,9 @@ class scanner {
 public:
     listtype run(nattype brkdist, celltype shape, listtype list) {
         out = nil;
+        // No collection runs during a scan, so the widths made by this run
+        // stay where they are until it ends.
+        smallwidths.fill(0);
         if (shape == 0) {
             open(list, brkdist, false);
         } else if (kindof(shape) == con::blockshape) {
@@ -86,8 +89,19 @@ private:
     std::vector<celltype> elems;
     std::vector<frame> frames;
     listtype out = nil;
+    // The widths are never changed once made, so the pairs of one run share
+    // a box per small width: most texts and blanks are narrow, and the form
+    // list stays smaller.
+    std::array<celltype, 256> smallwidths{};
 
-    void emit(celltype form, nattype width) { out = mkconslist(formpair(form, width), out); }
+    celltype widthbox(nattype width) {
+        if (width >= smallwidths.size()) return mknatbox(width);
+        celltype &box = smallwidths[width];
+        if (box == 0) box = mknatbox(width);
+        return box;
+    }
+
+    void emit(celltype form, nattype width) { out = mkconslist(mkpair(form, widthbox(width)), out); }
 
     void open(listtype list, nattype brkdist, bool block) {
         emit(mkendform(), brkdist);
