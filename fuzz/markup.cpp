@@ -4,7 +4,8 @@
 // files named by the document are served from memory: "k.kit.mud" holds a
 // few key directives, every other name cannot be opened.  A conversion may
 // end with status 0 or 1; anything else, a crash or a sanitizer report, is
-// a fault.
+// a fault; so is any difference between the conversion with the fast paths
+// and the one through the stages alone.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,16 +36,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (path == "k.kit.mud") return fmemopen(kit.data(), kit.size(), "r");
         return nullptr;
     };
-    FILE *in = doc.empty() ? fopen("/dev/null", "r") : fmemopen(doc.data(), doc.size(), "r");
-    FILE *out = fopen("/dev/null", "w");
-    FILE *err = fopen("/dev/null", "w");
-    if (in == nullptr || out == nullptr || err == nullptr) abort();
-    std::vector<std::string> args = {"fuzz_markup"};
-    if (phrase) args.insert(args.end(), {"-z", "k.kit.mud"});
-    int status = runmarkup(kind, args, in, out, err, open);
-    fclose(in);
-    fclose(out);
-    fclose(err);
-    if (status != 0 && status != 1) abort();
+    // With and without the fast paths: the same bytes, reports and status.
+    std::string results[2][2];
+    int statuses[2];
+    for (int fast = 0; fast < 2; fast++) {
+        markupfastpaths = fast == 1;
+        FILE *in = doc.empty() ? fopen("/dev/null", "r") : fmemopen(doc.data(), doc.size(), "r");
+        char *outbuf = nullptr, *errbuf = nullptr;
+        size_t outlen = 0, errlen = 0;
+        FILE *out = open_memstream(&outbuf, &outlen);
+        FILE *err = open_memstream(&errbuf, &errlen);
+        if (in == nullptr || out == nullptr || err == nullptr) abort();
+        std::vector<std::string> args = {"fuzz_markup"};
+        if (phrase) args.insert(args.end(), {"-z", "k.kit.mud"});
+        statuses[fast] = runmarkup(kind, args, in, out, err, open);
+        fclose(in);
+        fclose(out);
+        fclose(err);
+        results[fast][0].assign(outbuf, outlen);
+        results[fast][1].assign(errbuf, errlen);
+        free(outbuf);
+        free(errbuf);
+        if (statuses[fast] != 0 && statuses[fast] != 1) abort();
+    }
+    markupfastpaths = true;
+    if (statuses[0] != statuses[1] || results[0][0] != results[1][0] || results[0][1] != results[1][1]) abort();
     return 0;
 }

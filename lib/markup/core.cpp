@@ -129,7 +129,7 @@ int markupcore::run(const std::vector<std::string> &args, FILE *stdinfp, FILE *o
 void markupcore::mainloop(encodingtype encoding, FILE *out) {
     UFILE u = {out, encoding};
     for (;;) {
-        if (passthrough(&u)) continue;
+        if (markupfastpaths && passthrough(&u)) continue;
         zchartype c = yylex();
         if (c == ZEOF) break;
         printzchar(&u, c);
@@ -266,6 +266,64 @@ void markupcore::backbyte(int c, bool atstart) {
     if (i->yychar != -2) eject("two pending bytes in backbyte");
     i->yychar = c;
     i->yycharatstart = atstart;
+}
+
+// ---------------------------------------------------------------- fast paths
+
+bool markupfastpaths = true;
+
+void pututf8(std::string &o, zchartype c) {
+    if (c < 0x80) {
+        o += static_cast<char>(c);
+    } else if (c < 0x800) {
+        o += static_cast<char>(0xC0 | (c >> 6));
+        o += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        o += static_cast<char>(0xE0 | (c >> 12));
+        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        o += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        o += static_cast<char>(0xF0 | (c >> 18));
+        o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        o += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool markupcore::fastkeychar(zchartype c) const {
+    return c != '"' && c != zc::ZEDBOX && c != zc::SCHBOX && !(c >= 0xE000 && c <= 0xF8FF) && c <= 0x10FFFF;
+}
+
+const markupcore::fastkey *markupcore::fastlookup(const char *name, size_t len) {
+    if (cachegen != keygen) {
+        for (fastkey &k : keycache) k.filled = false;
+        cachegen = keygen;
+    }
+    size_t h = (len * 131 + static_cast<unsigned char>(name[0]) * 31 + static_cast<unsigned char>(name[len - 1])) & 255;
+    fastkey &f = keycache[h];
+    if (f.filled && f.name.size() == len && memcmp(f.name.data(), name, len) == 0) return &f;
+    f.name.assign(name, len);
+    f.filled = true;
+    f.utf8.clear();
+    const key *k = lookupkey(f.name, n_zedlex);
+    f.zchars = k != nullptr ? k->zchars : zstring();
+    f.found = f.usable = k != nullptr;
+    f.spaces = n_nofix;
+    if (k != nullptr) {
+        f.spaces = k->spaces;
+        for (zchartype z : k->zchars) {
+            if (!fastkeychar(z)) f.usable = false;
+            pututf8(f.utf8, z);
+        }
+    }
+    return &f;
+}
+
+void markupcore::fastflush(UFILE *out, std::string &o) {
+    if (o.empty()) return;
+    out->encoding = UTF8;
+    if (fwrite_unlocked(o.data(), 1, o.size(), out->fp) != o.size()) eject("fwrite failed in printzchar UTF8");
+    o.clear();
 }
 
 // ---------------------------------------------------------------- sections and keys

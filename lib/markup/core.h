@@ -253,10 +253,12 @@ public:
         tq *t = aheadt(n);
         return t != nullptr && t->formal;
     }
-    tq *aheadt(size_t n) {   // null past the end of the input
+    // Null past the end of the input; the tokens a stage queued as it met
+    // the end still count.
+    tq *aheadt(size_t n) {
         while (tqs.size() <= n)
-            if (!lextok()) return nullptr;
-        return &tqs[n];
+            if (!lextok()) break;
+        return tqs.size() > n ? &tqs[n] : nullptr;
     }
     // The command names of tokens, each stored once.
     uint32_t cmdid(const std::string &name);
@@ -280,6 +282,28 @@ public:
             if (!lexscripts()) return false;
         return zqs[n].formal;
     }
+
+    // ---- the fast paths of the converters
+    // A key as a fast path uses it: found in the current section for the Z
+    // language, and usable when the stages would pass every one of its
+    // characters on as it is.
+    struct fastkey {
+        std::string name;
+        bool filled = false;
+        bool found = false;
+        bool usable = false;
+        opfixtype spaces = n_nofix;
+        zstring zchars;
+        std::string utf8;   // its characters in UTF-8
+    };
+    // The key of a name, from a small cache kept until the keys change.
+    const fastkey *fastlookup(const char *name, size_t len);
+    // A key character that the stages pass on as it is; by default any but a
+    // string quote, a box, a directive or a private character.
+    virtual bool fastkeychar(zchartype c) const;
+    // Writes the UTF-8 text of a fast path and empties it.
+    void fastflush(UFILE *out, std::string &o);
+    std::string fastout;
 
     // ---- literals
     void putstrchar(zchartype c);
@@ -317,7 +341,12 @@ private:
     // The sections of each name, oldest first, and the builtin keys.
     std::unordered_map<std::string, std::vector<sect *>> sectsbyname;
     std::unordered_map<std::string, key> builtins[3];
+    fastkey keycache[256];
+    uint64_t cachegen = ~uint64_t{0};
 };
+
+// Appends the UTF-8 bytes of c.
+void pututf8(std::string &o, zchartype c);
 
 std::string zstr2bytes(const zstring &s);   // UTF-8
 bool ishex(zchartype c);

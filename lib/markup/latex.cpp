@@ -111,20 +111,10 @@ private:
         int ln;        // 0 for the current line, 1 for the line read ahead
         size_t pos;
     };
-    // A command's key as the fast path uses it.
-    struct fastkey {
-        std::string name;
-        bool filled = false;
-        bool usable = false;   // a key whose characters the stages pass on as they are
-        opfixtype spaces = n_nofix;
-        std::string utf8;      // its characters in UTF-8
-    };
     bool fastpath(UFILE *out);
-    void fastflush(UFILE *out);
     int fastbyte(fastpos &c);
     int fastblanks(fastpos &c);
     void fastcommit(fastpos &c);
-    const fastkey *fastlookup(const char *name, size_t len);
     bool fasttoken(fastpos &d, int b, std::string &o);
     bool fastcommand(fastpos &d, std::string &o);
     bool fastscript(fastpos &d, int mark, std::string &o);
@@ -137,9 +127,6 @@ private:
     const char *fl[2] = {nullptr, nullptr};   // the two lines of a fastpos
     size_t fn[2] = {0, 0};
     bool fnext = false;                        // fl[1] holds the line read ahead
-    fastkey keycache[256];
-    uint64_t cachegen = ~uint64_t{0};
-    std::string fastout;
     int peekbyte();
     void enqscript(zchartype c);
     void blankafter();
@@ -252,30 +239,6 @@ namespace {
 
 constexpr int STOP = -2;   // a byte the fast path may not look at
 
-void pututf8(std::string &o, zchartype c) {
-    if (c < 0x80) {
-        o += static_cast<char>(c);
-    } else if (c < 0x800) {
-        o += static_cast<char>(0xC0 | (c >> 6));
-        o += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        o += static_cast<char>(0xE0 | (c >> 12));
-        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        o += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        o += static_cast<char>(0xF0 | (c >> 18));
-        o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        o += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// A key character that no stage treats specially once it is escaped: not a
-// string quote, box, directive or private character.
-bool isfastkeychar(zchartype c) {
-    return c != '"' && c != zc::ZEDBOX && c != zc::SCHBOX && !(c >= 0xE000 && c <= 0xF8FF) && c <= 0x10FFFF;
-}
-
 bool isoperbyte(int c) { return c == ':' || c == '<' || c == '=' || c == '>'; }
 
 }  // namespace
@@ -322,29 +285,6 @@ void latexconverter::fastcommit(fastpos &c) {
         c.ln = 0;
     }
     i->buffc = c.pos;
-}
-
-const latexconverter::fastkey *latexconverter::fastlookup(const char *name, size_t len) {
-    if (cachegen != keygen) {
-        for (fastkey &k : keycache) k.filled = false;
-        cachegen = keygen;
-    }
-    size_t h = (len * 131 + static_cast<unsigned char>(name[0]) * 31 + static_cast<unsigned char>(name[len - 1])) & 255;
-    fastkey &f = keycache[h];
-    if (f.filled && f.name.size() == len && memcmp(f.name.data(), name, len) == 0) return &f;
-    f.name.assign(name, len);
-    f.filled = true;
-    f.utf8.clear();
-    const key *k = lookupkey(f.name, n_zedlex);
-    f.usable = k != nullptr;
-    if (k != nullptr) {
-        f.spaces = k->spaces;
-        for (zchartype z : k->zchars) {
-            if (!isfastkeychar(z)) f.usable = false;
-            pututf8(f.utf8, z);
-        }
-    }
-    return &f;
 }
 
 // An operator's characters, with the blanks that oper and blankafter give
@@ -638,7 +578,10 @@ bool latexconverter::fastbegin(fastpos &d, std::string &o) {
     zchartype last = en->opener[en->opener[1] != 0 ? 1 : 0];
     if (en->opener[0] == zc::ZEDBOX) {
         if (!plainbytes.plain[next] || next == 's') return false;
-    } else if (en->opener[0] == zc::SCHBOX && next == '{') {
+    } else if (en->opener[0] == zc::SCHBOX) {
+        // A schema without its braced name right after is the stages' to
+        // read (they look for the name past what they report).
+        if (next != '{') return false;
         // The box name: plain characters and blanks to the closing brace on
         // the line, then something that tells whether generic parameters
         // follow.
@@ -758,18 +701,10 @@ bool latexconverter::fastpath(UFILE *out) {
         c = d;
         fastcommit(c);
         moved = true;
-        if (o.size() >= 32768) fastflush(out);
+        if (o.size() >= 32768) fastflush(out, o);
     }
-    fastflush(out);
+    fastflush(out, o);
     return moved;
-}
-
-void latexconverter::fastflush(UFILE *out) {
-    std::string &o = fastout;
-    if (o.empty()) return;
-    out->encoding = UTF8;
-    if (fwrite_unlocked(o.data(), 1, o.size(), out->fp) != o.size()) eject("fwrite failed in printzchar UTF8");
-    o.clear();
 }
 
 int latexconverter::peekbyte() {
@@ -1004,7 +939,6 @@ void latexconverter::lexlatexcmd() {
         enqt(zc::PARASEP);
         i->formal = false;
         i->language = n_zedlex;
-        x->braces.clear();
         return;
     }
     if (name == "web" && i->language == n_fwlex) {
@@ -1138,6 +1072,12 @@ bool latexconverter::lexscripts() {
         return true;
     }
     switch (c) {
+    case zc::PARASEP:
+        // The braces of a paragraph end with it, when this stage reaches
+        // its end (the token stage may have read further on).
+        x->braces.clear();
+        enqzchar(c, t.formal);
+        return true;
     case '\\':
         if (lexaheadt(0) != ZEOF) enqzchar(deqt().zchar, t.formal);
         return true;

@@ -23,6 +23,11 @@ typedef std::function<FILE *(const std::string &path)> fileopener;
 int runmarkup(markupkind kind, const std::vector<std::string> &args, FILE *in, FILE *out,
               FILE *err, const fileopener &openfile = nullptr);
 
+// The converters take the text that passes through unchanged, and the
+// common tokens of formal text, straight to the output when they can; off,
+// every character goes through the stages (for tests that compare the two).
+extern bool markupfastpaths;
+
 // The main procedure of either program.
 int markupmain(markupkind kind, int argc, char **argv);
 

@@ -58,6 +58,7 @@ public:
     void insertbuiltins() override;
     std::unique_ptr<inx> instkpushx() override { return std::make_unique<troffinx>(); }
     bool passthrough(UFILE *out) override;
+    bool fastkeychar(zchartype c) const override;
 
 private:
     troffinx *X() { return static_cast<troffinx *>(top()->x.get()); }
@@ -66,6 +67,9 @@ private:
     void lexrequest();
     void lexword(int first);
     zchartype troff2ucs(int a, int b);
+    bool fastpath(UFILE *out);
+    bool fastword(const std::string &l, size_t &p);
+    bool fastdrain(std::string &o);
     void opener(zchartype c, lextype language);
     void directive(zchartype c);
 
@@ -73,6 +77,9 @@ private:
     bool tableloaded = false;
     std::map<int, zchartype> specialchars;
     std::string streamchunk;   // a piece of a long informal line
+    std::vector<zchartype> fasttokens;   // tokens of the fast path not yet written
+    size_t fastfront = 0;
+    std::string fastword_;
     // The string literals, tracked separately by the character stage and by
     // the final filter.
     stringscan scriptstrings, filterstrings;
@@ -107,6 +114,7 @@ int troffconverter::readch() {
 // first bytes are kept, to tell a request line; the rest streams through,
 // however long the line.
 bool troffconverter::passthrough(UFILE *out) {
+    if (fastpath(out)) return true;
     in *i = top();
     if (instk.size() != 1 || !tqs.empty() || !zqs.empty() || i->formal || i->yychar != -2 ||
         i->fp == nullptr || (i->haveline && i->buffc < i->buff.size()))
@@ -420,6 +428,247 @@ void troffconverter::lexword(int first) {
     } else if (i->language == n_zedlex && w == "endpat") {
         i->language = n_taclex;
     }
+}
+
+// ---------------------------------------------------------------- fast path
+
+// The stages pass on as it is any key character but those of the default,
+// a script mark, a line or paragraph separator and the axiomatic box.
+bool troffconverter::fastkeychar(zchartype c) const {
+    return markupcore::fastkeychar(c) && c != '^' && c != zc::LINESEP && c != zc::PARASEP && c != zc::AXBOX;
+}
+
+// With both queues empty in formal Z text, the common tokens of a line go
+// straight to the output as the three stages would give them: blanks,
+// brackets, minus signs, words with their keys and special characters, a
+// script mark with the one token it takes, and the newline with the blank
+// or line separator it becomes, onto the next line.  Anything else (a
+// request line, a string, a comment, a byte reported as bad, a key whose
+// characters a stage treats, the word that changes the language) stops the
+// path before the token that holds it, for the stages to take; so does a
+// script mark whose token is not on its line.
+bool troffconverter::fastpath(UFILE *out) {
+    in *i = top();
+    troffinx *x = X();
+    if (instk.size() != 1 || !tqs.empty() || !zqs.empty() || !i->haveline || !i->formal || i->indirective ||
+        intamedirective || x->lhsnext || i->language != n_zedlex || scriptstrings.instring ||
+        scriptstrings.escaped || filterstrings.instring || filterstrings.escaped ||
+        (out->encoding != UTF8 && out->encoding != UNKNOWN) || !unreadpending())
+        return false;
+    std::string &o = fastout;
+    o.clear();
+    fasttokens.clear();
+    fastfront = 0;
+    bool moved = false;
+    // The last point at which every token made was written.
+    size_t donepos = i->buffc, doneout = 0;
+    zchartype donelast = lasttoken;
+    for (;;) {
+        if (i->buffc >= i->buff.size()) {
+            if (fastfront != fasttokens.size() || !readline()) break;
+            moved = true;
+            donepos = 0;
+        }
+        const std::string &l = i->buff;
+        size_t p = i->buffc;
+        int b = static_cast<unsigned char>(l[p]);
+        bool ok = true;
+        switch (b) {
+        case ' ':
+        case '\t':
+            fasttokens.push_back(' ');
+            p++;
+            break;
+        case '!':
+        case '\'':
+        case '(':
+        case ')':
+        case '?':
+        case '[':
+        case ']':
+        case '^':
+        case '{':
+        case '}':
+            fasttokens.push_back(static_cast<zchartype>(b));
+            p++;
+            break;
+        case '-':
+            ok = p + 1 < l.size() && l[p + 1] != '-';
+            if (ok) {
+                fasttokens.push_back(zc::MINUS);
+                p++;
+            }
+            break;
+        case '\n': {
+            // Only with nothing waiting: a script mark does not take the newline.
+            ok = fastfront == fasttokens.size();
+            if (!ok) break;
+            // The stages look for the paragraph's end in the next token; a
+            // request line other than .ZE may make none, and then the token
+            // lies further on.
+            bool blank = x->afteropener;
+            if (!blank) {
+                const std::string *n = peekline();
+                blank = n != nullptr && n->compare(0, 3, ".ZE") == 0;
+                ok = blank || n == nullptr || n->empty() || (*n)[0] != '.';
+                if (!ok) break;
+            }
+            if (blank)
+                o += ' ';
+            else
+                pututf8(o, zc::LINESEP);
+            x->afteropener = false;
+            lasttoken = zc::LINESEP;
+            p++;
+            break;
+        }
+        case '.':
+            ok = p > 0 && fastword(l, p);
+            break;
+        default:
+            ok = !(b == '"' || b == '%' || b < 0x20 || b == 0x7F || b >= 0x80) && fastword(l, p);
+            break;
+        }
+        if (!ok) break;
+        if (fasttokens.size() > fastfront) lasttoken = fasttokens.back();
+        i->buffc = p;
+        if (fastdrain(o)) {
+            moved = true;
+            donepos = p;
+            doneout = o.size();
+            donelast = lasttoken;
+            if (o.size() >= 32768) {
+                fastflush(out, o);
+                doneout = 0;
+            }
+        }
+    }
+    if (fastfront != fasttokens.size()) {
+        // A script mark whose token the stages must make: back to before it.
+        i->buffc = donepos;
+        o.resize(doneout);
+        lasttoken = donelast;
+    }
+    fastflush(out, o);
+    return moved;
+}
+
+// Writes the tokens made so far as the character stage and the final filter
+// would; false when a script mark waits for its token.
+bool troffconverter::fastdrain(std::string &o) {
+    std::vector<zchartype> &t = fasttokens;
+    while (fastfront < t.size()) {
+        zchartype c = t[fastfront];
+        if (c == '^') {
+            if (fastfront + 1 == t.size()) return false;
+            pututf8(o, zc::SUBOPEN);
+            pututf8(o, t[fastfront + 1]);
+            pututf8(o, zc::SUBCLOSE);
+            fastfront += 2;
+        } else {
+            pututf8(o, c);
+            fastfront++;
+        }
+    }
+    t.clear();
+    fastfront = 0;
+    return true;
+}
+
+// The word at p of the line, as lexword reads it and as its tokens come
+// out; false, with nothing made, when the stages must take it.
+bool troffconverter::fastword(const std::string &l, size_t &p) {
+    std::string &w = fastword_;
+    w.clear();
+    size_t q = p, end = l.size();
+    auto keep = [&](int c) {
+        if (w.size() < 256) w += static_cast<char>(c);
+    };
+    // Past the end of a line without a newline the stages read on into the
+    // end of the input.
+    auto at = [&](size_t k) { return k < end ? static_cast<unsigned char>(l[k]) : -1; };
+    int c = at(q);
+    for (;;) {
+        if (c < 0) return false;
+        if (isalnumbyte(c) || c == '\\') {
+            bool alpha = isalnumbyte(c);
+            if (!alpha) {
+                int d = at(q + 1);
+                if (d < 0) return false;
+                alpha = d == '(' || isalnumbyte(d);
+            }
+            if (alpha) {
+                while (isalnumbyte(c) || c == '\\') {
+                    keep(c);
+                    if (c == '\\' && at(q + 1) == '(') {
+                        q++;
+                        keep('(');
+                        for (int k = 0; k < 2; k++) {
+                            int e = at(q + 1);
+                            if (e < 0) return false;
+                            if (e == '\n') break;
+                            q++;
+                            keep(e);
+                        }
+                    } else if (c == '\\' && at(q + 1) < 0) {
+                        return false;
+                    }
+                    c = at(++q);
+                    if (c < 0) return false;
+                }
+            } else {
+                while (issymbolbyte(c)) {
+                    keep(c);
+                    c = at(++q);
+                    if (c < 0) return false;
+                }
+            }
+        } else if (issymbolbyte(c)) {
+            while (issymbolbyte(c)) {
+                keep(c);
+                c = at(++q);
+                if (c < 0) return false;
+            }
+        }
+        if (c != '_') break;
+        keep('_');
+        c = at(++q);
+    }
+    if (w == "endpat") return false;
+    std::vector<zchartype> &t = fasttokens;
+    size_t mark = t.size();
+    const fastkey *k = w.empty() ? nullptr : fastlookup(w.data(), w.size());
+    if (k != nullptr && k->found) {
+        if (!k->usable) return false;
+        if (k->spaces == n_infix) t.push_back(' ');
+        t.insert(t.end(), k->zchars.begin(), k->zchars.end());
+        if (k->spaces == n_infix) t.push_back(' ');
+    } else {
+        size_t r = 0;
+        if (w.compare(0, 5, "DELTA") == 0) {
+            t.push_back(zc::DELTA);
+            r = 5;
+        } else if (w.compare(0, 2, "XI") == 0) {
+            t.push_back(zc::XI);
+            r = 2;
+        }
+        while (r < w.size()) {
+            if (w[r] == '\\' && r + 3 < w.size() && w[r + 1] == '(') {
+                zchartype z = troff2ucs(static_cast<unsigned char>(w[r + 2]), static_cast<unsigned char>(w[r + 3]));
+                if (!fastkeychar(z)) {
+                    t.resize(mark);
+                    return false;
+                }
+                t.push_back(z);
+                r += 4;
+            } else {
+                t.push_back(static_cast<unsigned char>(w[r]));
+                r++;
+            }
+        }
+    }
+    p = q;
+    return true;
 }
 
 // ---------------------------------------------------------------- characters

@@ -1,0 +1,112 @@
+// The converters' pass-through and fast paths against the stages alone: on
+// documents built from the pieces of formal and informal text that the fast
+// paths take or must leave to the stages, both give the same bytes, the
+// same reports and the same exit status.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convtest.h"
+#include "markup.h"
+
+using namespace tarno;
+
+namespace {
+
+struct result {
+    int status;
+    std::string out, err;
+};
+
+std::string contents(FILE *f) {
+    std::string s;
+    rewind(f);
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    fclose(f);
+    return s;
+}
+
+result convert(markupkind kind, const std::string &doc, bool fast) {
+    markupfastpaths = fast;
+    FILE *in = doc.empty() ? fopen("/dev/null", "r") : fmemopen(const_cast<char *>(doc.data()), doc.size(), "r");
+    FILE *out = tmpfile(), *err = tmpfile();
+    int status = runmarkup(kind, {"fastpath_test"}, in, out, err);
+    fclose(in);
+    markupfastpaths = true;
+    return {status, contents(out), contents(err)};
+}
+
+void same(markupkind kind, const std::string &doc) {
+    result fast = convert(kind, doc, true), slow = convert(kind, doc, false);
+    SCOPED_TRACE(convtest::hex(doc));
+    EXPECT_EQ(fast.status, slow.status);
+    EXPECT_EQ(convtest::bytes{fast.out}, convtest::bytes{slow.out}) << doc;
+    EXPECT_EQ(fast.err, slow.err) << doc;
+}
+
+// A document of n pieces drawn from `pieces`, after a head of keys.
+std::string randomdoc(std::mt19937 &rng, const std::string &head, const std::vector<std::string> &pieces, int n) {
+    std::string d = head;
+    std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
+    for (int k = 0; k < n; k++) d += pieces[pick(rng)];
+    return d;
+}
+
+const std::string troffhead =
+    ".ZH\nsection prelude\n.ZE\n.Zo cup U+222A\n.Zo mem U+2208\n.Zo nat U+2115\n.Zo vdash U+22A2\n"
+    ".Zw natone nat^1\n.Zo hat U+005E\n.Zo quote U+0022\n.Zo sep U+2028\n.Zo pu U+E000\n";
+
+TEST(FastPaths, TroffGivesWhatTheStagesGive) {
+    const std::string docs[] = {
+        "",
+        ".ZH\na<b\n.ZE\n",
+        ".ZS Op\nDELTAState\nx?, y^1: nat\n.ZM\nknown' = known cup {x?}\ny^1 mem power known \\(mu 2 - 1\n.ZE\n",
+        ".ZS Op\nx: X\n.ZE\n.ZH\nS == { x: nat | x < 10 @ x * x }\n.ZE\n",
+        ".ZS\nx^\ny\n.ZE\n",                  // a script mark at the end of a line
+        ".ZS\nx^^y^ z\n.ZE\n",
+        ".ZS\na\n\n\nb\n.ZE\n",
+        ".ZS\na -- comment\nb-c\n.ZE\n",
+        ".ZS\na \"s\\\"t\" b\n.ZE\n",
+        ".ZS\nf_x_1 <=> a.b \\(mo \\(zz \\(m\n.ZE\n",
+        ".ZS\nx\\\ny\\(\n.ZE\n",                 // backslashes at the end of words
+        ".ZS\nendpat a | b\n.ZE\n",
+        ".ZS\nbad\x01 %x \x7f \xc3\xa9\n.ZE\n",
+        ".ZS\nno newline at the end",
+        ".ZS\na\n.sp\nb\n.ZM\nc\n.ZE\n",
+        ".ZS\nx hat y quote z sep w pu v\n.ZE\n",   // keys whose characters the stages treat
+        ".ZS\n" + std::string(300, 'w') + " x\n.ZE\n",
+        ".ZS\n" + std::string(20000, 'a') + "\n.ZE\n",
+    };
+    for (const std::string &d : docs) same(TROFFMARKUP, troffhead + d);
+    const std::vector<std::string> pieces = {
+        ".ZH\n", ".ZS Op\n", ".ZS\n", ".ZE\n", ".ZM\n", ".ZE T\n", ".sp\n", ".ZD \"f\" 1\n", ".Zo new U+03B1\n",
+        "x", "y1", "^", "_", " ", "\t", "\n", "\n", "-", "--", "\"", "\\", "\\(mo", "\\(z", "DELTA", "XI",
+        "nat", "cup", "natone", "vdash", "hat", "quote", "sep", "endpat", ".", "==", "<", "{", "}", "[", "]",
+        "(", ")", "!", "?", "'", "%", "\x01", "|", "@", ",", "informal words ",
+    };
+    std::mt19937 rng(20261215);
+    for (int k = 0; k < 2000; k++) same(TROFFMARKUP, randomdoc(rng, troffhead, pieces, 60));
+}
+
+const std::string latexhead =
+    "\\begin{zsection} \\SECTION prelude \\end{zsection}\n"
+    "%%Zinchar \\cup U+222A\n%%Zinchar \\in U+2208\n%%Zchar \\nat U+2115\n"
+    "%%Zprechar \\power U+2119\n%%Zchar \\Delta U+0394\n%%Zinchar \\where U+007C\n"
+    "%%Zchar \\{ U+007B\n%%Zchar \\} U+007D\n%%Zchar \\quote U+0022\n";
+
+TEST(FastPaths, LatexGivesWhatTheStagesGive) {
+    const std::vector<std::string> pieces = {
+        "\\begin{zed}\n", "\\begin{schema}{Op}\n", "\\begin{axdef}\n", "\\end{zed}\n", "\\end{schema}\n",
+        "\\end{axdef}\n", "\\where\n", "\\\\\n", "x", "y_1", "^2", "_", "^{", "{", "}", " ", "\n", "\n",
+        "%% comment\n", "-", "+", "@", ",", ";", ":", "==", "<", "\\cup", "\\in", "\\nat", "\\power", "\\Delta",
+        "\\quote", "\\{", "\\}", "\\t1", "~", "&", "\"", "\\ ", "\\unknown", "$a < b$", "informal words ",
+    };
+    std::mt19937 rng(1512);
+    for (int k = 0; k < 2000; k++) same(LATEXMARKUP, randomdoc(rng, latexhead, pieces, 60));
+}
+
+}  // namespace
