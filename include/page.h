@@ -93,7 +93,8 @@ constexpr int MAXQUESTIONS = 65;
 // Makes the connection's streams over the two pipe ends of a troff process:
 // answers are read from fromtroff, requests written to totroff.  Writing
 // never blocks for good: while troff takes no input, what it prints is read,
-// passed on or kept for the answers to come.  closetroff closes both.
+// passed on or kept for the answers to come.  opentroff also gives the
+// connection a writer; closetroff closes both streams and returns it.
 void opentroff(troffconnection *troff, int fromtroff, int totroff);
 void closetroff(troffconnection *troff);
 

@@ -264,8 +264,11 @@ void closetroff(troffconnection *troff) {
     if (it != m.end()) m.erase(it);
     if (troff->outfp != nullptr) fclose(troff->outfp);
     if (troff->infp != nullptr) fclose(troff->infp);
+    // The writer's record goes back to the free list of writers.
+    if (troff->outlp != nullptr) endwritetostr(troff->outlp);
     delete p;
     troff->outfp = troff->infp = nullptr;
+    troff->outlp = nullptr;
 }
 
 Boolean waitforanswer(troffconnection *troff) {

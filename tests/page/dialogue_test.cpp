@@ -110,6 +110,29 @@ TEST(Dialogue, TheBatchAsksEachTextOnce) {
     }
 }
 
+TEST(Dialogue, WidthQuestionsCopyTheText) {
+    struct Case {
+        ordtype style;
+        const char *text, *written;
+    };
+    std::vector<Case> cases = {
+        {con::setstyle, "a\\\"b\\(*a", "'nr Zw \\w`a\\\\\"b\\(*a`\n'tm Z:\\n(Zw\n"},
+        {con::setasciistyle, "a\\\"b\\(*a", "'nr Zw \\w`a\\\\\"b\\e(*a`\n'tm Z:\\n(Zw\n"},
+    };
+    for (const Case &c : cases) {
+        expectinchild([&] {
+            startdialogue();
+            outputstyle = c.style;
+            lineformat *sink = writetostr();
+            troffconnection troff = {nullptr, nullptr, TRUE, sink, SCREEN};
+            maxlinelength = 10;
+            askwidth(&troff, c.text);
+            EXPECT_STREQ(sink->u.s.str, c.written);
+            EXPECT_EQ(maxlinelength, 10);
+        });
+    }
+}
+
 TEST(Dialogue, OtherLinesArePassedOnAndTheWaitGoesOn) {
     auto o = testsupport::inchild([] {
         startdialogue();
@@ -244,6 +267,8 @@ TEST(Dialogue, TheParagraphSetUp) {
             EXPECT_EQ(occurrences(sent, "'tm Z:\\n%"), c.marks == SCREEN ? 1u : 0u) << c.what;
             EXPECT_EQ(occurrences(sent, "'fl\n"), c.marks == SCREEN ? 0u : 1u) << c.what;
             EXPECT_EQ(occurrences(sent, c.layout), 1u) << c.what << ": " << sent;
+            // Off SCREEN every layout sets the line to ZL less two ems again.
+            EXPECT_EQ(occurrences(sent, "'nr Zl \\n(ZL-1m-1m\n"), size_t(c.boxed) + (c.marks != SCREEN)) << c.what;
         });
     }
 }
