@@ -20,6 +20,9 @@
 
 namespace tarno {
 
+// A builder: the shape of one item.
+typedef celltype (*shapefn)(celltype);
+
 // ---------------------------------------------------------------- connections
 // How a connection's output carries selection marks.
 enum markstype { NONE = 0, SCREEN = 1, PAPER = 2 };
@@ -63,6 +66,86 @@ extern measuredevice *troffdevice;
 // The width of a text shape's fmt cell: its length in characters while zp
 // is 0, else what the device measures.
 nattype fmtwidth(troffconnection *troff, celltype fmt);
+
+// ---------------------------------------------------------------- the troff dialogue
+// Requests go to troff's input through the connection's writer; troff
+// answers each "'tm Z:" request with one line "Z:" and the answer on its
+// standard error, and every other line it prints there is passed on to our
+// standard error.
+
+// The measuring device that asks troff; pretty uses it once installed as
+// troffdevice.
+extern measuredevice troffdialogue;
+
+// The font of the width questions (at most 31 characters), the questions
+// written and not yet answered in the current batch, and what the paragraph
+// set-up read: the width kept free at the right of troff's line, the unused
+// Zz, troff's indentation of Z paragraphs and this paragraph's indentation.
+extern char zf[32];
+extern int qnsasked;
+extern int zk, zz, ZO, zo;
+// The paragraph being typeset (its marks report its errors).
+extern celltype curdefn;
+
+// A batch asks at most this many widths before it reads their answers.
+constexpr int MAXQUESTIONS = 65;
+
+// Makes the connection's streams over the two pipe ends of a troff process:
+// answers are read from fromtroff, requests written to totroff.  Writing
+// never blocks for good: while troff takes no input, what it prints is read,
+// passed on or kept for the answers to come.  opentroff also gives the
+// connection a writer; closetroff closes both streams and returns it.
+void opentroff(troffconnection *troff, int fromtroff, int totroff);
+void closetroff(troffconnection *troff);
+
+// How a dialogue that fails ends: fatal(text) for a time-out or an answer
+// with noise (eject by default), ended() at end of file on troff's error
+// stream (the end-of-session hook and exit status 1 by default), and the
+// wait for each answer in milliseconds.  Hooks that return make the answer
+// read as 0 (an empty font), so that tests and fuzzing can go on.
+struct troffhooks {
+    void (*fatal)(const char *text);
+    void (*ended)();
+    int answerms;
+};
+extern troffhooks trofffails;
+
+// Flushes the requests and waits for the next answer.  FALSE only when the
+// dialogue ended and the ended hook returned.
+Boolean waitforanswer(troffconnection *troff);
+// Reads the next answer by a format of %ld (long *), %d (int *), %s (a
+// char[32] for a font name), literal characters, and blanks that match any
+// blanks; TRUE when all of it matched and a newline follows the last value.
+Boolean scananswer(troffconnection *troff, const char *format, ...);
+// The next answer as a width in basic units.
+int answidth(troffconnection *troff);
+// Writes the two requests of a width question without waiting.
+void askwidth(troffconnection *troff, const char *text);
+// The width of a text: asked of troff on a wanted connection, else its
+// length in characters.
+nattype gettextwidth(troffconnection *troff, const char *text);
+// The page troff is on.
+int askpage(troffconnection *troff);
+// Sets zf to the font string for the current style.
+void choosefont(troffconnection *troff);
+
+// The width cache of a fmt cell: its wid entry for (zp, zf), or bottom; and
+// a new entry for (zp, zf) of a natbox width, or bottom while the question
+// is outstanding.
+celltype widthcached(celltype fmt);
+void cachewidth(celltype fmt, celltype width);
+// The width batch, one walk over a shape: asks every missing width,
+// MAXQUESTIONS at most before prewidths reads their answers in order, and
+// each text once per size and font.
+void prescan(troffconnection *troff, celltype shape);
+
+// The set-up, layout and clean-up of one typeset paragraph behind the door
+// def: the shape laid out is what build makes of def (ppdef when null).
+void putdef2(troffconnection *troff, celltype def, ordtype style, shapefn build = nullptr);
+// Lays a paragraph's shape out onto the connection, on a line of its own.
+void putdef3(troffconnection *troff, celltype shape);
+// Records the page troff is on in the paragraphs that keep one.
+void notepage(troffconnection *troff, celltype def);
 
 // ---------------------------------------------------------------- the layout engine
 // One spacing unit in output units (at least 1).
@@ -132,7 +215,6 @@ void gcfmtroots();
 void fmtroots(rootops op);
 
 // ---------------------------------------------------------------- small builders
-typedef celltype (*shapefn)(celltype);
 // A block: the shapes of fini, fn(x) for each x of xlist with copies of sep
 // between neighbours, then the shapes of init.
 celltype pplist(listtype xlist, listtype init, listtype sep, shapefn fn, listtype fini);

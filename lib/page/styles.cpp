@@ -9,6 +9,7 @@ namespace tarno {
 
 ordtype outputstyle = con::setstyle;
 troffconnection *pptroff = nullptr;
+celltype curdefn = 0;
 Boolean inscript = FALSE;
 Boolean indexing = FALSE;
 Boolean dfopt = FALSE;
