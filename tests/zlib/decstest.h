@@ -16,6 +16,7 @@ namespace decstest {
 using namespace tarno;
 using zsupport::builder;
 using zsupport::list;
+using zsupport::prod2;
 
 inline std::vector<celltype> items(celltype l) {
     std::vector<celltype> v;
