@@ -107,36 +107,36 @@ celltype fresh(celltype t, listtype env) {
     }
 }
 
-celltype freshsig(celltype s, listtype env) {
+celltype freshsig(celltype sig, listtype env) {
     renewed.check();
-    switch (s == bottom ? 0 : kindof(s)) {
-    case con::varsig: {
-        if (varsig_sig(s) != bottom) return freshsig(varsig_sig(s), env);
-        auto it = renewed.varsigs.find(s);
-        if (it != renewed.varsigs.end()) return it->second;
-        if (varsig_fsh(s) != TRUEBOOLE) return s;
-        celltype v = mkvarsig();
-        renewed.varsigs.emplace(s, v);
-        return v;
-    }
-    case con::schemasig: {
-        listtype decs = freshdecs2(schemasig_decs(s), env);
-        return decs == schemasig_decs(s) ? s : mkschemasig(decs);
-    }
-    case con::mergesig: {
-        celltype a = freshsig(mergesig_sig1(s), env), b = freshsig(mergesig_sig2(s), env);
-        return a == mergesig_sig1(s) && b == mergesig_sig2(s) ? s : mkmergesig(a, b);
-    }
-    case con::oversig: {
-        celltype a = freshsig(oversig_sig1(s), env), b = freshsig(oversig_sig2(s), env);
-        return a == oversig_sig1(s) && b == oversig_sig2(s) ? s : mkoversig(a, b);
-    }
-    case con::gensig: {
-        celltype r = genericentry(gensig_dec(s), env);
-        return r == 0 ? s : r;
-    }
-    default: badcons(s, "freshsig");
-    }
+    auto leaf = [env](celltype s) {
+        switch (s == bottom ? 0 : kindof(s)) {
+        case con::varsig: {
+            if (varsig_sig(s) != bottom) return sigagain(varsig_sig(s));
+            auto it = renewed.varsigs.find(s);
+            if (it != renewed.varsigs.end()) return sigvalue(it->second);
+            if (varsig_fsh(s) != TRUEBOOLE) return sigvalue(s);
+            celltype v = mkvarsig();
+            renewed.varsigs.emplace(s, v);
+            return sigvalue(v);
+        }
+        case con::schemasig: {
+            listtype decs = freshdecs2(schemasig_decs(s), env);
+            return sigvalue(decs == schemasig_decs(s) ? s : mkschemasig(decs));
+        }
+        case con::gensig: {
+            celltype r = genericentry(gensig_dec(s), env);
+            return sigvalue(r == 0 ? s : r);
+        }
+        default: badcons(s, "freshsig");
+        }
+    };
+    // A merge or override of the same kind when either part changed.
+    auto join = [](celltype s, celltype a, celltype b) {
+        if (a == sigpart1(s) && b == sigpart2(s)) return sigvalue(s);
+        return sigvalue(kindof(s) == con::mergesig ? mkmergesig(a, b) : mkoversig(a, b));
+    };
+    return sigwalk(sig, leaf, join);
 }
 
 listtype freshsigs(listtype sigs, listtype env) {

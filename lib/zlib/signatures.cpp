@@ -39,9 +39,6 @@ struct sigcache {
 
 sigcache kept;
 
-// The two parts of a merge or override.
-celltype part1(celltype sig) { return kindof(sig) == con::mergesig ? mergesig_sig1(sig) : oversig_sig1(sig); }
-celltype part2(celltype sig) { return kindof(sig) == con::mergesig ? mergesig_sig2(sig) : oversig_sig2(sig); }
 
 // The components of a merge or override from those of its parts: the
 // parts joined (for an override, without the cells of the second that the
@@ -53,61 +50,25 @@ listtype combine(celltype sig, listtype left, listtype right) {
 
 }  // namespace
 
-// A walk after the parts with an explicit stack, so that a deep nest of
-// merges costs no depth of the C++ stack.
 listtype sigdecs(celltype sig) {
     kept.refresh();
-    struct frame {
-        celltype sig;
-        int stage;   // 0: parts not asked for; 1: the first asked; 2: both
-    };
-    std::vector<frame> stack{{sig, 0}};
-    std::vector<listtype> results;
-    while (!stack.empty()) {
-        frame &f = stack.back();
-        celltype s = f.sig;
+    auto leaf = [](celltype s) {
         switch (s == bottom ? 0 : kindof(s)) {
-        case con::varsig:
-            if (varsig_sig(s) == bottom) {
-                results.push_back(nil);
-                stack.pop_back();
-            } else {
-                f.sig = varsig_sig(s);
-            }
-            continue;
-        case con::schemasig:
-            results.push_back(schemasig_decs(s));
-            stack.pop_back();
-            continue;
-        case con::gensig:
-            results.push_back(nil);
-            stack.pop_back();
-            continue;
-        case con::mergesig:
-        case con::oversig: break;
+        case con::varsig: return varsig_sig(s) == bottom ? sigvalue(nil) : sigagain(varsig_sig(s));
+        case con::schemasig: return sigvalue(schemasig_decs(s));
+        case con::gensig: return sigvalue(nil);
         default: badcons(s, "sigdecs");
         }
-        if (f.stage < 2) {
-            celltype part = f.stage == 0 ? part1(s) : part2(s);
-            f.stage++;
-            stack.push_back({part, 0});
-            continue;
-        }
-        listtype right = results.back();
-        results.pop_back();
-        listtype left = results.back();
-        results.pop_back();
-        stack.pop_back();
+    };
+    auto join = [](celltype s, listtype left, listtype right) {
         auto it = kept.bysig.find(s);
-        if (it != kept.bysig.end() && it->second.left == left && it->second.right == right) {
-            results.push_back(it->second.result);
-            continue;
-        }
+        if (it != kept.bysig.end() && it->second.left == left && it->second.right == right)
+            return sigvalue(it->second.result);
         listtype result = combine(s, left, right);
         kept.bysig[s] = {left, right, result};
-        results.push_back(result);
-    }
-    return results.back();
+        return sigvalue(result);
+    };
+    return sigwalk(sig, leaf, join);
 }
 
 namespace {
@@ -138,8 +99,8 @@ int sigcmp(celltype a, celltype b) {
         case con::schemasig: break;
         case con::gensig: c = zzstrcmp(gensigtext(y), gensigtext(x)); break;
         default:
-            pending.push_back({part2(x), part2(y)});
-            pending.push_back({part1(x), part1(y)});
+            pending.push_back({sigpart2(x), sigpart2(y)});
+            pending.push_back({sigpart1(x), sigpart1(y)});
             break;
         }
         if (c != 0) return c;
@@ -151,27 +112,28 @@ namespace {
 
 bool isemptyschema(celltype sig) { return kindof(sig) == con::schemasig && schemasig_decs(sig) == nil; }
 
-celltype expandmerge(celltype sig) {
+// The rules of the canonical merge, given the canonical forms a1 and b1 of
+// the parts a and b: the first that applies decides.
+sigstep expandmerge(celltype sig, celltype a1, celltype b1) {
     celltype a = mergesig_sig1(sig), b = mergesig_sig2(sig);
-    celltype a1 = expandsig(a), b1 = expandsig(b);
     unsigned ka = kindof(a1), kb = kindof(b1);
     if (ka == con::schemasig && kb == con::schemasig) {
         listtype both = sortdecs(append(schemasig_decs(a1), schemasig_decs(b1)));
-        return mkschemasig(trip_first(mergedecs(both, FALSE)));
+        return sigvalue(mkschemasig(trip_first(mergedecs(both, FALSE))));
     }
-    if (isemptyschema(a1)) return b1;
-    if (isemptyschema(b1)) return a1;
-    if (a1 == a && b1 == b) return equal(a, b) ? a : sig;
-    if (ka == con::mergesig) return expandsig(mkmergesig(mergesig_sig1(a1), mkmergesig(mergesig_sig2(a1), b1)));
+    if (isemptyschema(a1)) return sigvalue(b1);
+    if (isemptyschema(b1)) return sigvalue(a1);
+    if (a1 == a && b1 == b) return sigvalue(equal(a, b) ? a : sig);
+    if (ka == con::mergesig) return sigagain(mkmergesig(mergesig_sig1(a1), mkmergesig(mergesig_sig2(a1), b1)));
     if (kb == con::mergesig && sigcmp(a1, mergesig_sig1(b1)) >= 0)
-        return expandsig(mkmergesig(mergesig_sig1(b1), mkmergesig(a, mergesig_sig2(b1))));
-    if (equal(a1, b1)) return a1;
-    return sigcmp(a1, b1) < 0 ? mkmergesig(b1, a1) : mkmergesig(a1, b1);
+        return sigagain(mkmergesig(mergesig_sig1(b1), mkmergesig(a, mergesig_sig2(b1))));
+    if (equal(a1, b1)) return sigvalue(a1);
+    return sigvalue(sigcmp(a1, b1) < 0 ? mkmergesig(b1, a1) : mkmergesig(a1, b1));
 }
 
-celltype expandover(celltype sig) {
-    celltype a = oversig_sig1(sig), b = oversig_sig2(sig);
-    celltype a1 = expandsig(a), b1 = expandsig(b);
+// An override of two schema signatures is one: the second's components
+// with those of the first that have no namesake among them.
+sigstep expandover(celltype sig, celltype a1, celltype b1) {
     if (kindof(a1) == con::schemasig && kindof(b1) == con::schemasig) {
         listtype over = schemasig_decs(b1);
         decsbyname inb(over);
@@ -181,26 +143,27 @@ celltype expandover(celltype sig) {
             celltype dec = conslist_head(l);
             if (!searchable(dec) || inb.find(decname(dec)) == bottom) joined.add(dec);
         }
-        return mkschemasig(sortdecs(joined.finish(nil)));
+        return sigvalue(mkschemasig(sortdecs(joined.finish(nil))));
     }
-    if (a1 == a && b1 == b) return sig;
-    return mkoversig(a1, b1);
+    if (a1 == oversig_sig1(sig) && b1 == oversig_sig2(sig)) return sigvalue(sig);
+    return sigvalue(mkoversig(a1, b1));
 }
 
 }  // namespace
 
 celltype expandsig(celltype sig) {
-    switch (sig == bottom ? 0 : kindof(sig)) {
-    case con::varsig: {
-        celltype bound = prunesig(sig);
-        return bound == sig ? sig : expandsig(bound);
-    }
-    case con::schemasig:
-    case con::gensig: return sig;
-    case con::mergesig: return expandmerge(sig);
-    case con::oversig: return expandover(sig);
-    default: badcons(sig, "expandsig");
-    }
+    auto leaf = [](celltype s) {
+        switch (s == bottom ? 0 : kindof(s)) {
+        case con::varsig: return varsig_sig(s) == bottom ? sigvalue(s) : sigagain(varsig_sig(s));
+        case con::schemasig:
+        case con::gensig: return sigvalue(s);
+        default: badcons(s, "expandsig");
+        }
+    };
+    auto join = [](celltype s, celltype a1, celltype b1) {
+        return kindof(s) == con::mergesig ? expandmerge(s, a1, b1) : expandover(s, a1, b1);
+    };
+    return sigwalk(sig, leaf, join);
 }
 
 }  // namespace tarno

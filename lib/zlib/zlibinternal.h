@@ -48,6 +48,62 @@ celltype termschemasig(celltype term);
 // reverse; any two schema signatures are equal.
 int sigcmp(celltype a, celltype b);
 
+// ---------------------------------------------------------------- walks over signatures
+// The two parts of a merge or override.
+inline celltype sigpart1(celltype sig) { return kindof(sig) == con::mergesig ? mergesig_sig1(sig) : oversig_sig1(sig); }
+inline celltype sigpart2(celltype sig) { return kindof(sig) == con::mergesig ? mergesig_sig2(sig) : oversig_sig2(sig); }
+
+// One step of a walk over a signature: its value, or (next not 0) another
+// signature to walk in its place.
+struct sigstep {
+    celltype value;
+    celltype next;
+};
+inline sigstep sigvalue(celltype value) { return {value, 0}; }
+inline sigstep sigagain(celltype next) { return {0, next}; }
+
+// A walk after the parts over the merges and overrides of a signature, with
+// an explicit stack, so that merges nested to any depth, to the left or to
+// the right, cost no depth of the C++ stack.  leaf(s) answers for every
+// signature that is not a merge or override; join(s, first, second) for a
+// merge or override once its parts have given their values.
+template <typename Leaf, typename Join>
+celltype sigwalk(celltype sig, Leaf leaf, Join join) {
+    struct frame {
+        celltype sig;
+        int stage;        // 0: no part walked; 1: the first being walked; 2: the second
+        celltype first;   // the first part's value
+    };
+    std::vector<frame> stack{{sig, 0, 0}};
+    celltype value = 0;
+    for (;;) {
+        frame &f = stack.back();
+        unsigned k = f.sig == bottom ? 0 : kindof(f.sig);
+        sigstep step;
+        if (k != con::mergesig && k != con::oversig) {
+            step = leaf(f.sig);
+        } else if (f.stage == 0) {
+            f.stage = 1;
+            stack.push_back({sigpart1(f.sig), 0, 0});
+            continue;
+        } else if (f.stage == 1) {
+            f.first = value;
+            f.stage = 2;
+            stack.push_back({sigpart2(f.sig), 0, 0});
+            continue;
+        } else {
+            step = join(f.sig, f.first, value);
+        }
+        if (step.next != 0) {
+            f = {step.next, 0, 0};
+            continue;
+        }
+        value = step.value;
+        stack.pop_back();
+        if (stack.empty()) return value;
+    }
+}
+
 // A new plain decls chain built from its front, ended by a new nildecls.
 struct declsbuilder {
     celltype first = 0;
