@@ -89,6 +89,9 @@ TEST(Abbreviations, OnceAtTheTopOneLevelEverywhereAndCompletely) {
         celltype comp = conslist_head(schemasig_decs(schematype_sig(conslist_head(conslist_tail(prodtype_types(full))))));
         EXPECT_EQ(kindof(doorval(comp)), con::instdec);
         EXPECT_EQ(spell(comp), "x");
+        // Its type term stands for the carrier: typed ℙ of the type.
+        celltype tyte = instdec_tyte(comp);
+        EXPECT_TRUE(equal(term_type(tyte_term(tyte)), mkpstype(tyte_type(tyte))));
     });
 }
 
