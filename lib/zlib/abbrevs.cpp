@@ -76,6 +76,7 @@ celltype expanddec(celltype dec) {
 }  // namespace
 
 celltype deepexpand(celltype type) {
+    type = prune(type);   // a bound variable stands for what it is bound to
     switch (type == bottom ? 0 : kindof(type)) {
     case con::giventype:
     case con::gentype: return type;
@@ -91,7 +92,7 @@ celltype deepexpand(celltype type) {
             decs.add(expanddec(conslist_head(l)));
         return mkschematype(mkschemasig(decs.finish(nil)));
     }
-    case con::vartype: return vartype_type(type) == bottom ? type : deepexpand(vartype_type(type));
+    case con::vartype: return type;
     case con::abbrtype: return expand1type(type);
     default: badcons(type, "deepexpand");
     }

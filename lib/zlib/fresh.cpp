@@ -50,6 +50,7 @@ pairtype freshstart(celltype type, listtype constraints, listtype env) {
 
 celltype fresh(celltype t, listtype env) {
     renewed.check();
+    t = prune(t);   // a bound variable stands for what it is bound to
     switch (t == bottom ? 0 : kindof(t)) {
     case con::giventype: {
         celltype r = assoc(giventype_dec(t), env);
@@ -81,7 +82,6 @@ celltype fresh(celltype t, listtype env) {
         return s == schematype_sig(t) ? t : mkschematype(s);
     }
     case con::vartype: {
-        if (vartype_type(t) != bottom) return fresh(vartype_type(t), env);
         auto it = renewed.vartypes.find(t);
         if (it != renewed.vartypes.end()) return it->second;
         if (vartype_fsh(t) != TRUEBOOLE) return t;
@@ -208,10 +208,14 @@ celltype freshconstraint(celltype c, listtype env) {
     for (const envconstraint &e : envconstraints)
         if (e.kind == k) return e.make(constraint_zed(c), freshsig(e.env(c), env));
     switch (k) {
-    case con::unifyconstraint:
-        return mkunifyconstraint(constraint_zed(c), unifyconstraint_sym1(c), fresh(unifyconstraint_type1(c), env),
-                                 unifyconstraint_sym2(c), fresh(unifyconstraint_type2(c), env),
+    case con::unifyconstraint: {
+        // The first type first, so that the new variables are numbered in
+        // the order they are met.
+        celltype type1 = fresh(unifyconstraint_type1(c), env);
+        celltype type2 = fresh(unifyconstraint_type2(c), env);
+        return mkunifyconstraint(constraint_zed(c), unifyconstraint_sym1(c), type1, unifyconstraint_sym2(c), type2,
                                  unifyconstraint_what(c), unifyconstraint_who(c));
+    }
     case con::compatconstraint:
         return mkcompatconstraint(constraint_zed(c), freshsigs(compatconstraint_sigs(c), env));
     case con::tuselconstraint:
