@@ -9,6 +9,8 @@
 // only be given lists that no other holder needs in their old form.
 #pragma once
 
+#include <vector>
+
 #include "cells.h"
 
 namespace tarno {
@@ -66,5 +68,32 @@ listtype sort(listtype x, cmpfntype fn);
 listtype insertinto(celltype e, listtype x, cmpfntype fn);
 Boolean nlistmember(nattype n, nlisttype nl);
 nattype nlistposition(nattype n, nlisttype nl);
+
+// Building a new list from its front: each element is linked after the last
+// one, so that a copy takes constant stack whatever the list's length.
+struct listbuilder {
+    listtype first = nil;
+    listtype last = nil;
+
+    void add(celltype e) {
+        listtype cell = mkconslist(e, nil);
+        if (last == nil) first = cell;
+        else setconslisttail(last, cell);
+        last = cell;
+    }
+    // The list built, followed by rest (shared).
+    listtype finish(listtype rest) {
+        if (last == nil) return rest;
+        setconslisttail(last, rest);
+        return first;
+    }
+};
+
+// The elements of x in order.
+inline std::vector<celltype> elements(listtype x) {
+    std::vector<celltype> elems;
+    for (; x != nil; x = conslist_tail(x)) elems.push_back(conslist_head(x));
+    return elems;
+}
 
 }  // namespace tarno

@@ -1,10 +1,12 @@
 // The library of operations on checked Z syntax: the symbol table of words,
 // the machine state shared with the interrupt handler, the built-in core and
-// toolkit roots, the lookups of sections, templates, rules and tactics by
-// name, the default paths of files kept beside a section, and the small tests
-// of templates, reports, literals and schema definitions.  The services this
-// library takes from the lexer, the typesetting and the simplifier reach it
-// through zlibhooks, whose defaults stand in until those subsystems exist.
+// toolkit roots, declaration sequences, lists and signatures, type equality,
+// abbreviations and fresh generic instances, the lookups of sections,
+// templates, rules and tactics by name, the default paths of files kept
+// beside a section, and the small tests of templates, reports, literals and
+// schema definitions.  The services this library takes from the lexer, the
+// typesetting and the simplifier reach it through zlibhooks, whose defaults
+// stand in until those subsystems exist.
 #pragma once
 
 #include <csignal>
@@ -82,11 +84,118 @@ Boolean isnumtyperef(celltype term);
 // A reference to an undecorated =, ≠, <, ≤, > or ≥.
 Boolean isorderref(celltype term);
 
-// ---------------------------------------------------------------- declarations
+// ---------------------------------------------------------------- declaration sequences
+// A decls value is the syntax's chain of consdecls ended by nildecls (or, in
+// patterns, by a joker form); walks stop at the first cell that is not
+// consdecls unless said otherwise.  Boolean results are 0 and 1.
+//
 // The first declaration of the sequence (or list) whose name equals name;
 // inclusions have no name and never match.  bottom when none.
 celltype finddecl(celltype name, celltype decls);
-celltype finddec(celltype name, celltype decs);
+celltype declsfoot(celltype decls);
+celltype declsreverse(celltype decls);
+// In place: the chain turned round, its first cell ended by a new nildecls.
+celltype declsreversequick(celltype decls);
+nattype declslength(celltype decls);
+celltype declsappend(celltype x, celltype y);
+celltype declsappendquick(celltype x, celltype y);
+// Counting from 1; 0 also gives the first; bottom past the end.
+celltype declsitem(nattype n, celltype decls);
+Boolean declmember(celltype dec, celltype decls);
+nattype declsposition(celltype dec, celltype decls);
+celltype declsdrop(celltype decls, nattype n);
+celltype declstake(celltype decls, nattype n);
+listtype decls2decs(celltype decls);
+celltype decs2decls(listtype decs);
+Boolean jokersin(celltype decls);
+Boolean anyincls(celltype decls);
+Boolean allsyns(celltype sch);
+// pair(the declarations that share no component name with any other
+// element, the rest), both new plain sequences in input order.
+pairtype nonmergeddecls(celltype decls);
+
+// ---------------------------------------------------------------- declaration lists by name
+celltype finddec(celltype name, listtype decs);
+Boolean decmember(celltype dec, listtype decs);
+Boolean interdecs(listtype a, listtype b);
+listtype filterdecs(listtype a, listtype b);
+listtype subsetdecs(listtype a, listtype b);
+// pair(a's elements without a namesake in b, pairs (element, namesake)),
+// both in the reverse of a's order.
+pairtype diffdecs(listtype a, listtype b);
+listtype subtractdecs(listtype decs, celltype names);
+Boolean anymerges(listtype decs, listtype all);
+// Name order, inclusions last; namesakes and inclusions each come out in the
+// reverse of their input order.  The argument is not changed.
+listtype sortdecs(listtype decs);
+// trip(kept declarations, merge pairs (dropped, kept), clashes (name, kept
+// type, dropped type)) of a list in sortdecs order; only neighbours merge,
+// and merging stops at the first inclusion.  Clashes only when moan is 1.
+celltype mergedecs(listtype decs, Boolean moan);
+// pair(the declarations whose first decoration is neither "!" nor "'", in
+// reverse order, a boolebox 64 when any was left out, else 63).
+pairtype predecs(listtype decs);
+listtype decs2xdecs(listtype decs);
+listtype schtermxdecs(celltype term);
+listtype hypxdecs(celltype hyp);
+listtype hypxdecss(celltype hyp);
+
+// ---------------------------------------------------------------- signatures
+// The components of a signature.  The list is shared (with the signature's
+// own schemasig, or with later calls on the same merge or override, whose
+// result is kept while the heap's epoch lasts and no part below it changed):
+// callers never change it in place.
+listtype sigdecs(celltype sig);
+// The canonical form of a signature: merges of schema signatures made one
+// schema signature, the rest turned to a right-nested merge in sigcmp order.
+celltype expandsig(celltype sig);
+
+// ---------------------------------------------------------------- decoration and declaration queries
+listtype dcdecs(listtype decs, celltype decor);
+celltype dcdecls(celltype decls, celltype decor);
+listtype uddecs(celltype decor, listtype decs);
+celltype uddecls(celltype decor, celltype decls);
+nattype decsite(celltype dec);
+listtype decallgens(celltype dec);
+listtype decallgtcs(celltype dec);
+
+// ---------------------------------------------------------------- type and value equality
+Boolean equaltypes(celltype s, celltype t);
+Boolean eqlog(celltype a, celltype b);
+Boolean eqstr(celltype a, celltype b);
+Boolean eqnumb(celltype a, celltype b);
+
+// ---------------------------------------------------------------- types and abbreviations
+celltype expand1type(celltype abbr);
+celltype expandtype(celltype type);
+Boolean eatype(celltype type);
+celltype deepexpand(celltype type);
+// These four answer 1 for the unfinished case: isknownsig is 1 when the
+// signature is NOT fully known, isnormalsig and isnormalised 1 when it is
+// NOT normalised (an unbound variable or a generic signature is left).
+Boolean isknownsig(celltype sig);
+Boolean isnormalsig(celltype sig);
+Boolean isnormalised(celltype type);
+Boolean isinstsig(celltype sig);
+Boolean isinsttype(celltype type);
+celltype charactype(celltype sch);
+
+// ---------------------------------------------------------------- fresh generic instances
+// pair(fresh type, fresh constraints) with renewed variables: within one
+// call every renewed variable has one new counterpart.  fresh and freshsig
+// use the tables the last freshstart left.
+pairtype freshstart(celltype type, listtype constraints, listtype env);
+celltype fresh(celltype type, listtype env);
+celltype freshsig(celltype sig, listtype env);
+listtype freshsigs(listtype sigs, listtype env);
+celltype freshdec2(celltype dec, listtype env);
+listtype freshdecs2(listtype decs, listtype env);
+celltype freshconstraint(celltype c, listtype env);
+listtype freshconstraints(listtype cs, listtype env);
+void generify(listtype gens);
+void ungenerify(listtype gens);
+celltype genstoterms(listtype gens);
+celltype fullyexpand(celltype type);
 
 // ---------------------------------------------------------------- lookups by name
 // The section read last whose name is spelt by zchars, or bottom.
@@ -124,14 +233,19 @@ Boolean isschdec(celltype dec);
 
 // ---------------------------------------------------------------- services from above
 // What the library asks of the lexer (interning a word with its default
-// tokens), the typesetting (a term or predicate as text, for traces) and the
-// simplifier (a side condition, given by its predicate zed).  Each default
-// stands in until its subsystem installs its own.
+// tokens), the typesetting (a term or predicate as text, for traces), the
+// simplifier (a side condition, given by its predicate zed) and its own
+// copying and carrier parts.  Each default stands in until the real one is
+// installed.
 struct zlibhooks {
     celltype (*yylookup)(const zchartype *zchars);
     char *(*sputterm)(celltype term, unsigned style);   // text made with myalloc
     char *(*sputpred)(celltype pred, unsigned style);
     celltype (*etsimppred)(celltype predzed);
+    // Of the syntax library's own later parts: the carrier term of a type
+    // (typed ℙ of it) and the plain copy of a name.
+    celltype (*typetoterm)(celltype type);
+    celltype (*cpname)(celltype name);
 };
 extern zlibhooks zl_hooks;
 celltype yylookup(const zchartype *zchars);

@@ -1,6 +1,5 @@
-// Building a new list from its front: each element is linked after the last
-// one, so that a copy takes constant stack whatever the list's length.  And
-// the elements of a list in a vector, for operations that work from its back.
+// Helpers of the list operations that work from a list's back, and of the
+// pair lists; the builder and the element vector are in list.h.
 #pragma once
 
 #include <vector>
@@ -9,31 +8,6 @@
 #include "list.h"
 
 namespace tarno {
-
-struct listbuilder {
-    listtype first = nil;
-    listtype last = nil;
-
-    void add(celltype e) {
-        listtype cell = mkconslist(e, nil);
-        if (last == nil) first = cell;
-        else setconslisttail(last, cell);
-        last = cell;
-    }
-    // The list built, followed by rest (shared).
-    listtype finish(listtype rest) {
-        if (last == nil) return rest;
-        setconslisttail(last, rest);
-        return first;
-    }
-};
-
-// The elements of x in order.
-inline std::vector<celltype> elements(listtype x) {
-    std::vector<celltype> elems;
-    for (; x != nil; x = conslist_tail(x)) elems.push_back(conslist_head(x));
-    return elems;
-}
 
 // Folds x from its last element to its first: r starts as nil and becomes
 // step(e, r) for each element e in turn.

@@ -1,4 +1,5 @@
 // Lists as sets, compared by cell identity.
+#include <unordered_map>
 #include <vector>
 
 #include "builder.h"
@@ -47,12 +48,36 @@ listtype removeset(celltype e, listtype x) {
 }
 
 // difference: each element of y, from its last to its first, removes one
-// occurrence from x.
+// occurrence from x.  Removing an element k times takes its first k
+// occurrences whatever the other removals do, so one walk of x with a count
+// per element gives the same list: the cells in front of the last
+// occurrence removed are new and those behind it shared, as the removals one
+// by one leave them; when some element of y does not occur in x, every cell
+// is new.
 listtype difference(listtype x, listtype y) {
-    std::vector<celltype> elems;
-    for (; y != nil; y = conslist_tail(y)) elems.push_back(conslist_head(y));
-    for (size_t i = elems.size(); i-- > 0;) x = removeset(elems[i], x);
-    return x;
+    if (y == nil) return x;
+    std::unordered_map<celltype, nattype> toremove;
+    nattype wanted = 0;
+    for (; y != nil; y = conslist_tail(y), wanted++) toremove[conslist_head(y)]++;
+    std::vector<celltype> kept;
+    size_t keptbeforelast = 0;   // kept elements in front of the last removal
+    listtype afterlast = x;      // the cells behind it
+    nattype removed = 0;
+    for (listtype l = x; l != nil; l = conslist_tail(l)) {
+        auto it = toremove.find(conslist_head(l));
+        if (it != toremove.end() && it->second > 0) {
+            it->second--;
+            removed++;
+            keptbeforelast = kept.size();
+            afterlast = conslist_tail(l);
+        } else {
+            kept.push_back(conslist_head(l));
+        }
+    }
+    size_t fresh = removed == wanted ? keptbeforelast : kept.size();
+    listbuilder b;
+    for (size_t i = 0; i < fresh; i++) b.add(kept[i]);
+    return b.finish(removed == wanted ? afterlast : nil);
 }
 
 }  // namespace tarno

@@ -1,6 +1,11 @@
 // Checks and small helpers shared by the files of the library.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "eject.h"
 #include "zlib.h"
 
 namespace tarno {
@@ -15,5 +20,132 @@ unsigned defkind(celltype def, const char *caller);
 inline bool is(celltype x, unsigned k) { return x != bottom && kindof(x) == k; }
 // A Z string written as a UTF-32 literal.
 inline const zchartype *zcs(const char32_t *text) { return reinterpret_cast<const zchartype *>(text); }
+
+// ---------------------------------------------------------------- declarations
+// The kind of a declaration's content.
+inline unsigned deckind(celltype dec) { return kindof(doordecval(dec)); }
+inline bool isinclusion(celltype dec) { return deckind(dec) == con::incldec; }
+// The kinds decname answers for.
+inline bool isnameddec(celltype dec) {
+    unsigned k = deckind(dec);
+    return k == con::vardec || k == con::gendec || k == con::jokdec || k == con::instdec || k == con::localdec;
+}
+// The kinds a search by name looks at: every kind but the inclusion and the
+// pattern forms without a name of their own.
+inline bool searchable(celltype dec) {
+    unsigned k = deckind(dec);
+    return k != con::incldec && k != con::asdec && k != con::wilddec && k != con::onedec;
+}
+// The signature of an inclusion: its type is ℙ of a schema type of it; bottom
+// for any other type.
+celltype inclsig(celltype incl);
+// The signature a term's type gives: that of a schema type, or of ℙ of one;
+// bottom for any other type.
+celltype termschemasig(celltype term);
+
+// The order of signatures: by kind, then variables by id, merges and
+// overrides part by part, generic signatures by their parameters' words in
+// reverse; any two schema signatures are equal.
+int sigcmp(celltype a, celltype b);
+
+// ---------------------------------------------------------------- walks over signatures
+// The two parts of a merge or override.
+inline celltype sigpart1(celltype sig) { return kindof(sig) == con::mergesig ? mergesig_sig1(sig) : oversig_sig1(sig); }
+inline celltype sigpart2(celltype sig) { return kindof(sig) == con::mergesig ? mergesig_sig2(sig) : oversig_sig2(sig); }
+
+// One step of a walk over a signature: its value, or (next not 0) another
+// signature to walk in its place.
+struct sigstep {
+    celltype value;
+    celltype next;
+};
+inline sigstep sigvalue(celltype value) { return {value, 0}; }
+inline sigstep sigagain(celltype next) { return {0, next}; }
+
+// A walk after the parts over the merges and overrides of a signature, with
+// an explicit stack, so that merges nested to any depth, to the left or to
+// the right, cost no depth of the C++ stack.  leaf(s) answers for every
+// signature that is not a merge or override; join(s, first, second) for a
+// merge or override once its parts have given their values.
+template <typename Leaf, typename Join>
+celltype sigwalk(celltype sig, Leaf leaf, Join join) {
+    struct frame {
+        celltype sig;
+        int stage;        // 0: no part walked; 1: the first being walked; 2: the second
+        celltype first;   // the first part's value
+    };
+    std::vector<frame> stack{{sig, 0, 0}};
+    celltype value = 0;
+    for (;;) {
+        frame &f = stack.back();
+        unsigned k = f.sig == bottom ? 0 : kindof(f.sig);
+        sigstep step;
+        if (k != con::mergesig && k != con::oversig) {
+            step = leaf(f.sig);
+        } else if (f.stage == 0) {
+            f.stage = 1;
+            stack.push_back({sigpart1(f.sig), 0, 0});
+            continue;
+        } else if (f.stage == 1) {
+            f.first = value;
+            f.stage = 2;
+            stack.push_back({sigpart2(f.sig), 0, 0});
+            continue;
+        } else {
+            step = join(f.sig, f.first, value);
+        }
+        if (step.next != 0) {
+            f = {step.next, 0, 0};
+            continue;
+        }
+        value = step.value;
+        stack.pop_back();
+        if (stack.empty()) return value;
+    }
+}
+
+// A new plain decls chain built from its front, ended by a new nildecls.
+struct declsbuilder {
+    celltype first = 0;
+    celltype last = 0;
+    void add(celltype dec) {
+        celltype cell = mkconsdecls(dec, bottom);
+        if (last == 0) first = cell;
+        else setconsdeclsrear(last, cell);
+        last = cell;
+    }
+    // The chain followed by rest; a new nildecls when rest is 0.
+    celltype finish(celltype rest = 0) {
+        if (rest == 0) rest = mknildecls();
+        if (last == 0) return rest;
+        setconsdeclsrear(last, rest);
+        return first;
+    }
+};
+
+// Names as keys of a hash table: two names have equal keys exactly when
+// equalnames holds of them (the same word cell and equal decorations).  A
+// joker or wild name equals nothing and has no key.  Keys hold cell
+// references, so a table of them lasts only while no collection runs.
+bool namekey(celltype name, std::string &key);
+
+// The declarations of a list by name, each name standing for the first
+// element that has it, as finddec finds it: elements without a name
+// (inclusions and the pattern forms) are passed over.
+class decsbyname {
+public:
+    explicit decsbyname(listtype decs);
+    // The first element whose name equals name, or bottom.
+    celltype find(celltype name) const;
+    // How many elements have the name.
+    nattype count(celltype name) const;
+
+private:
+    struct entry {
+        celltype first;
+        nattype count;
+    };
+    std::unordered_map<std::string, entry> index;
+};
 
 }  // namespace tarno

@@ -38,8 +38,9 @@ std::vector<celltype> inclusion(builder &b) {
     celltype sdef = b.axdef(b.text({S}, bottom));
     b.enter({S});
     // T's text includes S: its signature holds local copies of S's a and b.
+    // The inclusion's type is the included term's, ℙ of S's schema type.
     celltype incl = mkincldec(mktyte(b.ref(S)));
-    settytetype(incldec_tyte(incl), pstype_type(term_type(tyte_term(incldec_tyte(incl)))));
+    settytetype(incldec_tyte(incl), term_type(tyte_term(incldec_tyte(incl))));
     celltype la = mklocaldec(a, vardec_tyte(a)), lb = mklocaldec(bb, vardec_tyte(bb));
     celltype c = b.var(U"c", b.ref(b.nat));
     b.enter({la, lb, c});

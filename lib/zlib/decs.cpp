@@ -1,0 +1,250 @@
+// Plain lists of declarations compared by name: lookups, the set operations
+// by name, the sorting into name order and the merging of namesakes that
+// signatures rest on, the pre-state filter, the expansion of inclusions into
+// their components and the components of schema references and hypotheses.
+// The operations between two lists look names up in a hash table of one of
+// them, so that each costs a walk of both rather than their product.
+#include "zlib.h"
+#include "zlibinternal.h"
+
+namespace tarno {
+
+// ---------------------------------------------------------------- names as keys
+bool namekey(celltype name, std::string &key) {
+    while (name != bottom && kindof(name) == con::asname) name = asname_name(name);
+    celltype word, decors;
+    if (!namespelling(name, &word, &decors)) {
+        unsigned k = name == bottom ? 0 : kindof(name);
+        if (k == con::jokname || k == con::wildname) return false;
+        badcons(name, "equalnames");
+    }
+    key.assign(reinterpret_cast<const char *>(&word), sizeof word);
+    for (listtype l = decors; l != nil; l = conslist_tail(l)) {
+        celltype d = conslist_head(l);
+        key.push_back(static_cast<char>(kindof(d) - con::indecor));
+        if (kindof(d) == con::natdecor) {
+            nattype n = natdecor_nat(d);
+            key.append(reinterpret_cast<const char *>(&n), sizeof n);
+        }
+    }
+    return true;
+}
+
+decsbyname::decsbyname(listtype decs) {
+    std::string key;
+    for (listtype l = decs; l != nil; l = conslist_tail(l)) {
+        celltype dec = conslist_head(l);
+        if (!searchable(dec) || !namekey(decname(dec), key)) continue;
+        auto [it, added] = index.emplace(key, entry{dec, 1});
+        if (!added) it->second.count++;
+    }
+}
+
+celltype decsbyname::find(celltype name) const {
+    std::string key;
+    if (!namekey(name, key)) return bottom;
+    auto it = index.find(key);
+    return it == index.end() ? bottom : it->second.first;
+}
+
+nattype decsbyname::count(celltype name) const {
+    std::string key;
+    if (!namekey(name, key)) return 0;
+    auto it = index.find(key);
+    return it == index.end() ? 0 : it->second.count;
+}
+
+// ---------------------------------------------------------------- the signatures types give
+celltype inclsig(celltype incl) {
+    celltype type = tyte_type(incldec_tyte(incl));
+    if (!is(type, con::pstype) || !is(pstype_type(type), con::schematype)) return bottom;
+    return schematype_sig(pstype_type(type));
+}
+
+celltype termschemasig(celltype term) {
+    celltype type = term_type(term);
+    if (is(type, con::pstype)) type = pstype_type(type);
+    return is(type, con::schematype) ? schematype_sig(type) : bottom;
+}
+
+// ---------------------------------------------------------------- lookups and sets by name
+celltype finddec(celltype name, listtype decs) {
+    for (listtype l = decs; l != nil; l = conslist_tail(l)) {
+        celltype dec = conslist_head(l);
+        if (searchable(dec) && equalnames(decname(dec), name)) return dec;
+    }
+    return bottom;
+}
+
+Boolean decmember(celltype dec, listtype decs) {
+    celltype name = decname(dec);
+    for (listtype l = decs; l != nil; l = conslist_tail(l))
+        if (!isinclusion(conslist_head(l)) && equalnames(decname(conslist_head(l)), name)) return TRUE;
+    return FALSE;
+}
+
+Boolean interdecs(listtype a, listtype b) {
+    decsbyname inb(b);
+    for (listtype l = a; l != nil; l = conslist_tail(l))
+        if (inb.find(decname(conslist_head(l))) != bottom) return TRUE;
+    return FALSE;
+}
+
+listtype filterdecs(listtype a, listtype b) {
+    decsbyname inb(b);
+    listbuilder r;
+    for (listtype l = a; l != nil; l = conslist_tail(l))
+        if (inb.find(decname(conslist_head(l))) != bottom) r.add(conslist_head(l));
+    return r.finish(nil);
+}
+
+listtype subsetdecs(listtype a, listtype b) {
+    decsbyname inb(b);
+    listbuilder r;
+    for (listtype l = a; l != nil; l = conslist_tail(l)) {
+        celltype namesake = inb.find(decname(conslist_head(l)));
+        if (namesake != bottom) r.add(namesake);
+    }
+    return r.finish(nil);
+}
+
+pairtype diffdecs(listtype a, listtype b) {
+    decsbyname inb(b);
+    listtype alone = nil, matched = nil;
+    for (listtype l = a; l != nil; l = conslist_tail(l)) {
+        celltype dec = conslist_head(l);
+        celltype namesake = inb.find(decname(dec));
+        if (namesake == bottom) alone = mkconslist(dec, alone);
+        else matched = mkconslist(mkpair(dec, namesake), matched);
+    }
+    return mkpair(alone, matched);
+}
+
+listtype subtractdecs(listtype decs, celltype names) {
+    std::unordered_map<std::string, bool> gone;
+    std::string key;
+    for (celltype n = names; is(n, con::consnames); n = consnames_rear(n))
+        if (namekey(consnames_fore(n), key)) gone[key] = true;
+    listtype r = nil;
+    for (listtype l = decs; l != nil; l = conslist_tail(l))
+        if (!namekey(decname(conslist_head(l)), key) || gone.count(key) == 0) r = mkconslist(conslist_head(l), r);
+    return r;
+}
+
+Boolean anymerges(listtype decs, listtype all) {
+    decsbyname inall(all);
+    for (listtype l = decs; l != nil; l = conslist_tail(l))
+        if (inall.count(decname(conslist_head(l))) > 1) return TRUE;
+    return FALSE;
+}
+
+// ---------------------------------------------------------------- sorting and merging
+namespace {
+
+// Name order with every inclusion after every named declaration and the
+// inclusions equal among themselves.
+int decorder(celltype a, celltype b) {
+    bool ia = isinclusion(a), ib = isinclusion(b);
+    if (ia || ib) return ia == ib ? 0 : (ia ? 1 : -1);
+    return namecmp(decname(a), decname(b));
+}
+
+}  // namespace
+
+// The result is that of inserting the elements one by one, the last first,
+// each after the elements not greater than it: a stable ordering of the
+// reversed list, which is what the list library's sort makes, in n log n.
+listtype sortdecs(listtype decs) { return sort(decs, decorder); }
+
+celltype mergedecs(listtype decs, Boolean moan) {
+    if (decs == nil) return mktrip(nil, nil, nil);
+    listbuilder kept;
+    listtype pairs = nil, clashes = nil;
+    celltype cur = conslist_head(decs);
+    for (listtype l = conslist_tail(decs); l != nil; l = conslist_tail(l)) {
+        celltype next = conslist_head(l);
+        if (isinclusion(cur) || isinclusion(next)) {
+            kept.add(cur);
+            return mktrip(kept.finish(l), pairs, clashes);
+        }
+        if (next == cur) continue;
+        if (!equalnames(decname(next), decname(cur))) {
+            kept.add(cur);
+            cur = next;
+            continue;
+        }
+        pairs = mkconslist(mkpair(next, cur), pairs);
+        if (moan && !equaltypes(decstype(cur), decstype(next)))
+            clashes = mkconslist(mktrip(decname(cur), decstype(cur), decstype(next)), clashes);
+    }
+    kept.add(cur);
+    return mktrip(kept.finish(nil), pairs, clashes);
+}
+
+pairtype predecs(listtype decs) {
+    listtype kept = nil;
+    bool dropped = false;
+    for (listtype l = decs; l != nil; l = conslist_tail(l)) {
+        celltype dec = conslist_head(l);
+        celltype word, decors;
+        if (!namespelling(decname(dec), &word, &decors)) badcons(dec, "predecs");
+        unsigned first = decors == nil ? 0 : kindof(conslist_head(decors));
+        switch (first) {
+        case 0:
+        case con::indecor:
+        case con::natdecor: kept = mkconslist(dec, kept); break;
+        case con::outdecor:
+        case con::nextdecor: dropped = true; break;
+        default: badcons(dec, "predecs");
+        }
+    }
+    return mkpair(kept, mkboolebox(dropped ? TRUEBOOLE : FALSEBOOLE));
+}
+
+// ---------------------------------------------------------------- inclusions expanded
+listtype decs2xdecs(listtype decs) {
+    listbuilder r;
+    for (listtype l = decs; l != nil; l = conslist_tail(l)) {
+        celltype dec = conslist_head(l);
+        switch (deckind(dec)) {
+        case con::vardec:
+        case con::instdec:
+        case con::localdec: r.add(dec); break;
+        case con::incldec: {
+            celltype sig = inclsig(dec);
+            if (sig != bottom)
+                for (listtype c = sigdecs(sig); c != nil; c = conslist_tail(c)) r.add(conslist_head(c));
+            break;
+        }
+        case con::jokdec:
+        case con::asdec:
+        case con::wilddec: break;
+        default: badcons(dec, "decs2xdecs");
+        }
+    }
+    return r.finish(nil);
+}
+
+listtype schtermxdecs(celltype term) {
+    if (is(term, con::schterm)) {
+        celltype type = term_type(term);
+        if (is(type, con::pstype) && is(pstype_type(type), con::schematype))
+            return sigdecs(schematype_sig(pstype_type(type)));
+    }
+    fpdebug("schtermxdecs: bad arg");
+    return nil;
+}
+
+listtype hypxdecs(celltype hyp) {
+    listtype r = nil;
+    for (listtype l = hyp_schs(hyp); l != nil; l = conslist_tail(l)) r = append(sigdecs(sch_sig(conslist_head(l))), r);
+    return r;
+}
+
+listtype hypxdecss(celltype hyp) {
+    listtype r = nil;
+    for (listtype l = hyp_schs(hyp); l != nil; l = conslist_tail(l)) r = mkconslist(sigdecs(sch_sig(conslist_head(l))), r);
+    return r;
+}
+
+}  // namespace tarno
