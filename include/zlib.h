@@ -3,7 +3,7 @@
 // toolkit roots, the lookups of sections, templates, rules and tactics by
 // name, the default paths of files kept beside a section, and the small tests
 // of templates, reports, literals and schema definitions.  The services this
-// library takes from the lexer, the typesetting and the simplifier reach it
+// library takes from the typesetting and the simplifier reach it
 // through zlibhooks, whose defaults stand in until those subsystems exist.
 #pragma once
 
@@ -35,6 +35,9 @@ nattype nametok(celltype name, unsigned lex);
 void setnametok(celltype name, nattype tok);
 // Every word's Z token back to 0; program and tactic tokens stay.
 void clearsymtable();
+// Interns the word as the lexer does: a word without a Z token (never
+// entered, or cleared) becomes a NAME in all three lexicons.
+celltype yylookup(const zchartype *zchars);
 void p_symtable(rootops op);
 void symtableroot(rootops op);
 
@@ -123,18 +126,16 @@ Boolean isschdefdec(celltype dec);
 Boolean isschdec(celltype dec);
 
 // ---------------------------------------------------------------- services from above
-// What the library asks of the lexer (interning a word with its default
-// tokens), the typesetting (a term or predicate as text, for traces) and the
-// simplifier (a side condition, given by its predicate zed).  Each default
+// What the library asks of the typesetting (a term or predicate as text,
+// for traces) and the simplifier (a side condition, given by its predicate
+// zed).  Each default
 // stands in until its subsystem installs its own.
 struct zlibhooks {
-    celltype (*yylookup)(const zchartype *zchars);
     char *(*sputterm)(celltype term, unsigned style);   // text made with myalloc
     char *(*sputpred)(celltype pred, unsigned style);
     celltype (*etsimppred)(celltype predzed);
 };
 extern zlibhooks zl_hooks;
-celltype yylookup(const zchartype *zchars);
 char *sputterm(celltype term, unsigned style);
 char *sputpred(celltype pred, unsigned style);
 celltype etsimppred(celltype predzed);

@@ -1,7 +1,7 @@
 // The services the library takes from the subsystems above it, behind
 // zlibhooks.  The defaults stand in until those subsystems install their
-// own: interning with the lexer's default tokens, a plain print of a cell
-// for traces, and a simplifier that decides only true and false.
+// own: a plain print of a cell for traces, and a simplifier that decides
+// only true and false.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,17 +12,6 @@
 namespace tarno {
 
 namespace {
-
-// A word without a Z token becomes a NAME in all three lexicons.
-celltype lookupwithname(const zchartype *zchars) {
-    celltype word = findword(zchars);
-    if (wordtok(word, ZEDLEX) == 0) {
-        setwordtok(word, NAME, ZEDLEX);
-        setwordtok(word, NAME, FWLEX);
-        setwordtok(word, NAME, TACLEX);
-    }
-    return word;
-}
 
 // The debugging print of the cell, in storage made with myalloc.
 char *printcell(celltype x, unsigned) {
@@ -42,9 +31,8 @@ celltype undecided(celltype predzed) { return predzed_pred(predzed); }
 
 }  // namespace
 
-zlibhooks zl_hooks = {lookupwithname, printcell, printcell, undecided};
+zlibhooks zl_hooks = {printcell, printcell, undecided};
 
-celltype yylookup(const zchartype *zchars) { return zl_hooks.yylookup(zchars); }
 char *sputterm(celltype term, unsigned style) { return zl_hooks.sputterm(term, style); }
 char *sputpred(celltype pred, unsigned style) { return zl_hooks.sputpred(pred, style); }
 celltype etsimppred(celltype predzed) { return zl_hooks.etsimppred(predzed); }
