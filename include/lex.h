@@ -133,5 +133,9 @@ void yyerror(const char *key, const char *arg = nullptr);
 void syntaxerrrecovery();
 void yyclearfixs();
 void parsedefroots(rootops op);
+// The roots a lexer needs when no session registers them: the empty list,
+// the natural 0, the documents, the symbol table, the parsed paragraphs and,
+// for a collection, the lexer states.
+void lexroots(rootops op);
 
 }  // namespace tarno

@@ -210,6 +210,21 @@ TEST(Queue, TraceLines) {
     });
 }
 
+TEST(Balance, OperatorTemplatesAsOneSequence) {
+    inheap([] {
+        auto word = [](const char32_t *t) { return yylookup(reinterpret_cast<const zchartype *>(t)); };
+        auto pair = [](celltype rand, celltype w) { return mkpair(rand, w); };
+        celltype rand = mknatbox(NORMRAND);
+        // _ a↗ _ ↙b _: the script opened in one word closes in the next.
+        celltype temp = mkconslist(pair(bottom, word(U"a\u2197")),
+                                   mkconslist(pair(rand, word(U"\u2199b")), mkconslist(pair(rand, bottom), nil)));
+        checkbalancedop(mkfix(FUNCAT, 30, TRUEBOOLE, temp));
+        EXPECT_EQ(reports(), "");
+        checkbalancedop(mkfix(FUNCAT, 30, TRUEBOOLE, mkconslist(pair(bottom, word(U"a\u2198")), nil)));
+        EXPECT_EQ(reports(), "S_MISSCRIPTS");
+    });
+}
+
 TEST(Queue, FatalPaths) {
     EXPECT_EQ(zlibtest::fatalline([] { poplexstate(); }), testsupport::ejected("poplexstate failed"));
 }

@@ -8,7 +8,6 @@
 
 #include "eject.h"
 #include "lex.h"
-#include "types.h"
 
 using namespace tarno;
 
@@ -43,11 +42,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     if (argc == 2) encoding = optencoding(argv[1]);
-    nil = mkdoor(mknillist());
-    n_0 = mknatbox(0);
-    p_symtable(INIT);
-    documents = nil;
-    parsedefroots(INIT);
+    lexroots(INIT);
     pushlexstate("stdin", stdin, tok::DOCSTART);
     initst();
     size_t reports = 0;
