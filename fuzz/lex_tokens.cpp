@@ -43,9 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     size_t chars = charcount(encoding, bytes);
     FILE *fp = fmemopen(bytes.data(), bytes.size(), "r");
     if (fp == nullptr) abort();
-    formal = FALSE;
-    startinformal = FALSE;
-    indirective = FALSE;
     pushlexstate("fuzz", fp, tok::DOCSTART);
     initst();
     yylex();

@@ -53,6 +53,11 @@ struct lexstate {
     Boolean quiet = FALSE;         // reports are marked quiet
     celltype slottable = 0;        // an st cell of slot lists
     lexstate *next = nullptr;      // the state underneath
+    // The mode of the state underneath, given back when this one is popped.
+    struct {
+        Boolean indirective, formal, startinformal;
+        nattype prevtok;
+    } under = {};
 };
 
 extern lexstate *lexer;            // the top of the stack; null when empty
@@ -68,6 +73,9 @@ extern nattype prevtok;
 extern nattype badslotnum;         // the number of the next slot made for a malformed one
 extern Boolean dlopt;              // -dl: yylex writes every token it returns
 
+// A document (start token DOCSTART) begins in informal text; a phrase or a
+// file of any other start token is formal from its first character.  The
+// mode of the state underneath is kept and given back by poplexstate.
 void pushlexstate(const char *pathname, FILE *stream, nattype starttoken);
 void poplexstate();
 // Registers every stacked state's queued token values and slot table as

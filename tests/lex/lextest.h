@@ -36,10 +36,6 @@ inline void lexon(const std::string &bytes, encodingtype enc = UTF8) {
     encoding = enc;
     parsedefroots(INIT);
     yyreports.clear();
-    formal = FALSE;
-    startinformal = FALSE;
-    indirective = FALSE;
-    prevtok = tok::NL;
     pushlexstate("test", fp, tok::DOCSTART);
     initst();
     yylex();   // the start token

@@ -166,6 +166,22 @@ TEST(Queue, LookaheadAndSkipping) {
     });
 }
 
+TEST(Queue, APhraseOnTopOfADocument) {
+    inheap([] {
+        lexon("\ue005 k\u2028" + zed(" x") + "prose" + zed(" y"));
+        for (int i = 0; i < 3; i++) yylex();   // KNOB k DIREND: the document is between paragraphs
+        std::string phrase = "a\u2028b, c : T";
+        FILE *fp = fmemopen(phrase.data(), phrase.size(), "r");
+        pushlexstate("popup", fp, tok::DECLSSTART);
+        EXPECT_EQ(yylex(), tok::DECLSSTART);
+        EXPECT_EQ(tokens(), "NAME(a) NL NAME(b) DECLCOMMA NAME(c) : NAME(T)");
+        poplexstate();
+        fclose(fp);
+        EXPECT_EQ(tokens(), "ZED NAME(x) END ZED NAME(y) END");
+        EXPECT_EQ(informals(), std::vector<std::string>{"prose"});
+    });
+}
+
 TEST(Queue, ACollectionKeepsQueuedValuesAndSlots) {
     inheap([] {
         hp_hooks.flipping = [] { return TRUE; };

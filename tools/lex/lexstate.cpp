@@ -1,4 +1,5 @@
-// The stack of lexer states: pushing and popping an input, the roots that a
+// The stack of lexer states: pushing and popping an input (each with the
+// mode of the one underneath kept aside while it is read), the roots that a
 // collection must keep (every queued token's value and every slot table),
 // and the slot table of numbered slots that expand and refine paragraphs
 // share.
@@ -25,13 +26,22 @@ void pushlexstate(const char *pathname, FILE *stream, nattype starttoken) {
     s->queue.push_back({starttoken, 0});
     s->slottable = mkst();
     s->next = lexer;
+    s->under = {indirective, formal, startinformal, prevtok};
     lexer = s;
+    indirective = FALSE;
+    formal = starttoken != tok::DOCSTART;
+    startinformal = FALSE;
+    prevtok = tok::NL;
 }
 
 void poplexstate() {
     if (lexer == nullptr) eject("poplexstate failed");
     lexstate *s = lexer;
     lexer = s->next;
+    indirective = s->under.indirective;
+    formal = s->under.formal;
+    startinformal = s->under.startinformal;
+    prevtok = s->under.prevtok;
     delete s;
 }
 
