@@ -12,7 +12,8 @@ namespace tarno {
 
 namespace {
 
-// True when nothing is left of the line and the stream has ended.
+// Reads the next line, up to and including its U+2028; false when the
+// stream has ended with nothing more.
 bool refill(lexstate *s) {
     if (s->ateof) return false;
     s->line.clear();

@@ -202,6 +202,7 @@ nattype nibbletok() {
 }
 
 nattype lexahead(size_t n) {
+    TARNO_ASSERT(n >= 1);
     tqnode &t = at(n - 1);
     yylval = t.val;
     return t.tok;
