@@ -4,7 +4,8 @@
 // paragraph with a set display of 200 names, and a unit of program text;
 // at three sizes, each twice the one before (4,000 to 16,000 groups, about
 // 10 to 40 MB).  Every run lexes the whole text to its end with the lexer's
-// own UTF-8 reader, against decoding the same bytes through nextzchar alone.
+// own UTF-8 reader (after a first pass that grows the heap to the text),
+// against decoding the same bytes through nextzchar alone.
 // The table gives the lexer's rate as a ratio to decoding's and the time per
 // doubling of the document, which stays near 2 when lexing is linear.
 #include <benchmark/benchmark.h>
@@ -47,6 +48,24 @@ void collect() { lexroots(GC); }
 
 void BM_decode(benchmark::State &state) { benchdecoding::decodeutf8(state, document(static_cast<int>(state.range(0)))); }
 
+// Lexes the whole text; the number of tokens.
+size_t lexwhole(std::string &copy) {
+    FILE *fp = fmemopen(copy.data(), copy.size(), "r");
+    encoding = UTF8;
+    pushlexstate("bench", fp, tok::DOCSTART);
+    initst();
+    size_t tokens = 0;
+    while (yylex() != tok::ENDINPUT) tokens++;
+    poplexstate();
+    fclose(fp);
+    return tokens;
+}
+
+void forget() {
+    parsedefs = nil;
+    gc(collect);
+}
+
 void BM_lex(benchmark::State &state) {
     static bool started = [] {
         lexroots(INIT);
@@ -54,19 +73,14 @@ void BM_lex(benchmark::State &state) {
     }();
     (void)started;
     std::string copy = document(static_cast<int>(state.range(0)));
-    size_t tokens = 0;
+    // A first pass grows the heap to what the text needs, so that the runs
+    // time the lexing rather than the store's growth.
+    size_t tokens = lexwhole(copy);
+    forget();
     for (auto _ : state) {
-        FILE *fp = fmemopen(copy.data(), copy.size(), "r");
-        encoding = UTF8;
-        pushlexstate("bench", fp, tok::DOCSTART);
-        initst();
-        tokens = 0;
-        while (yylex() != tok::ENDINPUT) tokens++;
-        poplexstate();
-        fclose(fp);
+        benchmark::DoNotOptimize(lexwhole(copy));
         state.PauseTiming();
-        parsedefs = nil;
-        gc(collect);
+        forget();
         state.ResumeTiming();
     }
     state.counters["tokens"] = static_cast<double>(tokens);
@@ -76,17 +90,19 @@ void BM_lex(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(BM_decode)->Arg(8000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_lex)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lex)->Arg(4000)->Arg(8000)->Arg(16000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchratio::keeper k;
     benchmark::RunSpecifiedBenchmarks(&k);
     printf("\nThe lexer against decoding the same %zu bytes alone:\n", document(8000).size());
-    benchratio::ratio("lexing rate / decoding rate", benchratio::speed(k, "BM_lex/8000", "BM_decode/8000"));
+    // The runs of a fixed count carry it in their names.
+    auto lex = [](int groups) { return "BM_lex/" + std::to_string(groups) + "/iterations:3"; };
+    benchratio::ratio("lexing rate / decoding rate", benchratio::speed(k, lex(8000), "BM_decode/8000"));
     printf("\nTime per doubling of the document:\n");
-    benchratio::ratio("lex 8000 / 4000 groups", benchratio::growth(k, "BM_lex/8000", "BM_lex/4000"), "<= 2.2x");
-    benchratio::ratio("lex 16000 / 8000 groups", benchratio::growth(k, "BM_lex/16000", "BM_lex/8000"), "<= 2.2x");
+    benchratio::ratio("lex 8000 / 4000 groups", benchratio::growth(k, lex(8000), lex(4000)), "<= 2.2x");
+    benchratio::ratio("lex 16000 / 8000 groups", benchratio::growth(k, lex(16000), lex(8000)), "<= 2.2x");
     benchmark::Shutdown();
     return 0;
 }

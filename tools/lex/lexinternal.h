@@ -20,6 +20,13 @@ void spewup(zchartype c);
 // mark for the newline's token.
 bool takedirectiveend();
 
+// ---------------------------------------------------------------- character classes
+// A Z letter or Z digit; a Z decimal digit; a symbol (never U+0000, which a
+// Z string cannot hold).  None holds for the end of input.
+bool lexalnum(zchartype c);
+bool lexdecimal(zchartype c);
+bool lexsymbol(zchartype c);
+
 // ---------------------------------------------------------------- tokens
 // Lexes one token of the language in force; a word is its name, not yet
 // replaced by the word's token.

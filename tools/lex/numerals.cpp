@@ -13,7 +13,7 @@ namespace {
 // Decimal digits, each stored as the ASCII digit of its value.
 bool lexdigits(std::vector<zchartype> &text) {
     bool any = false;
-    while (iszdecimal(nibble())) {
+    while (lexdecimal(nibble())) {
         text.push_back(static_cast<zchartype>('0' + (zdigitvalue(nibble())[0] - '0')));
         gobble();
         any = true;
@@ -29,7 +29,7 @@ tqnode lexuniv() {
     lexdigits(text);
     if (nibble() == '.') {
         gobble();
-        if (iszdecimal(nibble())) {
+        if (lexdecimal(nibble())) {
             text.push_back('.');
             lexdigits(text);
         } else {
@@ -66,7 +66,7 @@ int digitof(zchartype c, nattype base) {
     if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
     if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
     // Another decimal digit of the installation's table.
-    if (iszdecimal(c)) return zdigitvalue(c)[0] - '0';
+    if (lexdecimal(c)) return zdigitvalue(c)[0] - '0';
     return -1;
 }
 

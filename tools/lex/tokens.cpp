@@ -58,8 +58,8 @@ tqnode lextok() {
         while (nibble() == ' ') gobble();
         zchartype c = nibble();
         if (c == ZEOF) return {tok::ENDINPUT, 0};
-        if (iszdecimal(c)) return s->language == FWLEX ? alexnum() : lexuniv();
-        if (iszletter(c) || iszdigit(c)) return lexdecorword();
+        if (lexdecimal(c)) return s->language == FWLEX ? alexnum() : lexuniv();
+        if (lexalnum(c)) return lexdecorword();
         if (nattype d = directivetoken(c)) return simple(d);
         switch (c) {
         case zc::LINESEP: {

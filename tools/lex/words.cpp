@@ -20,14 +20,10 @@ const zchartype *fitzstring(std::vector<zchartype> &text) {
 
 namespace {
 
-bool isalnum(zchartype c) { return iszletter(c) || iszdigit(c); }
-// The character U+0000 ends every run: a Z string cannot hold it.
-bool issymbolchar(zchartype c) { return c != 0 && iszsymbol(c); }
-
 void lexalphastr() {
     lexstate *s = lexer;
     bool upper = s->language == FWLEX;
-    for (zchartype c = nibble(); isalnum(c); c = nibble()) {
+    for (zchartype c = nibble(); lexalnum(c); c = nibble()) {
         if (upper && c >= 'a' && c <= 'z') c -= 'a' - 'A';
         s->yytext.push_back(c);
         gobble();
@@ -35,7 +31,7 @@ void lexalphastr() {
 }
 
 void lexsymbolstr() {
-    while (issymbolchar(nibble())) swallow();
+    while (lexsymbol(nibble())) swallow();
 }
 
 // The value of a decimal digit.
@@ -58,7 +54,7 @@ celltype lexstroke() {
     case '\'': return mknextdecor();
     case zc::SUBOPEN: {
         zchartype d = nibble();
-        if (!iszdecimal(d)) {
+        if (!lexdecimal(d)) {
             spewup(zc::SUBOPEN);
             return 0;
         }
@@ -87,10 +83,10 @@ tqnode lexdecorword() {
         if (c == '_' || isscriptarrow(c)) {
             swallow();
             joined = true;
-        } else if (joined && isalnum(c)) {
+        } else if (joined && lexalnum(c)) {
             lexalphastr();
             joined = false;
-        } else if (joined && issymbolchar(c)) {
+        } else if (joined && lexsymbol(c)) {
             lexsymbolstr();
             joined = false;
         } else {
@@ -107,7 +103,7 @@ tqnode lexdecorword() {
         strokes = true;
     }
     size_t n = text.size();
-    if (!strokes && n > 2 && text[n - 3] == zc::SUBOPEN && iszdecimal(text[n - 2]) &&
+    if (!strokes && n > 2 && text[n - 3] == zc::SUBOPEN && lexdecimal(text[n - 2]) &&
         text[n - 1] == zc::SUBCLOSE) {
         decors = mkconslist(mknatdecor(digitvalue(text[n - 2])), nil);
         text.resize(n - 3);
