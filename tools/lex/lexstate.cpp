@@ -51,8 +51,6 @@ void gclexstate() {
             if (t.val != 0) collroot2(&t.val);
         collroot2(&s->slottable);
     }
-    // The value last handed to the parser may still be read by it.
-    if (yylval != 0) collroot2(&yylval);
 }
 
 celltype findslot(celltype numbox) {
