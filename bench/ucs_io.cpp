@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ucs.h"
+#include "decoding.h"
 #include "ratio.h"
 
 using namespace tarno;
@@ -62,18 +63,7 @@ void BM_byteloop_read(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_decode_utf8(benchmark::State &state) {
-    std::string copy = ztext();
-    for (auto _ : state) {
-        FILE *fp = fmemopen(copy.data(), copy.size(), "r");
-        UFILE in = {fp, UTF8};
-        zchartype sum = 0;
-        for (zchartype c; (c = nextzchar(&in)) != ZEOF;) sum += c;
-        benchmark::DoNotOptimize(sum);
-        fclose(fp);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * copy.size()));
-}
+void BM_decode_utf8(benchmark::State &state) { benchdecoding::decodeutf8(state, ztext()); }
 
 void BM_byteloop_write(benchmark::State &state) {
     const std::string &text = ztext();

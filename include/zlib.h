@@ -4,9 +4,9 @@
 // abbreviations and fresh generic instances, the lookups of sections,
 // templates, rules and tactics by name, the default paths of files kept
 // beside a section, and the small tests of templates, reports, literals and
-// schema definitions.  The services this library takes from the lexer, the
-// typesetting and the simplifier reach it through zlibhooks, whose defaults
-// stand in until those subsystems exist.
+// schema definitions.  The services this library takes from the typesetting
+// and the simplifier reach it through zlibhooks, whose defaults stand in
+// until those subsystems exist.
 #pragma once
 
 #include <csignal>
@@ -37,6 +37,9 @@ nattype nametok(celltype name, unsigned lex);
 void setnametok(celltype name, nattype tok);
 // Every word's Z token back to 0; program and tactic tokens stay.
 void clearsymtable();
+// Interns the word as the lexer does: a word without a Z token (never
+// entered, or cleared) becomes a NAME in all three lexicons.
+celltype yylookup(const zchartype *zchars);
 void p_symtable(rootops op);
 void symtableroot(rootops op);
 
@@ -232,13 +235,11 @@ Boolean isschdefdec(celltype dec);
 Boolean isschdec(celltype dec);
 
 // ---------------------------------------------------------------- services from above
-// What the library asks of the lexer (interning a word with its default
-// tokens), the typesetting (a term or predicate as text, for traces), the
-// simplifier (a side condition, given by its predicate zed) and its own
-// copying and carrier parts.  Each default stands in until the real one is
-// installed.
+// What the library asks of the typesetting (a term or predicate as text,
+// for traces), the simplifier (a side condition, given by its predicate zed)
+// and its own copying and carrier parts.  Each default stands in until the
+// real one is installed.
 struct zlibhooks {
-    celltype (*yylookup)(const zchartype *zchars);
     char *(*sputterm)(celltype term, unsigned style);   // text made with myalloc
     char *(*sputpred)(celltype pred, unsigned style);
     celltype (*etsimppred)(celltype predzed);
@@ -248,7 +249,6 @@ struct zlibhooks {
     celltype (*cpname)(celltype name);
 };
 extern zlibhooks zl_hooks;
-celltype yylookup(const zchartype *zchars);
 char *sputterm(celltype term, unsigned style);
 char *sputpred(celltype pred, unsigned style);
 celltype etsimppred(celltype predzed);

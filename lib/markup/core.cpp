@@ -565,12 +565,6 @@ void markupcore::lexmuddir() {
     lasttoken = savedlast;
 }
 
-bool isopener(zchartype c) {
-    return c == zc::ZEDBOX || c == zc::AXBOX || c == zc::SCHBOX || c == zc::THM ||
-           c == zc::NAMEDTHM || c == zc::EXPAND || c == zc::REFINE || c == zc::UNIT ||
-           c == zc::TACTIC;
-}
-
 // Looks at the characters from position `at` of the character queue for
 // "section NAME [parents P, Q ...]" without consuming them; when they are a
 // header, opens a key scope for the section.  True when they were.

@@ -18,6 +18,7 @@
 #include "misc.h"
 #include "ring.h"
 #include "ucs.h"
+#include "ztext.h"
 
 namespace tarno {
 
@@ -25,25 +26,6 @@ namespace tarno {
 enum lextype { n_zedlex = 0, n_fwlex = 1, n_taclex = 2 };
 
 typedef std::u32string zstring;
-
-// Structural and directive characters of Unicode Z text.
-namespace zc {
-constexpr zchartype LINESEP = 0x2028, PARASEP = 0x2029;
-constexpr zchartype ZEDBOX = 0x2500, AXBOX = 0x2577, SCHBOX = 0x250C, GENMARK = 0x2550;
-constexpr zchartype SUPOPEN = 0x2197, SUPCLOSE = 0x2199, SUBOPEN = 0x2198, SUBCLOSE = 0x2196;
-constexpr zchartype THM = 0xE01D, NAMEDTHM = 0xE01F, TURNSTILE = 0x22A2;
-constexpr zchartype EXPAND = 0xE019, REFINE = 0xE01A, UNIT = 0xE01B, TACTIC = 0xE01C;
-constexpr zchartype WEB = 0xE017, BAR = 0xE018, LATEXCMD = 0xE021;
-constexpr zchartype ABBREV = 0xE001, FILEDIR = 0xE002, INDEXDIR = 0xE003, JUMP = 0xE004,
-                    KNOB = 0xE005, LINEDIR = 0xE006, QUIET = 0xE008, RECKLESS = 0xE009,
-                    ROOTPATH = 0xE00A, TAME = 0xE00B;
-constexpr zchartype ACHAR = 0xE00C, TCHAR = 0xE00D, ZCHAR = 0xE00E, AWORD = 0xE00F,
-                    TWORD = 0xE010, ZWORD = 0xE011, AOPCHAR = 0xE012, TOPCHAR = 0xE013,
-                    AOPWORD = 0xE015, TOPWORD = 0xE016, ZPRECHAR = 0xE02B, ZINCHAR = 0xE02C,
-                    ZPOSTCHAR = 0xE02D, ZPREWORD = 0xE02E, ZINWORD = 0xE02F, ZPOSTWORD = 0xE030,
-                    MUD = 0xE04F;
-constexpr zchartype MINUS = 0x2212, SPOT = 0x2981, DELTA = 0x0394, XI = 0x039E;
-}  // namespace zc
 
 // A run that must stop with an exit status (a user error); the entry point
 // catches it.
@@ -352,7 +334,6 @@ std::string zstr2bytes(const zstring &s);   // UTF-8
 bool ishex(zchartype c);
 int hexvalue(zchartype c);
 // The characters that begin a formal paragraph.
-bool isopener(zchartype c);
 
 std::unique_ptr<markupcore> makelatexconverter(FILE *err);
 std::unique_ptr<markupcore> maketroffconverter(FILE *err);

@@ -133,6 +133,16 @@ void clearsymtable() {
             setwordtok(conslist_head(l), 0, ZEDLEX);
 }
 
+celltype yylookup(const zchartype *zchars) {
+    celltype word = findword(zchars);
+    if (wordtok(word, ZEDLEX) == 0) {
+        setwordtok(word, NAME, ZEDLEX);
+        setwordtok(word, NAME, FWLEX);
+        setwordtok(word, NAME, TACLEX);
+    }
+    return word;
+}
+
 void p_symtable(rootops op) {
     if (op == INIT) symtable = mkst();
     else rootop(op, &symtable);

@@ -1,9 +1,8 @@
 // The services the library takes from the subsystems above it, and from
 // its own parts still to come, behind zlibhooks.  The defaults stand in
-// until the real ones are installed: interning with the lexer's default
-// tokens, a plain print of a cell for traces, a simplifier that decides only
-// true and false, a carrier term that only carries its type, and a copy of
-// a name's word and decorations.
+// until the real ones are installed: a plain print of a cell for traces, a
+// simplifier that decides only true and false, a carrier term that only
+// carries its type, and a copy of a name's word and decorations.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,17 +13,6 @@
 namespace tarno {
 
 namespace {
-
-// A word without a Z token becomes a NAME in all three lexicons.
-celltype lookupwithname(const zchartype *zchars) {
-    celltype word = findword(zchars);
-    if (wordtok(word, ZEDLEX) == 0) {
-        setwordtok(word, NAME, ZEDLEX);
-        setwordtok(word, NAME, FWLEX);
-        setwordtok(word, NAME, TACLEX);
-    }
-    return word;
-}
 
 // The debugging print of the cell, in storage made with myalloc.
 char *printcell(celltype x, unsigned) {
@@ -70,9 +58,8 @@ celltype copyname(celltype name) {
 
 }  // namespace
 
-zlibhooks zl_hooks = {lookupwithname, printcell, printcell, undecided, carrierholder, copyname};
+zlibhooks zl_hooks = {printcell, printcell, undecided, carrierholder, copyname};
 
-celltype yylookup(const zchartype *zchars) { return zl_hooks.yylookup(zchars); }
 char *sputterm(celltype term, unsigned style) { return zl_hooks.sputterm(term, style); }
 char *sputpred(celltype pred, unsigned style) { return zl_hooks.sputpred(pred, style); }
 celltype etsimppred(celltype predzed) { return zl_hooks.etsimppred(predzed); }

@@ -6,6 +6,7 @@
 
 #include "eject.h"
 #include "optable.h"
+#include "ztext.h"
 
 namespace tarno {
 
@@ -14,12 +15,12 @@ void (*lexfatalhook)(const char *reason) = nullptr;
 
 namespace {
 
-constexpr zchartype LINESEP = 0x2028;
-constexpr zchartype PARASEP = 0x2029;
-constexpr zchartype ZEDBOX = 0x2500;
-constexpr zchartype SCHEMABOX = 0x250C;
-constexpr zchartype AXBOX = 0x2577;
-constexpr zchartype GENMARK = 0x2550;
+using zc::AXBOX;
+using zc::GENMARK;
+using zc::LINESEP;
+using zc::PARASEP;
+using zc::ZEDBOX;
+constexpr zchartype SCHEMABOX = zc::SCHBOX;
 
 // One character of the look-ahead and the byte offset of the input before it.
 struct pending {
@@ -146,16 +147,16 @@ void eatline() {
 // ---------------------------------------------------------------- tokens
 
 Boolean isjoiner(zchartype c) {
-    return c == '_' || c == 0x2196 || c == 0x2197 || c == 0x2198 || c == 0x2199;
+    return c == '_' || (c >= zc::SUBCLOSE && c <= zc::SUPCLOSE);
 }
 
 Boolean isonechar(zchartype c) {
     switch (c) {
     case LINESEP: case PARASEP: case '(': case ')': case '[': case ']': case '{': case '}':
-    case 0x27EA: case 0x27EB: case 0x2989: case 0x298A: case 0xE01C:
+    case zc::LDATA: case zc::RDATA: case zc::LBIND: case zc::RBIND: case zc::TACTIC:
         return TRUE;
     default:
-        return (c >= 0xE001 && c <= 0xE00B) || (c >= 0xE019 && c <= 0xE01B);
+        return isfinisheddirective(c) || (c >= zc::EXPAND && c <= zc::UNIT);
     }
 }
 
@@ -497,34 +498,34 @@ std::vector<paratype> readparas() {
             informalstart = curoffset();
             break;
         }
-        case 0xE001: case 0xE003: case 0xE004: case 0xE005: case 0xE00B:
+        case zc::ABBREV: case zc::INDEXDIR: case zc::JUMP: case zc::KNOB: case zc::TAME:
             informal(start);
             gobble();
             eatline();
             paras.push_back(makepara(n_directivepara, start, curoffset() - start));
             informalstart = curoffset();
             break;
-        case 0xE002:
+        case zc::FILEDIR:
             informal(start);
             rs.filename = directivetext();
             informalstart = curoffset();
             break;
-        case 0xE00A:
+        case zc::ROOTPATH:
             informal(start);
             rs.doc->rootpath = directivetext();
             informalstart = curoffset();
             break;
-        case 0xE006:
+        case zc::LINEDIR:
             informal(start);
             linedirective();
             informalstart = curoffset();
             break;
-        case 0xE008:
+        case zc::QUIET:
             informal(start);
             modedirective(rs.quiet, "quiet");
             informalstart = curoffset();
             break;
-        case 0xE009:
+        case zc::RECKLESS:
             informal(start);
             modedirective(rs.reckless, "reckless");
             informalstart = curoffset();

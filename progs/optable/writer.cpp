@@ -4,12 +4,13 @@
 // restate the modes, the file name and the line number in force for it.
 #include "eject.h"
 #include "optable.h"
+#include "ztext.h"
 
 namespace tarno {
 
 namespace {
 
-constexpr zchartype LINESEP = 0x2028;
+using zc::LINESEP;
 
 struct writerstate {
     UFILE out = {nullptr, UNKNOWN};
@@ -81,15 +82,15 @@ void copybody(FILE *in, const parastruct &p) {
 
 void printpara(FILE *in, const parastruct &p) {
     if (p.quiet != ws.quiet) {
-        printdirective(0xE008, mkzword(p.quiet ? "1" : "0"));
+        printdirective(zc::QUIET, mkzword(p.quiet ? "1" : "0"));
         ws.quiet = p.quiet;
     }
     if (p.reckless != ws.reckless) {
-        printdirective(0xE009, mkzword(p.reckless ? "1" : "0"));
+        printdirective(zc::RECKLESS, mkzword(p.reckless ? "1" : "0"));
         ws.reckless = p.reckless;
     }
-    if (p.cons == n_sectheadpara) printdirective(0xE002, p.sectheadpara->filename);
-    printzchar(&ws.out, 0xE006);
+    if (p.cons == n_sectheadpara) printdirective(zc::FILEDIR, p.sectheadpara->filename);
+    printzchar(&ws.out, zc::LINEDIR);
     printznum(p.lineno);
     printzchar(&ws.out, LINESEP);
     copybody(in, p);
@@ -101,7 +102,7 @@ void printparas(FILE *in, const std::vector<paratype> &paras) {
 
 void printopers(const std::vector<operstruct> &opers) {
     for (const operstruct &op : opers) {
-        printzchar(&ws.out, 0xE007);
+        printzchar(&ws.out, zc::OPERATOR);
         printzword(op.word);
         printzchar(&ws.out, ' ');
         printzword(mkzword(op.tok.c_str()));
@@ -117,7 +118,7 @@ void printopers(const std::vector<operstruct> &opers) {
 void printsectsto(FILE *out, FILE *copy, const document &doc, encodingtype encoding) {
     ws = writerstate();
     ws.out = {out, encoding};
-    printdirective(0xE00A, doc.rootpath);
+    printdirective(zc::ROOTPATH, doc.rootpath);
     FILE *in = copy;
     for (const auto &s : doc.sects) {
         if (in == nullptr) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "uniroff.h"
+#include "ztext.h"
 
 namespace tarno {
 
@@ -12,14 +13,6 @@ Boolean hasentry(u2smappingtype *map, zchartype c) {
     for (u2smap *e = map->map[c & 0x7F]; e != nullptr; e = e->next)
         if (e->zc == c) return TRUE;
     return FALSE;
-}
-
-// The characters that begin a formal paragraph: the zed, axiomatic and
-// schema boxes, the conjectures (unnamed and named), the expand, refine and
-// unit paragraphs of the program language, and the tactic paragraph.
-Boolean isopener(zchartype c) {
-    return c == 0x2500 || c == 0x250C || c == 0x2577 || c == 0xE01D || c == 0xE01F ||
-           (c >= 0xE019 && c <= 0xE01C);
 }
 
 // Who began the output line the filter is at the start of, if any.
@@ -53,8 +46,8 @@ Boolean isshortrequest(const char *text) {
 // line of its own whatever follows it.
 u2smappingtype *loaduniroffmap() {
     u2smappingtype *map = cachemap(uniroffmap, "\\|\\|\\|", "\n", unknowntroff);
-    if (!hasentry(map, 0x2028)) mkmap(map, 0x2028, "\n");
-    if (!hasentry(map, 0x2029)) mkmap(map, 0x2029, "\\c\n.fi\n");
+    if (!hasentry(map, zc::LINESEP)) mkmap(map, zc::LINESEP, "\n");
+    if (!hasentry(map, zc::PARASEP)) mkmap(map, zc::PARASEP, "\\c\n.fi\n");
     return map;
 }
 
@@ -70,7 +63,7 @@ void filter(UFILE *in, FILE *out, u2smappingtype *map) {
             fputs(".nf\n", out);
             atcol1 = TRUE;
             at = OTHER;
-        } else if (c == 0x2029) {
+        } else if (c == zc::PARASEP) {
             mode = FALSE;
         }
         char raw[2] = {static_cast<char>(c), '\0'};
@@ -93,7 +86,7 @@ void filter(UFILE *in, FILE *out, u2smappingtype *map) {
         if (n > 0 && text[n - 1] != '\n')
             at = MIDLINE;
         else if (n > 0)
-            at = !mode && (c == '\n' || c == 0x2028) ? SOURCE : OTHER;
+            at = !mode && (c == '\n' || c == zc::LINESEP) ? SOURCE : OTHER;
     }
 }
 

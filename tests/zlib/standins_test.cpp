@@ -1,5 +1,5 @@
-// The stand-ins for the services of the lexer, the typesetting and the
-// simplifier, and the tests' table-driven simplifier.
+// The stand-ins for the services of the typesetting and the simplifier, and
+// the tests' table-driven simplifier.
 #include <gtest/gtest.h>
 
 #include "zlibtest.h"
@@ -10,23 +10,6 @@ using namespace zlibtest;
 using namespace zsupport;
 
 namespace {
-
-TEST(StandIns, LookupGivesNewWordsTheNameToken) {
-    inheap([] {
-        celltype w = findword(Z(U"kept"));
-        setwordtok(w, 330, ZEDLEX);
-        setwordtok(w, 331, TACLEX);
-        EXPECT_EQ(yylookup(Z(U"kept")), w);
-        EXPECT_EQ(wordtok(w, ZEDLEX), 330u);   // a word with a Z token keeps all its tokens
-        EXPECT_EQ(wordtok(w, TACLEX), 331u);
-        clearsymtable();
-        yylookup(Z(U"kept"));
-        for (unsigned lex : {ZEDLEX, FWLEX, TACLEX}) EXPECT_EQ(wordtok(w, lex), NAME);
-        celltype fresh = yylookup(Z(U"fresh"));
-        EXPECT_EQ(fresh, findword(Z(U"fresh")));
-        for (unsigned lex : {ZEDLEX, FWLEX, TACLEX}) EXPECT_EQ(wordtok(fresh, lex), NAME);
-    });
-}
 
 TEST(StandIns, PrintsAndSimplifier) {
     inheap([] {

@@ -105,4 +105,21 @@ TEST(MachineState, TheTraceLineAndTheStates) {
     EXPECT_EQ(testsupport::firstline(bad.err), testsupport::ejected("Bad state in showstate"));
 }
 
+TEST(Words, LookupGivesNewWordsTheNameToken) {
+    inheap([] {
+        celltype w = findword(Z(U"kept"));
+        setwordtok(w, 330, ZEDLEX);
+        setwordtok(w, 331, TACLEX);
+        EXPECT_EQ(yylookup(Z(U"kept")), w);
+        EXPECT_EQ(wordtok(w, ZEDLEX), 330u);   // a word with a Z token keeps all its tokens
+        EXPECT_EQ(wordtok(w, TACLEX), 331u);
+        clearsymtable();
+        yylookup(Z(U"kept"));
+        for (unsigned lex : {ZEDLEX, FWLEX, TACLEX}) EXPECT_EQ(wordtok(w, lex), NAME);
+        celltype fresh = yylookup(Z(U"fresh"));
+        EXPECT_EQ(fresh, findword(Z(U"fresh")));
+        for (unsigned lex : {ZEDLEX, FWLEX, TACLEX}) EXPECT_EQ(wordtok(fresh, lex), NAME);
+    });
+}
+
 }  // namespace

@@ -1,0 +1,4 @@
+%token NAME 268
+%token UNKNOWN 300
+%token DEFEQ
+%%

@@ -1,0 +1,164 @@
+// Words and strokes: runs of letters and digits or of symbols joined by '_'
+// or the script arrows, the strokes after them, the numbered stroke that a
+// word written x↘2↖ ends with, and the balance of the script arrows in a
+// word or in the words of an operator template.  Words are interned in the
+// symbol table; texts too long for a heap string are cut to its limit with a
+// report.
+#include "eject.h"
+#include "lexinternal.h"
+
+namespace tarno {
+
+const zchartype *fitzstring(std::vector<zchartype> &text) {
+    if (text.size() > MAXZSTRING) {
+        yyerror("S_TOOLONG");
+        text.resize(MAXZSTRING);
+    }
+    text.push_back(0);
+    return text.data();
+}
+
+namespace {
+
+void lexalphastr() {
+    lexstate *s = lexer;
+    bool upper = s->language == FWLEX;
+    for (zchartype c = nibble(); lexalnum(c); c = nibble()) {
+        if (upper && c >= 'a' && c <= 'z') c -= 'a' - 'A';
+        s->yytext.push_back(c);
+        gobble();
+    }
+}
+
+void lexsymbolstr() {
+    while (lexsymbol(nibble())) swallow();
+}
+
+// The value of a decimal digit.
+nattype digitvalue(zchartype c) { return static_cast<nattype>(zdigitvalue(c)[0] - '0'); }
+
+bool takesstroke(zchartype c) {
+    if (c == '?' || c == zc::SUBOPEN) return true;
+    // In the program language '!' and the quote are tokens of their own.
+    return lexer->language != FWLEX && (c == '!' || c == '\'');
+}
+
+// One stroke, or 0 when U+2198 does not begin a numbered stroke (the
+// characters read are pushed back).
+celltype lexstroke() {
+    zchartype c = nibble();
+    gobble();
+    switch (c) {
+    case '?': return mkindecor();
+    case '!': return mkoutdecor();
+    case '\'': return mknextdecor();
+    case zc::SUBOPEN: {
+        zchartype d = nibble();
+        if (!lexdecimal(d)) {
+            spewup(zc::SUBOPEN);
+            return 0;
+        }
+        gobble();
+        if (nibble() != zc::SUBCLOSE) {
+            spewup(d);
+            spewup(zc::SUBOPEN);
+            return 0;
+        }
+        gobble();
+        return mknatdecor(digitvalue(d));
+    }
+    default:
+        eject("Unexpected character in lexstroke");
+    }
+}
+
+}  // namespace
+
+tqnode lexdecorword() {
+    lexstate *s = lexer;
+    std::vector<zchartype> &text = s->yytext;
+    bool joined = true;   // a part may follow
+    for (;;) {
+        zchartype c = nibble();
+        if (c == '_' || isscriptarrow(c)) {
+            swallow();
+            joined = true;
+        } else if (joined && lexalnum(c)) {
+            lexalphastr();
+            joined = false;
+        } else if (joined && lexsymbol(c)) {
+            lexsymbolstr();
+            joined = false;
+        } else {
+            break;
+        }
+    }
+    if (text.empty()) return {0, 0};
+    celltype decors = nil;
+    bool strokes = false;
+    while (takesstroke(nibble())) {
+        celltype d = lexstroke();
+        if (d == 0) break;
+        decors = mkconslist(d, decors);
+        strokes = true;
+    }
+    size_t n = text.size();
+    if (!strokes && n > 2 && text[n - 3] == zc::SUBOPEN && lexdecimal(text[n - 2]) &&
+        text[n - 1] == zc::SUBCLOSE) {
+        decors = mkconslist(mknatdecor(digitvalue(text[n - 2])), nil);
+        text.resize(n - 3);
+        if (text.empty()) return {tok::STROKE, conslist_head(decors)};
+    }
+    celltype name = mklitname(yylookup(fitzstring(text)), decors);
+    text.pop_back();
+    return {tok::WORD, name};
+}
+
+// ---------------------------------------------------------------- script balance
+namespace {
+
+struct balance {
+    std::vector<zchartype> stack;
+    void take(zchartype c) {
+        if (c == zc::SUPOPEN || c == zc::SUBOPEN) {
+            stack.push_back(c);
+        } else if (c == zc::SUPCLOSE) {
+            close(zc::SUPOPEN, "S_UNSWARROW", "S_MISSWARROW");
+        } else if (c == zc::SUBCLOSE) {
+            close(zc::SUBOPEN, "S_UNNWARROW", "S_MISNWARROW");
+        }
+    }
+    void close(zchartype open, const char *unopened, const char *mismatched) {
+        if (stack.empty()) {
+            yyerror(unopened);
+            return;
+        }
+        if (stack.back() != open) yyerror(mismatched);
+        stack.pop_back();
+    }
+    void takeword(celltype word) {
+        for (const zchartype *z = wsymtext(word_wsym(word)); *z != 0; z++) take(*z);
+    }
+    void end() {
+        if (!stack.empty()) yyerror("S_MISSCRIPTS");
+    }
+};
+
+}  // namespace
+
+void checkbalancedname(celltype name) {
+    balance b;
+    b.takeword(litname_word(name));
+    b.end();
+}
+
+void checkbalancedop(celltype fix) {
+    balance b;
+    for (celltype l = fix_temp(fix); l != nil; l = conslist_tail(l)) {
+        celltype word = pair_right(conslist_head(l));
+        if (word != bottom) b.takeword(word);
+    }
+    b.end();
+}
+
+}  // namespace tarno
