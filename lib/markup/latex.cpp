@@ -2,6 +2,7 @@
 // "%%" directive lines, tokens, commands and their keys, scripts and box
 // names, and the final filter.
 #include <cstring>
+#include <string_view>
 
 #include "core.h"
 #include "eject.h"
@@ -26,7 +27,7 @@ struct latexinx : inx {
 };
 
 struct environment {
-    const char *name;
+    std::string_view name;
     zchartype opener[2];
     lextype language;
 };
@@ -40,7 +41,7 @@ const environment environments[] = {
     {"tactic", {zc::TACTIC, 0}, n_taclex},
 };
 
-const environment *findenvironment(const std::string &name) {
+const environment *findenvironment(std::string_view name) {
     for (const auto &e : environments)
         if (name == e.name) return &e;
     return nullptr;
@@ -85,7 +86,7 @@ size_t findformal(const std::string &line, size_t from) {
         if (k >= line.size() || line[k] != '{') continue;
         size_t close = line.find('}', k);
         if (close == std::string::npos) continue;
-        if (findenvironment(line.substr(k + 1, close - k - 1)) != nullptr) return j;
+        if (findenvironment(std::string_view(line).substr(k + 1, close - k - 1)) != nullptr) return j;
     }
     return std::string::npos;
 }
