@@ -20,7 +20,14 @@ bool isalnumbyte(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool issymbolbyte(int c) { return c > 0 && strchr("#$%&*+,-./:;<=>\\|~@`", c) != nullptr; }
+const struct symboltable {
+    bool symbol[256];
+    symboltable() : symbol() {
+        for (const char *p = "#$%&*+,-./:;<=>\\|~@`"; *p != '\0'; p++) symbol[static_cast<unsigned char>(*p)] = true;
+    }
+} symbolbytes;
+
+bool issymbolbyte(int c) { return c > 0 && c < 256 && symbolbytes.symbol[c]; }
 
 // .Z followed by one of these letters, or .A or .T followed by o or w.
 bool isrequestline(const std::string &l) {
@@ -69,7 +76,21 @@ private:
     zchartype troff2ucs(int a, int b);
     bool fastpath(UFILE *out);
     bool fastword(const std::string &l, size_t &p);
-    bool fastdrain(std::string &o);
+    bool fastdrain();
+    void fastemit(zchartype c) {
+        if (fastfilling)
+            zqs.push_back(zq{c, true});
+        else
+            pututf8(fastout, c);
+    }
+    size_t fastmark() const { return fastfilling ? zqs.size() : fastout.size(); }
+    void fastcut(size_t n) {
+        if (!fastfilling) {
+            fastout.resize(n);
+            return;
+        }
+        while (zqs.size() > n) zqs.pop_back("zq empty in fastcut");
+    }
     void opener(zchartype c, lextype language);
     void directive(zchartype c);
 
@@ -79,6 +100,9 @@ private:
     std::string streamchunk;   // a piece of a long informal line
     std::vector<zchartype> fasttokens;   // tokens of the fast path not yet written
     size_t fastfront = 0;
+    // The fast path fills the character queue in place of writing: while the
+    // final filter looks through a paragraph for a turnstile.
+    bool fastfilling = false, inturnstilescan = false;
     std::string fastword_;
     // The string literals, tracked separately by the character stage and by
     // the final filter.
@@ -114,7 +138,9 @@ int troffconverter::readch() {
 // first bytes are kept, to tell a request line; the rest streams through,
 // however long the line.
 bool troffconverter::passthrough(UFILE *out) {
-    if (fastpath(out)) return true;
+    if ((out->encoding == UTF8 || out->encoding == UNKNOWN) && zqs.empty() && !filterstrings.instring &&
+        !filterstrings.escaped && fastpath(out))
+        return true;
     in *i = top();
     if (instk.size() != 1 || !tqs.empty() || !zqs.empty() || i->formal || i->yychar != -2 ||
         i->fp == nullptr || (i->haveline && i->buffc < i->buff.size()))
@@ -446,22 +472,23 @@ bool troffconverter::fastkeychar(zchartype c) const {
 // request line, a string, a comment, a byte reported as bad, a key whose
 // characters a stage treats, the word that changes the language) stops the
 // path before the token that holds it, for the stages to take; so does a
-// script mark whose token is not on its line.
+// script mark whose token is not on its line.  With no output given, the
+// characters go to the end of the character queue instead, for the final
+// filter (which must then have its string state in order).
 bool troffconverter::fastpath(UFILE *out) {
     in *i = top();
     troffinx *x = X();
-    if (instk.size() != 1 || !tqs.empty() || !zqs.empty() || !i->haveline || !i->formal || i->indirective ||
-        intamedirective || x->lhsnext || i->language != n_zedlex || scriptstrings.instring ||
-        scriptstrings.escaped || filterstrings.instring || filterstrings.escaped ||
-        (out->encoding != UTF8 && out->encoding != UNKNOWN) || !unreadpending())
+    if (instk.size() != 1 || !tqs.empty() || !i->haveline || !i->formal || i->indirective || intamedirective ||
+        x->lhsnext || i->language != n_zedlex || scriptstrings.instring || scriptstrings.escaped ||
+        !unreadpending())
         return false;
-    std::string &o = fastout;
-    o.clear();
+    fastfilling = out == nullptr;
+    fastout.clear();
     fasttokens.clear();
     fastfront = 0;
     bool moved = false;
     // The last point at which every token made was written.
-    size_t donepos = i->buffc, doneout = 0;
+    size_t donepos = i->buffc, doneout = fastmark();
     zchartype donelast = lasttoken;
     for (;;) {
         if (i->buffc >= i->buff.size()) {
@@ -513,10 +540,7 @@ bool troffconverter::fastpath(UFILE *out) {
                 ok = blank || n == nullptr || n->empty() || (*n)[0] != '.';
                 if (!ok) break;
             }
-            if (blank)
-                o += ' ';
-            else
-                pututf8(o, zc::LINESEP);
+            fastemit(blank ? ' ' : zc::LINESEP);
             x->afteropener = false;
             lasttoken = zc::LINESEP;
             p++;
@@ -532,41 +556,39 @@ bool troffconverter::fastpath(UFILE *out) {
         if (!ok) break;
         if (fasttokens.size() > fastfront) lasttoken = fasttokens.back();
         i->buffc = p;
-        if (fastdrain(o)) {
+        if (fastdrain()) {
             moved = true;
             donepos = p;
-            doneout = o.size();
             donelast = lasttoken;
-            if (o.size() >= 32768) {
-                fastflush(out, o);
-                doneout = 0;
-            }
+            if (!fastfilling && fastout.size() >= 32768) fastflush(out, fastout);
+            doneout = fastmark();
         }
     }
     if (fastfront != fasttokens.size()) {
         // A script mark whose token the stages must make: back to before it.
         i->buffc = donepos;
-        o.resize(doneout);
+        fastcut(doneout);
         lasttoken = donelast;
     }
-    fastflush(out, o);
+    if (!fastfilling) fastflush(out, fastout);
+    fastfilling = false;
     return moved;
 }
 
 // Writes the tokens made so far as the character stage and the final filter
 // would; false when a script mark waits for its token.
-bool troffconverter::fastdrain(std::string &o) {
+bool troffconverter::fastdrain() {
     std::vector<zchartype> &t = fasttokens;
     while (fastfront < t.size()) {
         zchartype c = t[fastfront];
         if (c == '^') {
             if (fastfront + 1 == t.size()) return false;
-            pututf8(o, zc::SUBOPEN);
-            pututf8(o, t[fastfront + 1]);
-            pututf8(o, zc::SUBCLOSE);
+            fastemit(zc::SUBOPEN);
+            fastemit(t[fastfront + 1]);
+            fastemit(zc::SUBCLOSE);
             fastfront += 2;
         } else {
-            pututf8(o, c);
+            fastemit(c);
             fastfront++;
         }
     }
@@ -634,7 +656,7 @@ bool troffconverter::fastword(const std::string &l, size_t &p) {
         keep('_');
         c = at(++q);
     }
-    if (w == "endpat") return false;
+    if (w.size() == 6 && w == "endpat") return false;
     std::vector<zchartype> &t = fasttokens;
     size_t mark = t.size();
     const fastkey *k = w.empty() ? nullptr : fastlookup(w.data(), w.size());
@@ -645,10 +667,10 @@ bool troffconverter::fastword(const std::string &l, size_t &p) {
         if (k->spaces == n_infix) t.push_back(' ');
     } else {
         size_t r = 0;
-        if (w.compare(0, 5, "DELTA") == 0) {
+        if (w[0] == 'D' && w.compare(0, 5, "DELTA") == 0) {
             t.push_back(zc::DELTA);
             r = 5;
-        } else if (w.compare(0, 2, "XI") == 0) {
+        } else if (w[0] == 'X' && w.compare(0, 2, "XI") == 0) {
             t.push_back(zc::XI);
             r = 2;
         }
@@ -674,6 +696,9 @@ bool troffconverter::fastword(const std::string &l, size_t &p) {
 // ---------------------------------------------------------------- characters
 
 bool troffconverter::lexscripts() {
+    // The filter's look through a paragraph takes whole lines at a time
+    // where it can: the same characters, converted in the same order.
+    if (inturnstilescan && markupfastpaths && tqs.empty() && fastpath(nullptr)) return true;
     if (lexaheadt(0) == ZEOF) return false;
     tq t = deqt();
     zchartype c = t.zchar;
@@ -757,8 +782,10 @@ zchartype troffconverter::yylex() {
             size_t p = 0;
             bool turnstile = false;
             zchartype z;
+            inturnstilescan = true;
             for (z = lexaheadzq(p); z != ZEOF && z != zc::PARASEP && !isopener(z); z = lexaheadzq(++p))
                 if (z == zc::TURNSTILE) turnstile = true;
+            inturnstilescan = false;
             if (!turnstile || z != zc::PARASEP) return c;
             size_t q = p + 1;
             while (lexaheadzq(q) == ' ') q++;
