@@ -319,6 +319,26 @@ const markupcore::fastkey *markupcore::fastlookup(const char *name, size_t len) 
     return &f;
 }
 
+bool markupcore::drainzq(UFILE *out, const stringscan &filter) {
+    if (zqs.empty() || filter.instring || filter.escaped) return false;
+    bool utf8 = out->encoding == UTF8 || out->encoding == UNKNOWN;
+    size_t n = 0;
+    for (; n < zqs.size(); n++) {
+        zchartype c = zqs[n].zchar;
+        // A string quote, a box and the directive and private characters
+        // are the filter's to see.
+        if (c == '"' || c == zc::ZEDBOX || (c >= 0xE000 && c <= 0xF8FF) || c > 0x10FFFF) break;
+        if (utf8)
+            pututf8(fastout, c);
+        else
+            printzchar(out, c);
+    }
+    if (n == 0) return false;
+    for (size_t k = 0; k < n; k++) zqs.pop_front("zq empty in drainzq");
+    if (utf8) fastflush(out, fastout);
+    return true;
+}
+
 void markupcore::fastflush(UFILE *out, std::string &o) {
     if (o.empty()) return;
     out->encoding = UTF8;

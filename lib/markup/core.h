@@ -283,6 +283,10 @@ public:
     // A key character that the stages pass on as it is; by default any but a
     // string quote, a box, a directive or a private character.
     virtual bool fastkeychar(zchartype c) const;
+    // Writes the characters at the front of the character queue that the
+    // final filter would pass on as they are, each as it would; true when it
+    // wrote some.  `filter` is the filter's string state.
+    bool drainzq(UFILE *out, const stringscan &filter);
     // Writes the UTF-8 text of a fast path and empties it.
     void fastflush(UFILE *out, std::string &o);
     std::string fastout;

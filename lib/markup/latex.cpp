@@ -199,6 +199,7 @@ const struct plaintable {
 // goes straight to the output: the stages would pass each plain byte on as
 // it is and drop the blanks, changing nothing else but the last token.
 bool latexconverter::passthrough(UFILE *out) {
+    if (drainzq(out, filterstrings)) return true;
     if (fastpath(out)) return true;
     in *i = top();
     if (instk.size() != 1 || !tqs.empty() || !zqs.empty() || i->yychar != -2 || !i->haveline ||

@@ -138,6 +138,7 @@ int troffconverter::readch() {
 // first bytes are kept, to tell a request line; the rest streams through,
 // however long the line.
 bool troffconverter::passthrough(UFILE *out) {
+    if (drainzq(out, filterstrings)) return true;
     if ((out->encoding == UTF8 || out->encoding == UNKNOWN) && zqs.empty() && !filterstrings.instring &&
         !filterstrings.escaped && fastpath(out))
         return true;
