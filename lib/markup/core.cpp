@@ -272,10 +272,8 @@ void markupcore::backbyte(int c, bool atstart) {
 
 bool markupfastpaths = true;
 
-void pututf8(std::string &o, zchartype c) {
-    if (c < 0x80) {
-        o += static_cast<char>(c);
-    } else if (c < 0x800) {
+void pututf8wide(std::string &o, zchartype c) {
+    if (c < 0x800) {
         o += static_cast<char>(0xC0 | (c >> 6));
         o += static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
@@ -301,7 +299,14 @@ const markupcore::fastkey *markupcore::fastlookup(const char *name, size_t len) 
     }
     size_t h = (len * 131 + static_cast<unsigned char>(name[0]) * 31 + static_cast<unsigned char>(name[len - 1])) & 255;
     fastkey &f = keycache[h];
-    if (f.filled && f.name.size() == len && memcmp(f.name.data(), name, len) == 0) return &f;
+    if (f.filled && f.name.size() == len) {
+        // Most names are short: compared in place rather than by a call.
+        const char *a = f.name.data();
+        size_t k = 0;
+        if (len <= 16)
+            while (k < len && a[k] == name[k]) k++;
+        if (k == len || (len > 16 && memcmp(a, name, len) == 0)) return &f;
+    }
     f.name.assign(name, len);
     f.filled = true;
     f.utf8.clear();

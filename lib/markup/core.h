@@ -332,7 +332,13 @@ private:
 };
 
 // Appends the UTF-8 bytes of c.
-void pututf8(std::string &o, zchartype c);
+void pututf8wide(std::string &o, zchartype c);
+inline void pututf8(std::string &o, zchartype c) {
+    if (c < 0x80)
+        o += static_cast<char>(c);
+    else
+        pututf8wide(o, c);
+}
 
 std::string zstr2bytes(const zstring &s);   // UTF-8
 bool ishex(zchartype c);
