@@ -16,7 +16,8 @@ inline listtype cells2list(const std::vector<celltype> &xs) {
     return l;
 }
 
-// Reports the key with the word's text as argument.
+// Reports the key with the word's text as argument, each character outside
+// printable ASCII written U+XXXX.
 void reportword(const char *key, celltype word);
 
 // The word of a name (a litname or refname).
