@@ -127,23 +127,22 @@ extern const size_t ntroffsyms, nsparksyms, ntacticsyms;
 // ---------------------------------------------------------------- parser services
 // Stand-ins until the parse driver and the grammar exist.  yyerror records
 // each report made (its key and argument); syntaxerrrecovery clears the
-// top state's syntaxerrs; yyclearfixs counts its calls.  parsedefs is the
-// list of parsed paragraphs, newest first.
+// top state's syntaxerrs.  parsedefs is the list of parsed paragraphs,
+// newest first.  yyclearfixs, which withdraws the operator templates in
+// force, is the parser's own (parse.h).
 struct yyreport {
     std::string key;
     std::string arg;
     nattype lineno;
 };
 extern std::vector<yyreport> yyreports;
-extern size_t yyclearfixscount;
 extern celltype parsedefs;
 void yyerror(const char *key, const char *arg = nullptr);
 void syntaxerrrecovery();
-void yyclearfixs();
 void parsedefroots(rootops op);
 // The roots a lexer needs when no session registers them: the empty list,
-// the natural 0, the documents, the symbol table, the parsed paragraphs and,
-// for a collection, the lexer states.
+// the natural 0, the documents, the symbol table, the parsed paragraphs, the
+// templates in force and, for a collection, the lexer states.
 void lexroots(rootops op);
 
 }  // namespace tarno

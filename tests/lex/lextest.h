@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lex.h"
+#include "parse.h"
 #include "univ.h"
 #include "zlibtest.h"
 
@@ -35,6 +36,7 @@ inline void lexon(const std::string &bytes, encodingtype enc = UTF8) {
     FILE *fp = b.empty() ? fopen("/dev/null", "r") : fmemopen(b.data(), b.size(), "r");
     encoding = enc;
     parsedefroots(INIT);
+    tokscopesroots(INIT);
     yyreports.clear();
     pushlexstate("test", fp, tok::DOCSTART);
     initst();

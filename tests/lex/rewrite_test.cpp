@@ -8,6 +8,8 @@
 #include <cstdarg>
 
 #include "lextest.h"
+#include "parse.h"
+#include "zbuild.h"
 
 using namespace tarno;
 using namespace lextest;
@@ -126,9 +128,16 @@ TEST(Rewrite, KeywordsTakenWithTheirDecorations) {
 
 TEST(Rewrite, SectionHeadersWithdrawTheTemplates) {
     inheap([] {
-        lexon(zed(" section s") + zed(" x"));
-        EXPECT_EQ(tokens(), "ZED SECTION NAME(s) END ZED NAME(x) END");
-        EXPECT_EQ(yyclearfixscount, 1u);
+        lexon(zed(" a ⊕ b") + zed(" section s") + zed(" a ⊕ b"));
+        celltype plus = yylookup(zlibtest::Z(U"⊕"));
+        celltype temp = zsupport::list({mkpair(mknatbox(NORMRAND), plus), mkpair(mknatbox(NORMRAND), bottom)});
+        celltype fix = mkfix(FUNCAT, 3, TRUEBOOLE, temp);
+        setfixtoks(fix, temp2toks(temp, TRUEBOOLE));
+        setfixword(fix, yylookup(zlibtest::Z(U" _ ⊕ _ ")));
+        yynewfixs(zsupport::list({fix}));
+        yynewtokens(fix_toks(fix));
+        EXPECT_EQ(tokens(), "ZED NAME(a) I NAME(b) END ZED SECTION NAME(s) END ZED NAME(a) NAME(⊕) NAME(b) END");
+        EXPECT_EQ(parsefixs, nil);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <cstdarg>
 
 #include "lexinternal.h"
+#include "parse.h"
 #include "univ.h"
 
 namespace tarno {

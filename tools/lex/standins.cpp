@@ -1,16 +1,15 @@
 // What the lexer asks of the parse driver and the grammar, standing in until
 // they exist: reports are recorded with their key and argument, a formal
 // paragraph always begins unflawed (no error recovery is ever in progress),
-// withdrawing the operator templates is counted, and the parsed paragraphs
-// are kept newest first as a root; the roots a lexer needs, for programs
-// that run it without a session.
+// and the parsed paragraphs are kept newest first as a root; the roots a
+// lexer needs, for programs that run it without a session.
 #include "lex.h"
+#include "parse.h"
 #include "types.h"
 
 namespace tarno {
 
 std::vector<yyreport> yyreports;
-size_t yyclearfixscount = 0;
 celltype parsedefs = 0;
 
 void yyerror(const char *key, const char *arg) {
@@ -20,8 +19,6 @@ void yyerror(const char *key, const char *arg) {
 void syntaxerrrecovery() {
     if (lexer != nullptr) lexer->syntaxerrs = FALSE;
 }
-
-void yyclearfixs() { yyclearfixscount++; }
 
 void parsedefroots(rootops op) {
     if (op == INIT) parsedefs = nil;
@@ -40,6 +37,7 @@ void lexroots(rootops op) {
     }
     p_symtable(op);
     parsedefroots(op);
+    tokscopesroots(op);
     if (op == GC) gclexstate();
 }
 

@@ -1,0 +1,2 @@
+# Re-association and conversion of long operator chains, per doubling.
+tarno_bench(parse_chains SOURCES ${CMAKE_CURRENT_LIST_DIR}/parse_chains.cpp LIBS tarno_parse)

@@ -1,0 +1,75 @@
+// What the parser's grammar actions and the checker use besides the lexer:
+// the tokens that operator templates give their words and the scopes in
+// which words take such tokens (templates in force, jokers, tactic
+// parameters, declared program names); the re-association of operator
+// applications by the precedence and associativity of their templates; and
+// the conversion of the parser's neutral formula trees into expressions and
+// predicates, with the flattening of types written in tactic text.
+#pragma once
+
+#include "lex.h"
+
+namespace tarno {
+
+// ---------------------------------------------------------------- templates and token scopes
+// The templates in force, newest first.
+extern celltype parsefixs;
+void p_parsefixs(rootops op);
+void tokscopesroots(rootops op);
+
+// The token records of the template's words in template order; func is
+// TRUEBOOLE for function and generic templates, FALSEBOOLE for relations.
+listtype temp2toks(celltype temp, ordtype func);
+// Each word's Z token from its record.
+void yynewtoken(celltype token);
+void yynewtokens(listtype tokens);
+// Each word's token in the lexicon, and back to NAME.
+void yynewtoks(listtype tokens, unsigned lex);
+void yyoldtoks(listtype tokens, unsigned lex);
+// As yynewtoks, reporting "S_WORDALREADY" for a word that already had a
+// token of its own (the new token is set all the same).
+void yynewkeys(listtype tokens, unsigned lex);
+// Puts the templates in force in list order and returns the conflicts of
+// associativity at equal precedence, newest first, as triples {new word,
+// precedence box, old word}; a word already in a template of another
+// precedence is reported "S_WORDMULTIPREC".  Tokens are the caller's.
+listtype yynewfixs(listtype fixs);
+// Withdraws every template in force, its words NAME again in Z.
+void yyclearfixs();
+// Joker declarations (jok cells): each word the joker token of its kind in
+// the Z and tactic lexicons, and back to NAME.
+void newjoks(listtype joks);
+void oldjoks(listtype joks);
+// Tactic parameter declarations: each word TACPAR in the tactic lexicon,
+// and back to NAME.
+void newtacpars(listtype decs);
+void oldtacpars(listtype decs);
+
+// ---------------------------------------------------------------- formulas
+// Re-associates the operator applications of a formula.
+celltype tfterm(celltype frm);
+// Of a list of formulas, and of a formula list of consfrm, nilfrm, assfrm,
+// termsjokfrm and wildtermsfrm.
+listtype tfterms(listtype frms);
+celltype tfterms2(celltype frms);
+// The formula without its parentheses, unless it is a product.
+celltype removeparens(celltype frm);
+
+// A formula as an expression or a predicate; bottom after a report, and
+// bottom for bottom.
+celltype frm2term(celltype frm);
+celltype frm2pred(celltype frm);
+celltype relfrm2pred(celltype frm);
+// A formula list (consfrm ...), and a list of formulas, as a terms value.
+celltype frm2terms(celltype frms);
+celltype frms2terms(listtype frms);
+// The formula as a predicate, made a term.
+celltype predfrm2term(celltype frm);
+// The descriptive text reports give of the formula.
+const char *frm2text(celltype frm);
+
+// Types and signatures written in tactic and pattern text, flattened.
+celltype tftype(celltype type);
+celltype tfsig(celltype sig);
+
+}  // namespace tarno
