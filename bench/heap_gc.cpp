@@ -4,10 +4,14 @@
 // the non-flipping mode each iteration builds the graph afresh in the
 // nursery, untimed, since the oracle is never collected); binary stream
 // writing and reading; loading a heap image against rebuilding the same
-// cells with makers.  Built twice, for the non-flipping and the flipping
-// mode; the ratios are printed at the end.
+// cells with makers, and the reading of the image file alone against the
+// same (the floor of any load).  Built twice, for the non-flipping and the
+// flipping mode; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +98,11 @@ void restoregraph(benchmark::State &state, nattype bytes) {
 // Collection of graphs of 100000 and 1000000 elements (4.4 and 44 MB).
 void BM_Collect(benchmark::State &state) {
     nattype bytes = livegraph(state);
+    // In the flipping mode, collections until both spaces have held the
+    // graph at the size the store settles at: the growth of the store and
+    // the first touch of its fresh memory are not the collection's work.
+    if (FLIPPING)
+        for (int i = 0; i < 3; i++) gc(roots);
     for (auto _ : state) {
         if (!FLIPPING) {
             state.PauseTiming();
@@ -182,6 +191,33 @@ void BM_ImageLoad(benchmark::State &state) {
     unlink(path.c_str());
 }
 
+// The floor of a load: the image file read whole into fresh memory (asked
+// for in large pages, as the store's is), without a check or a relocation.
+void BM_ImageRead(benchmark::State &state) {
+    std::string path = imagepath();
+    inchild([&] {
+        start();
+        cumout(path.c_str(), 50, stash, nullptr, roots);
+    });
+    for (auto _ : state) state.SetIterationTime(inchild([&] {
+        int fd = open(path.c_str(), O_RDONLY);
+        struct stat st;
+        if (fd < 0 || fstat(fd, &st) != 0) _exit(1);
+        size_t n = static_cast<size_t>(st.st_size), huge = size_t(2) << 20;
+        char *m = static_cast<char *>(mmap(nullptr, n + huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        char *at = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(m) + huge - 1) & ~uintptr_t(huge - 1));
+        madvise(at, n, MADV_HUGEPAGE);
+        for (size_t done = 0; done < n;) {
+            ssize_t r = pread(fd, at + done, n - done, static_cast<off_t>(done));
+            if (r <= 0) _exit(1);
+            done += static_cast<size_t>(r);
+        }
+        benchmark::DoNotOptimize(at[n / 2]);
+        close(fd);
+    }));
+    unlink(path.c_str());
+}
+
 void BM_Rebuild(benchmark::State &state) {
     start();
     for (auto _ : state) state.SetIterationTime(inchild([] { live = build(); }));
@@ -193,6 +229,7 @@ void BM_Rebuild(benchmark::State &state) {
 // collection run leaves its copies in the oracle, which is never collected,
 // and an image keeps the whole oracle.
 BENCHMARK(BM_ImageLoad)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageRead)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rebuild)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamRead)->Unit(benchmark::kMillisecond);
@@ -214,6 +251,8 @@ int main(int argc, char **argv) {
     benchratio::ratio("image load against rebuilding with makers",
                       benchratio::speed(k, "BM_ImageLoad/iterations:10/manual_time", "BM_Rebuild/iterations:10/manual_time"),
                       ">= 5x");
+    benchratio::ratio("image file read alone (the floor) against rebuilding",
+                      benchratio::speed(k, "BM_ImageRead/iterations:10/manual_time", "BM_Rebuild/iterations:10/manual_time"));
     double read = k.counter("BM_StreamRead", "bytes_per_second");
     printf("  %-58s %8.1f MB/s  (wanted >= 100 MB/s)\n", "binin", read / 1e6);
     benchmark::Shutdown();

@@ -251,22 +251,45 @@ struct wordorder {
     uint16_t h(uint16_t v) const { return invert ? __builtin_bswap16(v) : v; }
 };
 
+// The constructors with at least one ord field, whose values the sweep
+// must check against their enumerations.
+struct ordkinds {
+    bool has[NCONSTABLE] = {};
+    ordkinds() {
+        for (unsigned k = WSYMK + 1; k < NCONSTABLE; k++)
+            for (unsigned i = 0; i < constable[k].nfields; i++)
+                if (constable[k].fields[i].kind == FD_ORD) has[k] = true;
+    }
+};
+
 // One sweep over the heap blocks at mem, H bytes in use, as the image holds
 // them.  It checks every cell (a known constructor, a whole length, a SYM's
 // NUL, a WSYM's ending 0, ord fields inside their enumeration), puts every
 // word in host order when the image is of the other order, and turns every
 // reference, which must be the offset of a cell, into the offset plus base.
-// A reference to a cell further on is checked once the sweep has seen every
-// cell, as is the rule that a DOOR or WELD opens onto a cell that is neither;
-// so are the roots.  The region offsets of the DOORs and WELDs go to doors.
-// False for a malformed image, whose blocks are then left half converted.
+// The cells a reference may name are known only once the sweep has seen
+// them all: each reference marks its offset in one bitmap, each cell its
+// start in another, and every mark must be a start; so with the rule that
+// a DOOR or WELD opens onto a cell that is neither, and with the roots.
+// The region offsets of the DOORs and WELDs go to doors.  False for a
+// malformed image, whose blocks are then left half converted.
 bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std::vector<uint32_t> &roots,
                 std::vector<uint32_t> &doors) {
-    std::vector<uint64_t> starts(H / 4 / 64 + 2, 0);
+    static const ordkinds ords;
+    // The two bitmaps, a bit per word of the blocks, in fresh zero memory.
+    const size_t nbits = H / 4 / 64 + 2;
+    struct bitmaps {
+        size_t bytes;
+        char *mem;
+        explicit bitmaps(size_t n) : bytes(2 * 8 * n), mem(maphuge(bytes, PROT_READ | PROT_WRITE)) {
+            if (mem == nullptr) eject("malloc failed in cumin");
+        }
+        ~bitmaps() { unmaphuge(mem, bytes); }
+    } maps(nbits);
+    uint64_t *starts = reinterpret_cast<uint64_t *>(maps.mem), *named = starts + nbits;
     auto start = [&](uint32_t off) { return (starts[off / 4 / 64] >> (off / 4 % 64)) & 1; };
     auto iscell = [&](uint32_t off) { return off % 4 == 0 && off < H + 4 && start(off); };
-    std::vector<uint32_t> later, doorsonto;
-    later.reserve(H / 8);   // forward references: most of them, breadth-first
+    std::vector<uint32_t> doorsonto;
     doors.clear();
     uint32_t p = 0;
     while (p + 2 <= H) {
@@ -289,17 +312,20 @@ bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std:
         uint32_t x = p + 4;
         char *body = mem + x;
         starts[x / 4 / 64] |= uint64_t(1) << (x / 4 % 64);
+        // A reference: a word offset inside the blocks, marked for the check
+        // at the end.
         auto reference = [&](uint32_t &word) {
             uint32_t v = order.w(word);
-            if (v > x) later.push_back(v);
-            else if (!iscell(v)) return false;
+            if (v % 4 != 0 || v >= H + 4) return false;
+            named[v / 4 / 64] |= uint64_t(1) << (v / 4 % 64);
             word = v + base;
             return true;
         };
         uint32_t *words = reinterpret_cast<uint32_t *>(body);
         switch (k) {
         case SYMK:
-            if (memchr(body, 0, b) == nullptr) return false;
+            // A SYM made here ends in a zero byte, its NUL or a pad.
+            if (body[b - 1] != 0 && memchr(body, 0, b) == nullptr) return false;
             break;
         case WSYMK:
             if (order.invert)
@@ -326,7 +352,7 @@ bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std:
                         }
                     }
                 }
-            if (!ordsvalid(d, body)) return false;
+            if (ords.has[k] && !ordsvalid(d, body)) return false;
             for (unsigned i = 0; i < d.nrefs; i++)
                 if (!reference(words[d.refs[i] / 4])) return false;
         }
@@ -334,8 +360,8 @@ bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std:
         p = x + b;
     }
     if (p != H) return false;
-    for (uint32_t v : later)
-        if (!iscell(v)) return false;
+    for (size_t i = 0; i < nbits; i++)
+        if ((named[i] & ~starts[i]) != 0) return false;
     for (uint32_t v : doorsonto) {
         unsigned inner = *reinterpret_cast<uint16_t *>(mem + v - 4);
         if (inner == DOORK || inner == WELDK) return false;

@@ -11,6 +11,16 @@ constexpr uint32_t pagesize = 4096;
 extern uint8_t *pagespace;
 inline uint8_t spacelabel(space s) { return s == NURSERY ? 1 : 2; }
 
+// Anonymous memory of at least the given size (private, uncommitted until
+// touched, zero when first read), starting on a boundary of hugepage bytes
+// and asking the kernel for pages of that size.  Memory that is touched
+// densely, as the store's and the image loader's is, then costs one fault
+// and one TLB entry per large page rather than per small one.  Null when
+// the memory cannot be had.
+constexpr uint64_t hugepage = uint64_t(2) << 20;
+char *maphuge(size_t bytes, int prot);
+void unmaphuge(char *p, size_t bytes);
+
 // TRUE iff every ord field of a body of the given constructor holds a value
 // of its enumeration family (what a stream or image must hold to be trusted).
 bool ordsvalid(const consdesc &d, const char *body);

@@ -23,15 +23,16 @@ typeofstore heapstore = {
 namespace {
 
 // The region: 4 GiB of address space reserved at the first chunk, committed
-// chunk by chunk.  The first page stays inaccessible so that reference 0 (an
-// unopened door's val) never reads as a cell.
+// chunk by chunk, in pages of hugepage bytes where the kernel has them (see
+// maphuge).  The chunks start at the first such boundary above 0, and the
+// pages below stay inaccessible so that reference 0 (an unopened door's val)
+// never reads as a cell.
 constexpr uint64_t regionsize = uint64_t(1) << 32;
-uint64_t regiontop = pagesize;
+uint64_t regiontop = hugepage;
 
 void reserveregion() {
-    void *p = mmap(nullptr, regionsize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) eject("malloc failed in newchunk");
-    heapbase = static_cast<char *>(p);
+    heapbase = maphuge(regionsize, PROT_NONE);
+    if (heapbase == nullptr) eject("malloc failed in newchunk");
     pagespace = static_cast<uint8_t *>(calloc(regionsize / pagesize, 1));
     if (pagespace == nullptr) eject("malloc failed in newchunk");
 }
@@ -62,6 +63,24 @@ void labelspace(chunktype *list, uint8_t label) {
 }
 
 }  // namespace
+
+char *maphuge(size_t bytes, int prot) {
+    bytes = (bytes + pagesize - 1) / pagesize * pagesize;
+    void *p = mmap(nullptr, bytes + hugepage, prot, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    uintptr_t aligned = (at + hugepage - 1) & ~uintptr_t(hugepage - 1);
+    if (aligned > at) munmap(p, aligned - at);
+    if (at + hugepage > aligned) munmap(reinterpret_cast<void *>(aligned + bytes), at + hugepage - aligned);
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void *>(aligned), bytes, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<char *>(aligned);
+}
+
+void unmaphuge(char *p, size_t bytes) {
+    if (p != nullptr) munmap(p, (bytes + pagesize - 1) / pagesize * pagesize);
+}
 
 void notespaces() {
     labelspace(heapstore.nursery, 1);
