@@ -234,6 +234,100 @@ Boolean isschdef(celltype def);
 Boolean isschdefdec(celltype dec);
 Boolean isschdec(celltype dec);
 
+// ---------------------------------------------------------------- structural copy
+// The plain copy of each category: unchecked (types bottom, references and
+// jokers unbound, sites 0), new cells throughout but for what the copy
+// shares (words, decorations, templates, connectives, numbers and strings,
+// a reference's name).  Neighbouring variable declarations that share one
+// type term share one copy of it; a chain of relations stays a chain.
+celltype cpterm(celltype term);
+celltype cpterms(celltype terms);
+celltype cppred(celltype pred);
+celltype cpsch(celltype sch);
+celltype cptyte(celltype tyte);
+// prevtyte and prevtyte2: the type term of the declaration before it and
+// that term's copy; a variable declaration of the same type term gets the
+// same copy.
+celltype cpdec(celltype dec, celltype prevtyte, celltype prevtyte2);
+celltype cpdecls(celltype decls);
+celltype cpname(celltype name);
+celltype cpnames2(celltype names);
+celltype cprenms(celltype renms);
+celltype cpstr(celltype str);
+celltype cpnumb(celltype numb);
+celltype cphyp(celltype hyp);
+celltype cpgen(celltype gen);
+celltype cpjok(celltype jok);
+listtype cppreds(listtype preds);
+listtype cpschs(listtype schs);
+listtype cpdeclist(listtype decs);
+listtype cpdeclslist(listtype declss);
+listtype cpnames(listtype names);
+listtype cpnameslist(listtype namess);
+listtype cprenmslist(listtype renmss);
+listtype cptermlist(listtype terms);
+listtype cptermslist(listtype termss);
+listtype cpgens(listtype gens);
+listtype cpjoks(listtype joks);
+// Tactics and patterns, with the environment of recursive tactic names (a
+// list of pairs (name, tactic)).
+celltype deferout(celltype tac, listtype joks, listtype env);
+celltype cppat(celltype pat, listtype env);
+listtype cppats(listtype pats, listtype env);
+celltype cptaconly(celltype tac, listtype env);
+listtype cptacs(listtype tacs, listtype env);
+
+// ---------------------------------------------------------------- syntactic equality
+// Equality up to the correspondence c, a list of pairs (declaration of the
+// first phrase, declaration of the second that stands at the same place).
+// The binders give back the correspondence of their scope, or bottom.
+Boolean eqterm(celltype t, celltype u, listtype c);
+Boolean eqterms(celltype t, celltype u, listtype c);
+Boolean eqpred(celltype p, celltype q, listtype c);
+Boolean eqpreds(listtype p, listtype q, listtype c);
+listtype eqsch(celltype s, celltype t, listtype c);
+listtype eqhyp(celltype h, celltype k, listtype c);
+Boolean eqdef(celltype d, celltype e, listtype c);
+Boolean eqdec(celltype d, celltype e, listtype c);
+Boolean eqdecls(celltype d, celltype e, listtype c);
+Boolean eqsig(listtype l, listtype m, listtype c);
+Boolean eqnames(celltype a, celltype b);
+Boolean eqrenm(celltype r, celltype s, listtype c);
+Boolean eqrenms(celltype r, celltype s, listtype c);
+// Equal literal values: sets without order or repetition, tuples, bindings
+// in any order, numbers and strings.
+Boolean elterm(celltype t, celltype u);
+Boolean elsets(celltype t, celltype u);
+Boolean eltuples(celltype t, celltype u);
+Boolean elbinds(celltype t, celltype u);
+
+// ---------------------------------------------------------------- chains and predicate lists
+// p and the relation q chain when p's right operand (p's last conjunct's,
+// every conjunction of p chaining itself) is the very cell of q's left one.
+Boolean chainableconjuncts(celltype p, celltype q);
+Boolean chainableconjunction(celltype pred);
+// The same with structural equality of the shared operand.
+Boolean stillchainableconjuncts(celltype p, celltype q);
+// The same, a conjunction on either side standing for its last conjunct.
+Boolean stillchainable(celltype p, celltype q);
+// In place: q's left operand becomes the very cell of p's right one.
+void chainlatter(celltype p, celltype q);
+celltype conjstopred(listtype preds);
+celltype conjstoconjpred(listtype preds);
+celltype disjstopred(listtype preds);
+listtype predtoconjs(celltype pred);
+listtype pred2conjs(celltype pred);
+listtype predtodisjs(celltype pred);
+Boolean isconjunct(celltype p, celltype q);
+celltype predtoconjpred(celltype pred);
+celltype termsfoot(celltype terms);
+celltype termsreverse(celltype terms);
+celltype termsreversequick(celltype terms);
+nattype termslength(celltype terms);
+celltype termsappend(celltype x, celltype y);
+celltype termsitem(nattype n, celltype terms);
+Boolean termsmember(celltype t, celltype terms);
+
 // ---------------------------------------------------------------- services from above
 // What the library asks of the typesetting (a term or predicate as text,
 // for traces), the simplifier (a side condition, given by its predicate zed)
@@ -244,9 +338,8 @@ struct zlibhooks {
     char *(*sputpred)(celltype pred, unsigned style);
     celltype (*etsimppred)(celltype predzed);
     // Of the syntax library's own later parts: the carrier term of a type
-    // (typed ℙ of it) and the plain copy of a name.
+    // (typed ℙ of it).
     celltype (*typetoterm)(celltype type);
-    celltype (*cpname)(celltype name);
 };
 extern zlibhooks zl_hooks;
 char *sputterm(celltype term, unsigned style);

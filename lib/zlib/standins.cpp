@@ -2,7 +2,7 @@
 // its own parts still to come, behind zlibhooks.  The defaults stand in
 // until the real ones are installed: a plain print of a cell for traces, a
 // simplifier that decides only true and false, a carrier term that only
-// carries its type, and a copy of a name's word and decorations.
+// carries its type.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,27 +38,9 @@ celltype carrierholder(celltype type) {
     return term;
 }
 
-// A new litname of the name's word with new cells of its decorations.
-celltype copyname(celltype name) {
-    celltype word, decors;
-    if (!namespelling(name, &word, &decors)) badcons(name, "cpname");
-    listbuilder copies;
-    for (listtype l = decors; l != nil; l = conslist_tail(l)) {
-        celltype d = conslist_head(l);
-        switch (kindof(d)) {
-        case con::indecor: copies.add(mkindecor()); break;
-        case con::outdecor: copies.add(mkoutdecor()); break;
-        case con::nextdecor: copies.add(mknextdecor()); break;
-        case con::natdecor: copies.add(mknatdecor(natdecor_nat(d))); break;
-        default: badcons(d, "cpname");
-        }
-    }
-    return mklitname(word, copies.finish(nil));
-}
-
 }  // namespace
 
-zlibhooks zl_hooks = {printcell, printcell, undecided, carrierholder, copyname};
+zlibhooks zl_hooks = {printcell, printcell, undecided, carrierholder};
 
 char *sputterm(celltype term, unsigned style) { return zl_hooks.sputterm(term, style); }
 char *sputpred(celltype pred, unsigned style) { return zl_hooks.sputpred(pred, style); }
