@@ -1,7 +1,9 @@
 // The library of operations on checked Z syntax: the symbol table of words,
 // the machine state shared with the interrupt handler, the built-in core and
 // toolkit roots, declaration sequences, lists and signatures, type equality,
-// abbreviations and fresh generic instances, the lookups of sections,
+// abbreviations and fresh generic instances, the plain copy, syntactic
+// equality, the declarations in scope and localisation, carrier terms,
+// chains of relations and predicate lists, the lookups of sections,
 // templates, rules and tactics by name, the default paths of files kept
 // beside a section, and the small tests of templates, reports, literals and
 // schema definitions.  The services this library takes from the typesetting
@@ -328,18 +330,44 @@ celltype termsappend(celltype x, celltype y);
 celltype termsitem(nattype n, celltype terms);
 Boolean termsmember(celltype t, celltype terms);
 
+// ---------------------------------------------------------------- scope and localisation
+// The signature in scope at the cell zed (compared by identity) beneath the
+// node, searched under sig: an override chain whose innermost scope is
+// rightmost; bottom when the cell is not there.  lddef starts from the
+// paragraph (the paragraph itself gives the empty schemasig).
+celltype lddef(celltype def, celltype zed);
+celltype ldsch(celltype sch, celltype zed, celltype sig);
+celltype ldschs(listtype schs, celltype zed, celltype sig);
+celltype ldpred(celltype pred, celltype zed, celltype sig);
+celltype ldpreds(listtype preds, celltype zed, celltype sig);
+celltype ldterm(celltype term, celltype zed, celltype sig);
+celltype ldterms(celltype terms, celltype zed, celltype sig);
+celltype lddec(celltype dec, celltype zed, celltype sig);
+celltype lddecs(listtype decs, celltype zed, celltype sig);
+// sig overridden by each text's signature in turn.
+celltype schstoenv(listtype schs, celltype sig);
+// Sets the text's signature (and the type of each inclusion's type term);
+// included components become local declarations of the text in doc.
+void localisesch(celltype sch, celltype doc);
+
+// ---------------------------------------------------------------- carriers
+enum carriertype { NOT_CARRIER = 0, GENERIC_CARRIER = 1, NONGENERIC_CARRIER = 2 };
+// The term that denotes the carrier of the type, typed ℙ of it.
+celltype typetoterm(celltype type);
+// The schema term of the carrier of a schema type of the signature.
+celltype sigtoterm(celltype sig);
+carriertype istermcarrier(celltype term, celltype type);
+// The characteristic tuple of a schema text; typed when checked is 1.
+celltype characterm(celltype sch, Boolean checked);
+
 // ---------------------------------------------------------------- services from above
 // What the library asks of the typesetting (a term or predicate as text,
-// for traces), the simplifier (a side condition, given by its predicate zed)
-// and its own copying and carrier parts.  Each default stands in until the
-// real one is installed.
+// for traces) and the simplifier (a side condition, given by its predicate
+// zed).  Each default stands in until the real one is installed.
 struct zlibhooks {
     char *(*sputterm)(celltype term, unsigned style);   // text made with myalloc
     char *(*sputpred)(celltype pred, unsigned style);
     celltype (*etsimppred)(celltype predzed);
-    // Of the syntax library's own later parts: the carrier term of a type
-    // (typed ℙ of it).
-    celltype (*typetoterm)(celltype type);
 };
 extern zlibhooks zl_hooks;
 char *sputterm(celltype term, unsigned style);
