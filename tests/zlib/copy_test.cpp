@@ -281,3 +281,51 @@ TEST(Lists, ConjunctsDisjunctsAndTermLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tactics: a reference takes the later of two bindings of its name; a
+// string application keeps its strings and renews its jokers; a pattern
+// tactic renews its jokers (a decnjok too) and defers its tactic, whose
+// out list names the renewed jokers in reverse.
+TEST(Copy, TacticsShareDeferAndRenew) {
+    inheap([] {
+        celltype t1 = mkskiptac(), t2 = mkfailtac();
+        celltype name = builder::name(U"t");
+        listtype env = list({mkpair(builder::name(U"t"), t1), mkpair(builder::name(U"t"), t2)});
+        EXPECT_EQ(reftac_tac(cptaconly(mkreftac(name), env)), t2);
+        EXPECT_EQ(reftac_tac(cptaconly(mkreftac(builder::name(U"u")), env)), bottom);
+
+        celltype s = mkstrterm(mkwsymstr(mkwsymstr("a")));
+        celltype j = mkjokterm(builder::name(U"J"));
+        celltype sa = cptaconly(mkstrapptac(list({s, j})), nil);
+        std::vector<celltype> ts = elements(strapptac_terms(sa));
+        ASSERT_EQ(ts.size(), 2u);
+        EXPECT_EQ(ts[0], s);
+        EXPECT_NE(ts[1], j);
+        EXPECT_EQ(jokterm_name(ts[1]), jokterm_name(j));
+
+        celltype a = mktermjok(mkgendec(builder::name(U"A"))), n = mkdecnjok(mkgendec(builder::name(U"N")));
+        celltype body = mkskiptac();
+        celltype pt = mkpattac(list({a, n}), nil, mkhyp(nil, nil), nil, body);
+        celltype c = cptaconly(pt, env);
+        std::vector<celltype> joks = elements(pattac_joks(c));
+        ASSERT_EQ(joks.size(), 2u);
+        EXPECT_EQ(kindof(joks[1]), con::decnjok);
+        EXPECT_NE(jok_dec(joks[1]), jok_dec(n));
+        celltype deferred = pattac_tac(c);
+        ASSERT_EQ(kindof(deferred), con::defertac);
+        EXPECT_EQ(defertac_env(deferred), env);
+        celltype seq = defertac_tac(deferred);
+        EXPECT_EQ(seqtac_tac1(seq), body);
+        std::vector<celltype> outs = elements(outtac_tacs(seqtac_tac2(seq)));
+        ASSERT_EQ(outs.size(), 2u);
+        EXPECT_EQ(joktac_dec(outs[0]), jok_dec(joks[1]));
+        EXPECT_EQ(joktac_dec(outs[1]), jok_dec(joks[0]));
+        EXPECT_EQ(cptaconly(body, nil), body);
+        EXPECT_NE(fatalline([] { cptaconly(mkstrapptac(list({mkwildterm()})), nil); }).find("in cptaconly strapptac"),
+                  std::string::npos);
+    });
+}
+
+}  // namespace
