@@ -1,7 +1,9 @@
 // The library of operations on checked Z syntax: the symbol table of words,
 // the machine state shared with the interrupt handler, the built-in core and
 // toolkit roots, declaration sequences, lists and signatures, type equality,
-// abbreviations and fresh generic instances, the lookups of sections,
+// abbreviations and fresh generic instances, the plain copy, syntactic
+// equality, the declarations in scope and localisation, carrier terms,
+// chains of relations and predicate lists, the lookups of sections,
 // templates, rules and tactics by name, the default paths of files kept
 // beside a section, and the small tests of templates, reports, literals and
 // schema definitions.  The services this library takes from the typesetting
@@ -234,19 +236,138 @@ Boolean isschdef(celltype def);
 Boolean isschdefdec(celltype dec);
 Boolean isschdec(celltype dec);
 
+// ---------------------------------------------------------------- structural copy
+// The plain copy of each category: unchecked (types bottom, references and
+// jokers unbound, sites 0), new cells throughout but for what the copy
+// shares (words, decorations, templates, connectives, numbers and strings,
+// a reference's name).  Neighbouring variable declarations that share one
+// type term share one copy of it; a chain of relations stays a chain.
+celltype cpterm(celltype term);
+celltype cpterms(celltype terms);
+celltype cppred(celltype pred);
+celltype cpsch(celltype sch);
+celltype cptyte(celltype tyte);
+// prevtyte and prevtyte2: the type term of the declaration before it and
+// that term's copy; a variable declaration of the same type term gets the
+// same copy.
+celltype cpdec(celltype dec, celltype prevtyte, celltype prevtyte2);
+celltype cpdecls(celltype decls);
+celltype cpname(celltype name);
+celltype cpnames2(celltype names);
+celltype cprenms(celltype renms);
+celltype cpstr(celltype str);
+celltype cpnumb(celltype numb);
+celltype cphyp(celltype hyp);
+celltype cpgen(celltype gen);
+celltype cpjok(celltype jok);
+listtype cppreds(listtype preds);
+listtype cpschs(listtype schs);
+listtype cpdeclist(listtype decs);
+listtype cpdeclslist(listtype declss);
+listtype cpnames(listtype names);
+listtype cpnameslist(listtype namess);
+listtype cprenmslist(listtype renmss);
+listtype cptermlist(listtype terms);
+listtype cptermslist(listtype termss);
+listtype cpgens(listtype gens);
+listtype cpjoks(listtype joks);
+// Tactics and patterns, with the environment of recursive tactic names (a
+// list of pairs (name, tactic)).
+celltype deferout(celltype tac, listtype joks, listtype env);
+celltype cppat(celltype pat, listtype env);
+listtype cppats(listtype pats, listtype env);
+celltype cptaconly(celltype tac, listtype env);
+listtype cptacs(listtype tacs, listtype env);
+
+// ---------------------------------------------------------------- syntactic equality
+// Equality up to the correspondence c, a list of pairs (declaration of the
+// first phrase, declaration of the second that stands at the same place).
+// The binders give back the correspondence of their scope, or bottom.
+Boolean eqterm(celltype t, celltype u, listtype c);
+Boolean eqterms(celltype t, celltype u, listtype c);
+Boolean eqpred(celltype p, celltype q, listtype c);
+Boolean eqpreds(listtype p, listtype q, listtype c);
+listtype eqsch(celltype s, celltype t, listtype c);
+listtype eqhyp(celltype h, celltype k, listtype c);
+Boolean eqdef(celltype d, celltype e, listtype c);
+Boolean eqdec(celltype d, celltype e, listtype c);
+Boolean eqdecls(celltype d, celltype e, listtype c);
+Boolean eqsig(listtype l, listtype m, listtype c);
+Boolean eqnames(celltype a, celltype b);
+Boolean eqrenm(celltype r, celltype s, listtype c);
+Boolean eqrenms(celltype r, celltype s, listtype c);
+// Equal literal values: sets without order or repetition, tuples, bindings
+// in any order, numbers and strings.
+Boolean elterm(celltype t, celltype u);
+Boolean elsets(celltype t, celltype u);
+Boolean eltuples(celltype t, celltype u);
+Boolean elbinds(celltype t, celltype u);
+
+// ---------------------------------------------------------------- chains and predicate lists
+// p and the relation q chain when p's right operand (p's last conjunct's,
+// every conjunction of p chaining itself) is the very cell of q's left one.
+Boolean chainableconjuncts(celltype p, celltype q);
+Boolean chainableconjunction(celltype pred);
+// The same with structural equality of the shared operand.
+Boolean stillchainableconjuncts(celltype p, celltype q);
+// The same, a conjunction on either side standing for its last conjunct.
+Boolean stillchainable(celltype p, celltype q);
+// In place: q's left operand becomes the very cell of p's right one.
+void chainlatter(celltype p, celltype q);
+celltype conjstopred(listtype preds);
+celltype conjstoconjpred(listtype preds);
+celltype disjstopred(listtype preds);
+listtype predtoconjs(celltype pred);
+listtype pred2conjs(celltype pred);
+listtype predtodisjs(celltype pred);
+Boolean isconjunct(celltype p, celltype q);
+celltype predtoconjpred(celltype pred);
+celltype termsfoot(celltype terms);
+celltype termsreverse(celltype terms);
+celltype termsreversequick(celltype terms);
+nattype termslength(celltype terms);
+celltype termsappend(celltype x, celltype y);
+celltype termsitem(nattype n, celltype terms);
+Boolean termsmember(celltype t, celltype terms);
+
+// ---------------------------------------------------------------- scope and localisation
+// The signature in scope at the cell zed (compared by identity) beneath the
+// node, searched under sig: an override chain whose innermost scope is
+// rightmost; bottom when the cell is not there.  lddef starts from the
+// paragraph (the paragraph itself gives the empty schemasig).
+celltype lddef(celltype def, celltype zed);
+celltype ldsch(celltype sch, celltype zed, celltype sig);
+celltype ldschs(listtype schs, celltype zed, celltype sig);
+celltype ldpred(celltype pred, celltype zed, celltype sig);
+celltype ldpreds(listtype preds, celltype zed, celltype sig);
+celltype ldterm(celltype term, celltype zed, celltype sig);
+celltype ldterms(celltype terms, celltype zed, celltype sig);
+celltype lddec(celltype dec, celltype zed, celltype sig);
+celltype lddecs(listtype decs, celltype zed, celltype sig);
+// sig overridden by each text's signature in turn.
+celltype schstoenv(listtype schs, celltype sig);
+// Sets the text's signature (and the type of each inclusion's type term);
+// included components become local declarations of the text in doc.
+void localisesch(celltype sch, celltype doc);
+
+// ---------------------------------------------------------------- carriers
+enum carriertype { NOT_CARRIER = 0, GENERIC_CARRIER = 1, NONGENERIC_CARRIER = 2 };
+// The term that denotes the carrier of the type, typed ℙ of it.
+celltype typetoterm(celltype type);
+// The schema term of the carrier of a schema type of the signature.
+celltype sigtoterm(celltype sig);
+carriertype istermcarrier(celltype term, celltype type);
+// The characteristic tuple of a schema text; typed when checked is 1.
+celltype characterm(celltype sch, Boolean checked);
+
 // ---------------------------------------------------------------- services from above
 // What the library asks of the typesetting (a term or predicate as text,
-// for traces), the simplifier (a side condition, given by its predicate zed)
-// and its own copying and carrier parts.  Each default stands in until the
-// real one is installed.
+// for traces) and the simplifier (a side condition, given by its predicate
+// zed).  Each default stands in until the real one is installed.
 struct zlibhooks {
     char *(*sputterm)(celltype term, unsigned style);   // text made with myalloc
     char *(*sputpred)(celltype pred, unsigned style);
     celltype (*etsimppred)(celltype predzed);
-    // Of the syntax library's own later parts: the carrier term of a type
-    // (typed ℙ of it) and the plain copy of a name.
-    celltype (*typetoterm)(celltype type);
-    celltype (*cpname)(celltype name);
 };
 extern zlibhooks zl_hooks;
 char *sputterm(celltype term, unsigned style);

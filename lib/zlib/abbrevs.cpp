@@ -63,7 +63,7 @@ celltype expanddec(celltype dec) {
     case con::instdec:
     case con::localdec: {
         celltype type = deepexpand(decstype(dec));
-        celltype tyte = mktyte(zl_hooks.typetoterm(type));
+        celltype tyte = mktyte(typetoterm(type));
         settytetype(tyte, type);
         return mkinstdec(dec, tyte);
     }

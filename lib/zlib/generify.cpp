@@ -19,7 +19,7 @@ void ungenerify(listtype gens) {
 celltype genstoterms(listtype gens) {
     celltype first = 0, last = 0;
     for (listtype l = gens; l != nil; l = conslist_tail(l)) {
-        celltype cell = mkconsterms(mkrefterm(zl_hooks.cpname(decname(conslist_head(l))), mknilterms()), bottom);
+        celltype cell = mkconsterms(mkrefterm(cpname(decname(conslist_head(l))), mknilterms()), bottom);
         if (last == 0) first = cell;
         else setconstermsrear(last, cell);
         last = cell;

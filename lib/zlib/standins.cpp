@@ -1,8 +1,7 @@
-// The services the library takes from the subsystems above it, and from
-// its own parts still to come, behind zlibhooks.  The defaults stand in
-// until the real ones are installed: a plain print of a cell for traces, a
-// simplifier that decides only true and false, a carrier term that only
-// carries its type, and a copy of a name's word and decorations.
+// The services the library takes from the subsystems above it, behind
+// zlibhooks.  The defaults stand in until the real ones are installed: a
+// plain print of a cell for traces and a simplifier that decides only true
+// and false.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,35 +29,9 @@ char *printcell(celltype x, unsigned) {
 // predicate comes back as it is, an open side condition.
 celltype undecided(celltype predzed) { return predzed_pred(predzed); }
 
-// Stands for the carrier of a type without spelling it out: a string term
-// "carrier" typed ℙ of the type.
-celltype carrierholder(celltype type) {
-    celltype term = mkstrterm(mkwsymstr(mkwsymstr("carrier")));
-    settermtype(term, mkpstype(type));
-    return term;
-}
-
-// A new litname of the name's word with new cells of its decorations.
-celltype copyname(celltype name) {
-    celltype word, decors;
-    if (!namespelling(name, &word, &decors)) badcons(name, "cpname");
-    listbuilder copies;
-    for (listtype l = decors; l != nil; l = conslist_tail(l)) {
-        celltype d = conslist_head(l);
-        switch (kindof(d)) {
-        case con::indecor: copies.add(mkindecor()); break;
-        case con::outdecor: copies.add(mkoutdecor()); break;
-        case con::nextdecor: copies.add(mknextdecor()); break;
-        case con::natdecor: copies.add(mknatdecor(natdecor_nat(d))); break;
-        default: badcons(d, "cpname");
-        }
-    }
-    return mklitname(word, copies.finish(nil));
-}
-
 }  // namespace
 
-zlibhooks zl_hooks = {printcell, printcell, undecided, carrierholder, copyname};
+zlibhooks zl_hooks = {printcell, printcell, undecided};
 
 char *sputterm(celltype term, unsigned style) { return zl_hooks.sputterm(term, style); }
 char *sputpred(celltype pred, unsigned style) { return zl_hooks.sputpred(pred, style); }

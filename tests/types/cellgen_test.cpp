@@ -87,10 +87,14 @@ TEST(Cellgen, ChangesAreCarriedThrough) {
     // A field's role: in the descriptors and the node list.
     std::string nodes = generated("| 16 term1 term @2 child | 20 term2", "| 16 term1 term @2 link | 20 term2", "nodes.def");
     EXPECT_NE(nodes.find("FIELD(ifterm, 16, term1, link, term)"), std::string::npos) << nodes.substr(0, 400);
-    EXPECT_NE(readfile(dir + "/layout.cpp").find("FR_LINK, AF_RANGE, 529, 565, 2, 0u, \"term1\""), std::string::npos);
+    std::string layout = readfile(dir + "/layout.cpp");
+    EXPECT_NE(layout.find("FR_LINK, AF_RANGE, 529, 565, 2, 0u, \"term1\""), std::string::npos);
+    // ... and in the child table: the walks leave the link, the maker still takes it.
+    EXPECT_NE(layout.find("fields_ifterm, refs_ifterm, 40u, 56u}"), std::string::npos);
+    EXPECT_NE(generated("", "", "layout.cpp").find("fields_ifterm, refs_ifterm, 56u, 56u}"), std::string::npos);
     // A constructor's size: in the size table.
     std::string sizes = generated("cons 375 natbox natbox 4 | 0 val nat @1", "cons 375 natbox natbox 8 | 0 val nat @1 | 4 more int =0",
                                   "layout.cpp");
-    EXPECT_NE(sizes.find("{\"natbox\", fam::natbox, 2, 8, 0, 1, fields_natbox, nullptr}"), std::string::npos);
+    EXPECT_NE(sizes.find("{\"natbox\", fam::natbox, 2, 8, 0, 1, fields_natbox, nullptr, 0u, 1u}"), std::string::npos);
     EXPECT_NE(sizes.find("{4, FD_INT, FH_NONE, 0, 1, FR_DATA, AF_NONE, 0, 0, 0, 0u, \"more\", nullptr}"), std::string::npos);
 }

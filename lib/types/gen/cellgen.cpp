@@ -251,6 +251,18 @@ std::string valuetoken(const Field &f) {
     return f.kind;
 }
 
+// A field the syntax walks go into: a child or binder that holds a value of
+// a syntax family, a list (of a syntax family, or of elements not fixed by
+// the table), or any cell.
+bool walksinto(const Field &f) {
+    std::string r = roleof(f);
+    if (r != "child" && r != "bind") return false;
+    if (f.kind == "cell" || f.kind == "list") return true;
+    std::string k = f.kind.rfind("list:", 0) == 0 ? f.kind.substr(5) : f.kind;
+    const Family *fam = familynamed(k);
+    return fam != nullptr && fam->syntax;
+}
+
 std::string rolecode(const Field &f) {
     std::string r = roleof(f);
     std::string up;
@@ -347,6 +359,11 @@ struct consdesc {
     uint8_t nargs;           // maker arguments
     const fielddesc *fields;
     const uint16_t *refs;    // their offsets, in record order
+    // The child table of the syntax walks: a bit per field index for the
+    // fields a walk goes into (role child or bind, holding syntax or a list
+    // of it), and a bit per field index for the maker's arguments.
+    uint32_t walk;
+    uint32_t args;
 };
 struct familydesc {
     const char *name;
@@ -452,24 +469,31 @@ struct familydesc {
             lc << "};\n";
         }
     }
-    lc << "\nconst consdesc constable[NCONSTABLE] = {\n    {\"\", 0, 0, 8, 0, 0, nullptr, nullptr},\n";
+    lc << "\nconst consdesc constable[NCONSTABLE] = {\n    {\"\", 0, 0, 8, 0, 0, nullptr, nullptr, 0u, 0u},\n";
     for (unsigned no = 1; no <= ncons; no++) {
         const Cons *c = bynumber[no];
         if (c == nullptr) {
             unsigned famno = no == 4 ? 3 : no == 5 ? 4 : 0;
             lc << "    {" << quote(namebynumber[no]) << ", " << famno << ", 0, " << (no <= 5 ? 8 : 0)
-               << ", 0, 0, nullptr, nullptr},\n";
+               << ", 0, 0, nullptr, nullptr, 0u, 0u},\n";
             continue;
         }
         std::vector<Field> all = allfields(*c);
         unsigned nrefs = 0, nargs = 0;
-        for (const Field &f : all) {
+        uint32_t walk = 0, argmask = 0;
+        if (all.size() > 32) fail(c->line, c->name + ": more than 32 fields do not fit the child table");
+        for (size_t i = 0; i < all.size(); i++) {
+            const Field &f = all[i];
             if (!isscalar(f)) nrefs += f.count;
-            if (f.fill[0] == '@') nargs++;
+            if (f.fill[0] == '@') {
+                nargs++;
+                argmask |= 1u << i;
+            }
+            if (walksinto(f)) walk |= 1u << i;
         }
         lc << "    {" << quote(c->name) << ", fam::" << ident(c->family) << ", " << all.size() << ", " << c->bytes << ", "
            << nrefs << ", " << nargs << ", " << (all.empty() ? "nullptr" : "fields_" + c->name) << ", "
-           << (nrefs == 0 ? "nullptr" : "refs_" + c->name) << "},\n";
+           << (nrefs == 0 ? "nullptr" : "refs_" + c->name) << ", " << walk << "u, " << argmask << "u},\n";
     }
     lc << "};\n\nconst familydesc familytable[NFAMILYSLOTS] = {\n    {\"\", 0, 0, 0, false}, {\"\", 0, 0, 0, false}, "
           "{\"\", 0, 0, 0, false}, {\"SYM\", 4, 4, 'p', false}, {\"WSYM\", 5, 5, 'p', false},\n";
