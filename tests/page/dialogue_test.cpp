@@ -176,7 +176,9 @@ TEST(Dialogue, FailuresEndTheRun) {
     for (const Case &c : cases) {
         auto o = testsupport::ejectinchild([&] {
             startdialogue();
-            trofffails.answerms = 300;
+            // Only silence waits out the limit: the others keep the full
+            // wait, so that a slow start of the fake troff is not taken for it.
+            if (c.reason.compare(0, 8, "time-out") == 0) trofffails.answerms = 300;
             troffconnection troff = {};
             starttroff(&troff, faketroff("/dev/null"), SCREEN);
             for (const std::string &line : c.tell) tell(&troff, line);
