@@ -246,7 +246,7 @@ TEST(Conversion, DescriptiveTexts) {
     EXPECT_NE(o.err.find("frm2text"), std::string::npos) << o.err;
 }
 
-TEST(Conversion, LongChainsOfConnectivesAndRelations) {
+TEST(Conversion, LongChainsOfConnectivesRelationsAndSchemaOperators) {
     inparseheap([] {
         kit k;
         const int n = 100000;
@@ -264,6 +264,14 @@ TEST(Conversion, LongChainsOfConnectivesAndRelations) {
         depth = 0;
         for (; kindof(q) == con::logpred; q = logpred_pred1(q)) depth++;
         EXPECT_EQ(depth, n - 1);
+
+        // A schema operator nested along its first operand as deep.
+        celltype pipe = k.a;
+        for (int i = 0; i < n; i++) pipe = mkpipefrm(pipe, k.b);
+        celltype t = frm2term(pipe);
+        depth = 0;
+        for (; kindof(t) == con::pipeterm; t = pipeterm_term1(t)) depth++;
+        EXPECT_EQ(depth, n);
         EXPECT_EQ(reports(), "");
     });
 }

@@ -37,11 +37,14 @@ bool bindstighter(celltype a, celltype b);
 
 inline bool isapp(celltype frm) { return frm != bottom && kindof(frm) == con::appfrm; }
 
-// A tree of connectives (logfrm) converted bottom-up with an explicit stack:
-// leaf(f) for each formula that is not a connective, combine(node, left,
-// right) for each connective; a bottom part makes the node bottom.
+// A tree of binary nodes of one kind (connectives, the schema operators)
+// converted bottom-up with an explicit stack, left operand first: leaf(f)
+// for each formula that is not such a node, combine(node, left, right) for
+// each node; a bottom part makes the node bottom.  Chains of thousands of
+// operands nest that deep.
 template <class Leaf, class Combine>
-celltype foldconnectives(celltype frm, Leaf leaf, Combine combine) {
+celltype foldbinary(celltype frm, unsigned kind, celltype (*first)(celltype), celltype (*second)(celltype),
+                    Leaf leaf, Combine combine) {
     struct step {
         celltype frm;
         int seen;
@@ -50,16 +53,16 @@ celltype foldconnectives(celltype frm, Leaf leaf, Combine combine) {
     std::vector<celltype> results;
     while (!stack.empty()) {
         step &s = stack.back();
-        if (s.frm == bottom || kindof(s.frm) != con::logfrm) {
+        if (s.frm == bottom || kindof(s.frm) != kind) {
             celltype r = leaf(s.frm);
             stack.pop_back();
             results.push_back(r);
         } else if (s.seen == 0) {
             s.seen = 1;
-            stack.push_back({logfrm_frm1(s.frm), 0});
+            stack.push_back({first(s.frm), 0});
         } else if (s.seen == 1) {
             s.seen = 2;
-            stack.push_back({logfrm_frm2(s.frm), 0});
+            stack.push_back({second(s.frm), 0});
         } else {
             celltype node = s.frm;
             stack.pop_back();
@@ -70,6 +73,11 @@ celltype foldconnectives(celltype frm, Leaf leaf, Combine combine) {
         }
     }
     return results.back();
+}
+
+template <class Leaf, class Combine>
+celltype foldconnectives(celltype frm, Leaf leaf, Combine combine) {
+    return foldbinary(frm, con::logfrm, logfrm_frm1, logfrm_frm2, leaf, combine);
 }
 
 }  // namespace tarno

@@ -357,10 +357,18 @@ celltype frm2term(celltype frm) {
             return mklogterm(logfrm_log(node), a, b);
         });
     case con::negfrm: return one(frm2term(negfrm_frm(frm)), mknegterm);
-    case con::zovfrm: return both(frm2term(zovfrm_frm1(frm)), frm2term(zovfrm_frm2(frm)), mkzovterm);
-    case con::frcfrm: return both(frm2term(frcfrm_frm1(frm)), frm2term(frcfrm_frm2(frm)), mkfrcterm);
-    case con::pipefrm: return both(frm2term(pipefrm_frm1(frm)), frm2term(pipefrm_frm2(frm)), mkpipeterm);
-    case con::projfrm: return both(frm2term(projfrm_frm1(frm)), frm2term(projfrm_frm2(frm)), mkprojterm);
+    case con::zovfrm:
+        return foldbinary(frm, con::zovfrm, zovfrm_frm1, zovfrm_frm2, frm2term,
+                          [](celltype, celltype a, celltype b) { return mkzovterm(a, b); });
+    case con::frcfrm:
+        return foldbinary(frm, con::frcfrm, frcfrm_frm1, frcfrm_frm2, frm2term,
+                          [](celltype, celltype a, celltype b) { return mkfrcterm(a, b); });
+    case con::pipefrm:
+        return foldbinary(frm, con::pipefrm, pipefrm_frm1, pipefrm_frm2, frm2term,
+                          [](celltype, celltype a, celltype b) { return mkpipeterm(a, b); });
+    case con::projfrm:
+        return foldbinary(frm, con::projfrm, projfrm_frm1, projfrm_frm2, frm2term,
+                          [](celltype, celltype a, celltype b) { return mkprojterm(a, b); });
     case con::hidefrm:
         return one(frm2term(hidefrm_frm(frm)), [&](celltype t) { return mkhideterm(t, hidefrm_names(frm)); });
     case con::zprefrm: return one(frm2term(zprefrm_frm(frm)), mkpreterm);
