@@ -1,5 +1,6 @@
 // The copying collector: forwarding through MOVED cells, the breadth-first
-// scan of to-space, the switch between the spaces, the door table's upkeep,
+// scan of to-space (list spines copied whole, in order), the switch between
+// the spaces, the door table's upkeep,
 // the time spent collecting, and what every root procedure does.
 #include <sys/resource.h>
 
@@ -35,25 +36,14 @@ void addtime(struct timeval &total, const struct timeval &from, const struct tim
     }
 }
 
-// Copies one cell out of from-space, or follows its forwarding; ff and lf
-// are to-space's bump pointer and bound, kept by the caller (in registers,
-// where the caller's are locals).  Short bodies are copied word by word.
-[[gnu::always_inline]] inline uint32_t forward(uint32_t x, uint32_t &ff, uint32_t &lf, const uint8_t *map, uint8_t from,
-                                               char *base) {
-    if (map[x / pagesize] != from) return x;
-    uint32_t *hx = reinterpret_cast<uint32_t *>(base + x - 4);
-    // The header read once: the constructor (visit marks are clear while
-    // collecting) and, for SYM and WSYM, the length.
+// Copies the cell at x (header hx, constructor k) out of from-space to the
+// bump pointer ff and leaves the forwarding behind; ff and lf are
+// to-space's bump pointer and bound, kept by the caller (in registers, where
+// the caller's are locals).  Short bodies are copied word by word.
+[[gnu::always_inline]] inline uint32_t copyout(uint32_t *hx, unsigned k, uint32_t &ff, uint32_t &lf, char *base) {
     const uint32_t header = hx[0];
-    const uint16_t *halves = reinterpret_cast<const uint16_t *>(hx);
-    const unsigned k = halves[0];
-    if (k == MOVEDK) {
-        TARNO_ASSERT(inallocspace(hx[1]));
-        return hx[1];
-    }
-    TARNO_ASSERT(k <= NCONS);
     nattype b = bodybytes[k];
-    if (b == 0) b = halves[1];
+    if (b == 0) b = reinterpret_cast<const uint16_t *>(hx)[1];
     celltype y;
     if (uint64_t(ff) + 4 + b + 2 > lf) [[unlikely]] {
         heapstore.firstfree = ff;
@@ -79,6 +69,49 @@ void addtime(struct timeval &total, const struct timeval &from, const struct tim
     }
     *reinterpret_cast<uint16_t *>(hx) = MOVEDK;
     hx[1] = y;
+    return y;
+}
+
+// The list cells after a list cell just copied to y are copied right behind
+// it, so that a list's spine lies in to-space in the order it is walked,
+// head to tail, however the scan reaches it (a breadth-first scan alone
+// would scatter the spines of nested lists across the space, and every
+// later walk of them would pay in cache misses as the heap grows).  The
+// tails so set already point into to-space, which the scan leaves as they
+// are.
+[[gnu::noinline]] void copyspine(uint32_t y, uint32_t &ff, uint32_t &lf, const uint8_t *map, uint8_t from, char *base) {
+    constexpr unsigned tailword = 1;   // a list cell's body: head, tail
+    for (;;) {
+        uint32_t &tail = reinterpret_cast<uint32_t *>(base + y)[tailword];
+        const uint32_t t = tail;
+        if (map[t / pagesize] != from) return;
+        uint32_t *ht = reinterpret_cast<uint32_t *>(base + t - 4);
+        const unsigned k = reinterpret_cast<const uint16_t *>(ht)[0];
+        if (k == MOVEDK) {
+            tail = ht[1];
+            return;
+        }
+        if (k != con::conslist) return;
+        y = copyout(ht, k, ff, lf, base);
+        tail = y;
+    }
+}
+
+// Copies one cell out of from-space, or follows its forwarding.
+[[gnu::always_inline]] inline uint32_t forward(uint32_t x, uint32_t &ff, uint32_t &lf, const uint8_t *map, uint8_t from,
+                                               char *base) {
+    if (map[x / pagesize] != from) return x;
+    uint32_t *hx = reinterpret_cast<uint32_t *>(base + x - 4);
+    // The header read once: the constructor (visit marks are clear while
+    // collecting) and, for SYM and WSYM, the length.
+    const unsigned k = reinterpret_cast<const uint16_t *>(hx)[0];
+    if (k == MOVEDK) {
+        TARNO_ASSERT(inallocspace(hx[1]));
+        return hx[1];
+    }
+    TARNO_ASSERT(k <= NCONS);
+    uint32_t y = copyout(hx, k, ff, lf, base);
+    if (k == con::conslist) copyspine(y, ff, lf, map, from, base);
     return y;
 }
 

@@ -104,6 +104,38 @@ TEST(Collect, FlippingOrderIsRootsThenBottomThenBreadthFirst) {
     });
 }
 
+TEST(Collect, FlippingLaysEachListSpineOutInWalkingOrder) {
+    expectinchild([] {
+        hp_hooks.flipping = flip;
+        storetest::startstore();
+        startroots();
+        // Three lists built element by element in turn, with garbage between
+        // the cells, and a fourth sharing the second one's tail.
+        std::vector<celltype> lists(3, nil);
+        for (int i = 0; i < 50; i++)
+            for (celltype &l : lists) {
+                mknatbox(0);
+                l = mkconslist(mknatbox(i), l);
+            }
+        celltype shared = conslist_tail(conslist_tail(lists[1]));
+        celltype other = mkconslist(mknatbox(99), shared);
+        roots = {mkconslist(lists[0], mkconslist(lists[1], mkconslist(lists[2], mkconslist(other, nil))))};
+        std::string before = printed(roots[0]);
+        gc(collectroots);
+        EXPECT_EQ(printed(roots[0]), before);
+        const uint32_t cell = 4 + 8;   // a list cell: header, head, tail
+        celltype outer = roots[0];
+        for (int i = 0; i < 3; i++, outer = conslist_tail(outer)) {
+            ASSERT_EQ(conslist_tail(outer), outer + cell);
+            for (celltype l = conslist_head(outer); conslist_tail(l) != nil; l = conslist_tail(l))
+                ASSERT_EQ(conslist_tail(l), l + cell) << "list " << i;
+        }
+        // The shared tail was copied once, with the list that reached it first.
+        celltype second = conslist_head(conslist_tail(roots[0]));
+        EXPECT_EQ(conslist_tail(conslist_head(outer)), conslist_tail(conslist_tail(second)));
+    });
+}
+
 TEST(Collect, NonFlippingKeepsTheOracleInPlace) {
     expectinchild([] {
         storetest::startstore();
