@@ -1,7 +1,7 @@
 // The copying collector: forwarding through MOVED cells, the breadth-first
 // scan of to-space (list spines copied whole, in order), the switch between
-// the spaces, the door table's upkeep,
-// the time spent collecting, and what every root procedure does.
+// the spaces, the door table's upkeep, the time spent collecting, and what
+// every root procedure does.
 #include <sys/resource.h>
 
 #include <cstdlib>
