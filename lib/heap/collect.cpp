@@ -131,19 +131,46 @@ struct evacuation {
     uint32_t root(uint32_t x) { return forward(x, ff, lf, map, from, heapbase); }
 
     // The scan of to-space from its first chunk: every cell-valued word of
-    // every cell, the cells copied meanwhile included.
+    // every cell, the cells copied meanwhile included.  A word that refers
+    // to from-space is not forwarded at once: its cell is prefetched and the
+    // word waits in a short queue, and the words are forwarded first in,
+    // first out (the order of copying stays breadth-first), by which time
+    // the cell's header is mostly in the cache.
     void scan() {
         uint32_t f = ff, l = lf;
         const uint8_t *m = map;
         const uint8_t label = from;
         char *base = heapbase;
+        constexpr unsigned depth = 16;   // a power of two
+        uint32_t *queue[depth];
+        unsigned head = 0, tail = 0;
+        auto forwardone = [&] {
+            uint32_t *w = queue[head++ % depth];
+            *w = forward(*w, f, l, m, label, base);
+        };
+        auto visit = [&](uint32_t &w) {
+            if (m[w / pagesize] != label) return;
+            __builtin_prefetch(base + w - 4);
+            if (tail - head == depth) forwardone();
+            queue[tail++ % depth] = &w;
+        };
         chunktype *c = heapstore.tospace == NURSERY ? heapstore.nursery : heapstore.oracle;
         uint32_t p = c->heapstore;
         for (;;) {
-            if (c == heapstore.curchunk && p >= f) break;
+            if (c == heapstore.curchunk && p >= f) {
+                // Scanned up to the bump pointer: the words still waiting
+                // may copy more.
+                if (head == tail) break;
+                forwardone();
+                continue;
+            }
             const uint16_t k = *reinterpret_cast<uint16_t *>(base + p);
             if (k == MOVEDK) {
-                if (c == heapstore.curchunk) break;
+                if (c == heapstore.curchunk) {
+                    if (head == tail) break;
+                    forwardone();
+                    continue;
+                }
                 c = c->nextchunk;
                 if (c == nullptr) break;
                 p = c->heapstore;
@@ -153,15 +180,12 @@ struct evacuation {
             uint32_t *words = reinterpret_cast<uint32_t *>(base + x);
             nattype b;
             if (k == DOORK || k == WELDK) {
-                words[1] = forward(words[1], f, l, m, label, base);
+                visit(words[1]);
                 b = 8;
             } else if (k > WSYMK) {
                 const consdesc &d = constable[k & 0x7fff];
                 const uint16_t *refs = d.refs;
-                for (unsigned i = 0, n = d.nrefs; i < n; i++) {
-                    uint32_t &w = words[refs[i] / 4];
-                    w = forward(w, f, l, m, label, base);
-                }
+                for (unsigned i = 0, n = d.nrefs; i < n; i++) visit(words[refs[i] / 4]);
                 b = bodybytes[k & 0x7fff];
             } else {
                 b = bodysize(x);
@@ -169,6 +193,7 @@ struct evacuation {
             p = x + b;
             TARNO_ASSERT(uint64_t(p) <= uint64_t(c->heapstore) + c->size);
         }
+        TARNO_ASSERT(head == tail);
         heapstore.firstfree = f;
     }
 };
