@@ -6,7 +6,9 @@
 // loop at once (the walk keeps its own stack, so nothing is unwound).  A
 // tracing search records the terms, predicates and schema texts it enters;
 // the search of a document links them into the found zed's chain.
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "sitesched.h"
@@ -134,21 +136,83 @@ celltype acdef2(celltype def, nattype site, Boolean tracing) {
     return found;
 }
 
+namespace {
+
+// The placed, counted paragraphs of a document by the range of absolute
+// sites they hold, so that a search of a document looks only at the
+// paragraphs whose range holds the site.  An index stands while the heap's
+// epoch, the document's paragraph list and its count of sites stay as they
+// were when it was made.
+struct docindex {
+    struct entry {
+        nattype base, last;   // the range of absolute sites
+        size_t order;         // the place in the document's list
+        celltype def;
+    };
+    celltype defs = 0;
+    nattype sitec = 0;
+    uint32_t epoch = 0;
+    std::vector<entry> entries;   // by base
+    std::vector<nattype> reach;   // the highest last of the entries up to each
+
+    bool current(celltype doc) const {
+        return defs == doc_defs(doc) && sitec == doc_sitec(doc) && epoch == heapepoch;
+    }
+
+    void make(celltype doc) {
+        defs = doc_defs(doc);
+        sitec = doc_sitec(doc);
+        epoch = heapepoch;
+        entries.clear();
+        size_t order = 0;
+        for (celltype l = defs; l != nil; l = conslist_tail(l), order++) {
+            celltype def = conslist_head(l);
+            nattype base = def_base(def), max = def_max(def);
+            if (base == 0 || max == 0 || defquiet(def) != FALSEBOOLE) continue;
+            entries.push_back({base, base + max - 1, order, def});
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const entry &a, const entry &b) { return a.base < b.base; });
+        reach.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); i++)
+            reach[i] = i == 0 ? entries[i].last : std::max(reach[i - 1], entries[i].last);
+    }
+
+    // The paragraphs whose range holds the site, in the document's order.
+    std::vector<entry> holding(nattype absolute) const {
+        std::vector<entry> out;
+        size_t end = std::upper_bound(entries.begin(), entries.end(), absolute,
+                                      [](nattype a, const entry &e) { return a < e.base; }) -
+                     entries.begin();
+        for (size_t i = end; i-- > 0 && reach[i] >= absolute;)
+            if (entries[i].last >= absolute) out.push_back(entries[i]);
+        std::sort(out.begin(), out.end(), [](const entry &a, const entry &b) { return a.order < b.order; });
+        return out;
+    }
+};
+
+std::unordered_map<celltype, docindex> docindexes;
+
+const docindex &indexof(celltype doc) {
+    if (!docindexes.empty() && docindexes.begin()->second.epoch != heapepoch) docindexes.clear();
+    docindex &x = docindexes[doc];
+    if (!x.current(doc)) x.make(doc);
+    return x;
+}
+
+}  // namespace
+
 celltype acdoc(celltype doc, nattype absolute) {
     if (doc == bottom) return bottom;
     checksection(doc, "acdoc");
     actracing = true;
     actrace = nil;
-    for (celltype l = doc_defs(doc); l != nil; l = conslist_tail(l)) {
-        celltype def = conslist_head(l);
-        nattype base = def_base(def);
-        if (base == 0 || defquiet(def) != FALSEBOOLE) continue;
+    for (const docindex::entry &e : indexof(doc).holding(absolute)) {
+        celltype def = e.def;
         if (dzopt) fptrace("F");
-        if (absolute < base || absolute > base + def_max(def) - 1) continue;
         // Each paragraph's search starts a trace of its own, so that what a
         // search that found nothing entered joins no other's chain.
         actrace = nil;
-        wanted = absolute - base + 1;
+        wanted = absolute - e.base + 1;
         celltype found = searchdef(def);
         if (found == bottom) continue;
         for (celltype z = found; actrace != nil; actrace = conslist_tail(actrace)) {
