@@ -35,7 +35,7 @@ nattype useposition(celltype zed) {
 // after every use of this document at a position at least as high, so that
 // the list stays in descending order and equal positions keep the order in
 // which they were recorded.  The cells in front of it are new.
-void insertuse(celltype d, celltype u, nattype pos) {
+void makeuse(celltype d, celltype u, nattype pos) {
     celltype uses = decuses(d);
     std::vector<celltype> passed;
     celltype rest = uses;
@@ -77,7 +77,7 @@ void noteuse(celltype dec, celltype node, unsigned rule) {
         break;
     }
     celltype u = pitcher.superzed != bottom ? mkhiduse(pitcher.superzed) : mksetuse(zed);
-    insertuse(base, u, useposition(zed));
+    makeuse(base, u, useposition(zed));
 }
 
 // The implicit components of a theta term or schema predicate: each taken
@@ -101,7 +101,7 @@ void components(celltype node) {
         }
         out.add(dec);
         if (elsewhere(basedec(given))) continue;
-        insertuse(basedec(dec), mkconuse(pitcher.superzed), useposition(pitcher.superzed));
+        makeuse(basedec(dec), mkconuse(pitcher.superzed), useposition(pitcher.superzed));
     }
     listtype renewed = out.finish(nil);
     if (theta) setthetatermdecs(node, renewed);

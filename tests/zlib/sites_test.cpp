@@ -434,6 +434,56 @@ TEST_P(RoundTrip, EverySiteIsFoundAgain) {
 INSTANTIATE_TEST_SUITE_P(All, RoundTrip, ::testing::Range(0, 6),
                          [](const ::testing::TestParamInfo<int> &i) { return fixtures[i.param].name; });
 
+TEST(RoundTrip, TermsOfEveryShapeAndReportsOfTypes) {
+    inheap([] {
+        builder b;
+        b.prelude();
+        b.section(U"S");
+        // Each declaration its own type term: a term is numbered where it
+        // stands, once.
+        std::vector<celltype> v = {b.var(U"x", b.ref(b.nat)), b.var(U"y", b.ref(b.nat)), b.var(U"z", b.ref(b.nat))};
+        b.enter(v);
+        celltype sel = mktuselterm(builder::tuple({b.ref(U"x"), b.ref(U"y")}), 2);
+        celltype comp = mkcompterm(b.text({v[2]}, b.rel(b.lt, b.ref(U"z"), b.ref(U"x"))), b.ref(U"z"));
+        setcomptermdot(comp, FALSEBOOLE);
+        celltype renamed = mkvardec(builder::name(U"w"), FALSEBOOLE, vardec_tyte(v[0]));
+        celltype r = mkrenm(renamed, builder::name(U"x"));
+        setrenmdec(r, v[0]);
+        celltype renaming = mksrenmterm(b.ref(U"y"), mkconsrenms(r, mknilrenms()));
+        celltype hide = mkhideterm(b.ref(U"x"), mkconsnames(builder::name(U"x"), mknilnames()));
+        celltype text = mkstrterm(mkwsymstr(mkwsymstr("t")));
+        celltype lambda = mklambdaterm(b.text({v[1]}, bottom), b.ref(U"y"));
+        celltype choice = mkifterm(b.rel(equalsdec, b.ref(U"x"), b.num(0)), mkselterm(b.ref(U"x"), builder::name(U"f")), text);
+        celltype set = mksetterm(builder::terms({sel, comp, renaming, hide, lambda, choice}));
+        celltype def = mkjumpdef(set);
+        pitch(def, b.doc);
+        roundtrip(def);
+        EXPECT_EQ(kindof(acdef2(def, tuselterm_site2(sel), 0)), con::tuselzed);
+        EXPECT_EQ(renmzed_renm(acdef2(def, renm_site(r), 0)), r);
+        // The renaming's use of x, and z's use hidden in the implicit term.
+        EXPECT_EQ(kindof(conslist_head(vardec_uses(v[2]))), con::hiduse);
+        bool renamed_use = false;
+        for (listtype l = vardec_uses(v[0]); l != nil; l = conslist_tail(l)) {
+            celltype zed = use_zed(conslist_head(l));
+            if (kindof(zed) == con::renmzed && renmzed_renm(zed) == r) renamed_use = true;
+        }
+        EXPECT_TRUE(renamed_use);
+        // A type report: its types, and a quiet one's paragraph numbered anew.
+        celltype sig = mkschemasig(list({v[0]}));
+        celltype tc = mktcdef(bottom, mkdefzed(def), mkpstype(prod2(b.given(), mkgentype(v[0]))), mkschematype(sig),
+                              TRUEBOOLE, mksym(""), mksym(""), bottom, mksym(""), mksym(""));
+        ptdef(tc, errordoc);
+        EXPECT_EQ(def_max(tc), def_max(def));
+        celltype loud = mktcdef(bottom, mkdefzed(def), mkpstype(b.given()), mkschematype(sig), FALSEBOOLE, mksym(""),
+                                mksym(""), bottom, mksym(""), mksym(""));
+        ptdef(loud, errordoc);
+        // The report, ℙ 𝔸 and 𝔸, the schema type and x's type.
+        EXPECT_EQ(def_max(loud), 5u);
+        roundtrip(loud);
+        EXPECT_EQ(kindof(acdef2(loud, 2, 0)), con::typezed);
+    });
+}
+
 TEST(Search, DocumentsSkipQuietAndUnplacedParagraphsAndFilesMapStdin) {
     inheap([] {
         builder b;
