@@ -4,6 +4,7 @@
 // the same walk records on each declaration a use for every node that refers
 // to it, in descending order of position within the document.
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "sitesched.h"
@@ -31,22 +32,49 @@ nattype useposition(celltype zed) {
     return def_base(def) + zedsite(zed);
 }
 
+// The last use put into each declaration's list: its list cell, position
+// and document, and the list's head then.  A use of the same position and
+// document put next goes right after it, so that the uses of one
+// declaration in a quiet section (which all have its base as their
+// position) are recorded in constant time each.  Kept while the heap's
+// epoch lasts.
+struct lastuse {
+    celltype cell, head, doc;
+    nattype pos;
+};
+std::unordered_map<celltype, lastuse> lastuses;
+uint32_t lastuseepoch = 0;
+
 // Puts the use u (of the zed position pos) into the list of declaration d:
 // after every use of this document at a position at least as high, so that
 // the list stays in descending order and equal positions keep the order in
-// which they were recorded.  The cells in front of it are new.
+// which they were recorded.  The use is linked into the list where it goes.
 void makeuse(celltype d, celltype u, nattype pos) {
-    celltype uses = decuses(d);
-    std::vector<celltype> passed;
-    celltype rest = uses;
-    for (; rest != nil; rest = conslist_tail(rest)) {
-        celltype z = use_zed(conslist_head(rest));
-        if (defdoc(zed_def(z)) != pitcher.doc || pos > useposition(z)) break;
-        passed.push_back(conslist_head(rest));
+    if (lastuseepoch != heapepoch) {
+        lastuses.clear();
+        lastuseepoch = heapepoch;
     }
-    celltype list = mkconslist(u, rest);
-    for (auto p = passed.rbegin(); p != passed.rend(); ++p) list = mkconslist(*p, list);
-    setdecuses(d, list);
+    celltype uses = decuses(d);
+    lastuse &last = lastuses[d];
+    celltype after = 0;   // the last use passed, 0 for none
+    if (last.cell != 0 && last.head == uses && last.doc == pitcher.doc && last.pos == pos) {
+        after = last.cell;
+    } else {
+        for (celltype l = uses; l != nil; l = conslist_tail(l)) {
+            celltype z = use_zed(conslist_head(l));
+            if (defdoc(zed_def(z)) != pitcher.doc || pos > useposition(z)) break;
+            after = l;
+        }
+    }
+    celltype cell;
+    if (after == 0) {
+        cell = mkconslist(u, uses);
+        setdecuses(d, cell);
+    } else {
+        cell = mkconslist(u, conslist_tail(after));
+        setconslisttail(after, cell);
+    }
+    last = {cell, decuses(d), pitcher.doc, pos};
 }
 
 // The paragraph of a declaration is neither unknown nor the one numbered.

@@ -554,6 +554,20 @@ TEST(Scale, ParagraphsOfAHundredThousandSites) {
         celltype z = acdoc(b.doc, max);
         ASSERT_NE(z, bottom);
         EXPECT_EQ(zedsite(z), max);
+        // A quiet paragraph: every use of x has the paragraph's base as its
+        // position, and they stay in the order recorded, after the uses of
+        // the paragraph before, in time linear in their number.
+        celltype first = b.ref(U"x");
+        celltype q = b.rel(b.lt, first, b.ref(U"y"));
+        for (int i = 1; i < 20000; i++) q = b.conj(q, b.rel(b.lt, b.ref(U"x"), b.ref(U"y")));
+        celltype quiet = b.thm({}, {}, {}, {q});
+        setthmdefquiet(quiet, TRUEBOOLE);
+        pitch(quiet, b.doc);
+        listtype uses = vardec_uses(v[0]);
+        EXPECT_EQ(length(uses), 26001u);
+        EXPECT_EQ(termzed_term(use_zed(conslist_head(uses))), first);
+        for (int i = 0; i < 20000; i++) uses = conslist_tail(uses);
+        EXPECT_EQ(zed_def(use_zed(conslist_head(uses))), def);
     });
 }
 
