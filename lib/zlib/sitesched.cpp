@@ -127,11 +127,16 @@ void plain(celltype x, celltype body, unsigned k, const schedctx &ctx, steps &s)
         }
         for (celltype l = v; isset(l) && l != nil; l = conslist_tail(l)) {
             celltype e = conslist_head(l);
-            if (item.pair >= 0) {
-                if (!is(e, con::pair)) refuse(x, k, ctx);
-                e = cellword(e, 4 * item.pair);
+            if (item.pair < 0) {
+                s.part(e);
+                continue;
             }
-            s.part(e);
+            // The part of a pair may itself be a list (the statements of a
+            // branch).
+            if (!is(e, con::pair)) refuse(x, k, ctx);
+            e = cellword(e, 4 * item.pair);
+            if (is(e, con::conslist) || e == nil) s.parts(e);
+            else s.part(e);
         }
     }
 }

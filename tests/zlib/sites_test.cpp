@@ -360,6 +360,10 @@ unsigned locatedfamily(unsigned k) {
     case con::typezed: return fam::type;
     case con::strzed: return fam::str;
     case con::numbzed: return fam::numb;
+    case con::astmzed: return fam::astm;
+    case con::adeczed: return fam::adec;
+    case con::parentzed: return fam::parent;
+    case con::sigzed: return fam::sig;
     default: return 0;
     }
 }
@@ -481,6 +485,33 @@ TEST(RoundTrip, TermsOfEveryShapeAndReportsOfTypes) {
         EXPECT_EQ(def_max(loud), 5u);
         roundtrip(loud);
         EXPECT_EQ(kindof(acdef2(loud, 2, 0)), con::typezed);
+    });
+}
+
+TEST(RoundTrip, TacticsAndProgramText) {
+    inheap([] {
+        builder b;
+        b.prelude();
+        b.section(U"S");
+        auto gen = [](const char32_t *n) { return mkgendec(builder::name(n)); };
+        celltype v = b.var(U"v", b.ref(b.nat));
+        celltype pat = mkdecpat(nil, mkskiptac(), list({v}));
+        celltype let = mklettac(list({mktab(mktermjok(gen(U"k")), mkconsequenttaf(1))}),
+                                mkstrapptac(list({b.ref(b.nat)})));
+        celltype tac = mkseqtac(mkmatchtac(mkskiptac(), list({pat})), mkrectac(gen(U"r"), let));
+        celltype tacdef = mktacdef(builder::word(U"t"), list({mktermjok(gen(U"j"))}), tac);
+        pitch(tacdef, b.doc);
+        roundtrip(tacdef);
+        // The declaration of the pattern is followed by its type term.
+        EXPECT_EQ(siteof(tyte_term(vardec_tyte(v))), decsite(v) + 2);
+        auto pred = [&] { return b.rel(equalsdec, b.ref(b.nat), b.ref(b.nat)); };
+        celltype spec = mkspecastm(bottom, nil, pred(), pred());
+        celltype branch = mkifastm(mkcharaexp(65), list({mknullastm()}), list({mkpair(mkcharaexp(66), list({mknullastm()}))}),
+                                   list({mkassastm(mkanam(builder::name(U"a"), nil), mkcharaexp(67))}));
+        celltype refine = mkrfinedef(bottom, list({spec, branch}));
+        pitch(refine, b.doc);
+        roundtrip(refine);
+        EXPECT_EQ(def_max(refine), 1 + 1 + 2 * 11 + 1 + 3u);
     });
 }
 
