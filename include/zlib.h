@@ -5,8 +5,9 @@
 // equality, the declarations in scope and localisation, carrier terms,
 // chains of relations and predicate lists, the lookups of sections,
 // templates, rules and tactics by name, the default paths of files kept
-// beside a section, and the small tests of templates, reports, literals and
-// schema definitions.  The services this library takes from the typesetting
+// beside a section, the small tests of templates, reports, literals and
+// schema definitions, and the site numbering, the search by site and the
+// queries over sites and uses.  The services this library takes from the typesetting
 // and the simplifier reach it through zlibhooks, whose defaults stand in
 // until those subsystems exist.
 #pragma once
@@ -359,6 +360,51 @@ celltype sigtoterm(celltype sig);
 carriertype istermcarrier(celltype term, celltype type);
 // The characteristic tuple of a schema text; typed when checked is 1.
 celltype characterm(celltype sch, Boolean checked);
+
+// ---------------------------------------------------------------- sites and uses
+// A site numbers a selectable node within its paragraph, from 1 in the order
+// in which the paragraph is written (an infix operator's name after its
+// first operand); base + site - 1 is its absolute site in its file.
+//
+// Numbers the paragraph for the document: every selectable node gets its
+// site, the paragraph's max the count, and every declaration referred to a
+// use (descending by position within the document; a paragraph numbered for
+// the error document records uses of its own declarations only).
+void ptdef(celltype def, celltype doc);
+
+// The zed of the node numbered site in the paragraph, or bottom.  With
+// tracing 1 the zeds of the terms, predicates and schema texts the search
+// entered are left in actrace, the one entered last first.
+celltype acdef2(celltype def, nattype site, Boolean tracing);
+// The zed of the node at the absolute site in the document's placed,
+// counted paragraphs, its zed field linked to the constructs around it.
+celltype acdoc(celltype doc, nattype absolute);
+// The same in the sections read from the file ("/dev/stdin" names the root
+// document's file, rootpath).
+celltype acspec(const char *path, nattype absolute);
+// The statistics line of the searches' allocation.
+void traceac();
+// The trace of the last search (not a root: read it before a collection).
+extern celltype actrace;
+// The path of the root document, set by the session.
+extern const char *rootpath;
+
+enum wheretype { NEITHER = 0, BEFORE = 1, AFTER = 2, BOTH = 3 };
+nattype zedsite(celltype zed);
+// A new list of the zeds, sites descending; equal sites in reverse order.
+listtype sortzeds(listtype zeds);
+// The report recorded at the site of the paragraph (an error before a
+// warning, the oldest of equals), or bottom.
+celltype contexterror(celltype def, nattype site);
+// 1 when no use of the declaration is a conuse.
+Boolean allusestypeset(celltype dec);
+// Where the uses at sites from s1 on lie relative to s2.
+wheretype alluseswhere(listtype decs, nattype s1, nattype s2);
+Boolean decsusedhere(listtype decs, nattype lo, nattype hi);
+// The theorem's last predicate (hypotheses, then consequents) whose site is
+// at most the site, or bottom; whether the site lies in its predicates.
+celltype findpred(nattype site, celltype def);
+Boolean siteinpreds(nattype site, celltype def);
 
 // ---------------------------------------------------------------- services from above
 // What the library asks of the typesetting (a term or predicate as text,

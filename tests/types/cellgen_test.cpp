@@ -58,6 +58,11 @@ TEST(Cellgen, RefusesSlips) {
         {"| 12 sch sch @2 bind:pred | 16 pred", "| 12 sch sch @2 bind:prod | 16 pred", "bind names prod"},
         {"| 4 sig sig =bottom derived | 8 fsh ord:boole =63", "| 4 sig sig =bottom flag | 8 fsh ord:boole =63", "only an ord field can be a flag"},
         {"| 8 tyte tyte @2 child", "| 8 tyte tyte @2 child +audit", "+audit marks a list field"},
+        // Written orders.
+        {"written relpred site,term,rel", "written relpred site,term,rell", "relpred: the written order names no field rell"},
+        {"written relpred site,term,rel", "written relpred site,fix.right", "relpred.fix: only a list field takes .left or .right"},
+        {"written relpred site,term,rel", "written relpred site,term,rel\nwritten relpred site", "written order given twice: relpred"},
+        {"written multized zed1", "written multised zed1", "a written order of no constructor: multised"},
     };
     for (const Case &c : cases) {
         std::string err = generate(replaced(t, c.from, c.to));

@@ -10,6 +10,7 @@
 //   common <family> | <field> | ...
 //   cons   <no> <name> <family> <bytes> [key="value" ...] | <field> | ...
 //   enum   <no> <name> <family>
+//   written <cons> [<item>,...]
 //
 // and a field is <offset> <name> <kind>[<count>] <fill> [<role>] [+audit|-audit].
 // Blank lines and lines starting with '#' are skipped.  Beside the reading,
@@ -141,6 +142,9 @@ struct Catalogue {
     std::vector<Cons> conses;
     std::map<unsigned, std::string> heapkinds;
     std::map<unsigned, std::pair<std::string, std::string>> enums;  // no -> name, family
+    // The written orders given by written records: constructor name -> items
+    // as written (with the line they stand on).
+    std::map<std::string, std::pair<std::string, int>> written;
 
     // The family of that name, or null.
     const Family *family(const std::string &name) const {
@@ -246,6 +250,9 @@ public:
             }
             for (size_t i = 1; i < segs.size(); i++) c.fields.push_back(field(segs[i], line));
             cat.conses.push_back(c);
+        } else if (what == "written" && (head.size() == 2 || head.size() == 3)) {
+            if (whole && !cat.written.emplace(head[1], std::make_pair(head.size() == 3 ? head[2] : "", line)).second)
+                fail(line, "written order given twice: " + head[1]);
         } else if (what == "enum" && head.size() == 4) {
             if (whole) cat.enums[number(head[1], line)] = {head[2], head[3]};
         } else if (whole) {

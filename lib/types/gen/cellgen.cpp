@@ -7,8 +7,9 @@
 //   layout.h, layout.cpp  constructor and family constants, counts, names,
 //                         body sizes, the family table, field descriptors
 //                         (offset, kind, family, role, audit check, maker
-//                         argument), reference offsets per constructor and
-//                         the offset tables of variant fields.  Depends on
+//                         argument), reference offsets per constructor,
+//                         the written order of the parts and the offset
+//                         tables of variant fields.  Depends on
 //                         nothing: the store is built on it.
 //   nodes.def             the node list: FAMILY, CONS and FIELD lines for
 //                         X-macro walks and printers
@@ -194,6 +195,8 @@ void checkall() {
         if (c.bytes < end || c.bytes > rounded)
             fail(c.line, c.name + ": body of " + std::to_string(c.bytes) + " bytes does not match fields ending at " + std::to_string(end));
     }
+    for (auto &[name, w] : catalogue.written)
+        if (!names.count(name)) fail(w.second, "a written order of no constructor: " + name);
     for (const Family &f : families) {
         for (size_t i = 0; i < f.common.size(); i++) {
             if (i > 0 && f.common[i].offset <= f.common[i - 1].offset) fail(f.line, f.name + ": common fields out of order");
@@ -365,6 +368,21 @@ struct consdesc {
     uint32_t walk;
     uint32_t args;
 };
+// The written order of a constructor: its items in the order in which the
+// text writes them, the one schedule that both the site numbering and the
+// search by site follow.  An item names a field: a nat field is a site given
+// there, a reference field a part numbered in its turn (each element of a
+// list in order); with pair 0 or 1, each element of the list field is a pair
+// whose left or right part is the one numbered.  A count of -1: the walks
+// refuse the constructor.
+struct writtenitem {
+    uint8_t field;           // index into the constructor's fields
+    int8_t pair;             // -1, or the part of each element pair
+};
+struct writtendesc {
+    int8_t count;
+    const writtenitem *items;
+};
 struct familydesc {
     const char *name;
     uint16_t first, last;
@@ -388,6 +406,7 @@ struct familydesc {
     lh << "};\n";
     lh << "extern const consdesc constable[NCONSTABLE];\n"
           "extern const familydesc familytable[NFAMILYSLOTS];\n"
+          "extern const writtendesc writtenorder[NCONSTABLE];\n"
           "// The family of constructor k (enumeration values count to the next cell\n"
           "// family; heap kinds other than SYM and WSYM to family 5).\n"
           "extern const uint8_t familyof[NCONSTABLE];\n"
@@ -516,6 +535,67 @@ struct familydesc {
         lc << ", " << fam;
     }
     lc << "};\n";
+    // The written order: as the written attribute gives it, else the site
+    // field first and then the fields walks go into, in record order.
+    std::ostringstream wt;
+    wt << "\nconst writtendesc writtenorder[NCONSTABLE] = {\n    {0, nullptr}";
+    for (unsigned no = 1; no <= ncons; no++) {
+        const Cons *c = bynumber[no];
+        if (c == nullptr) {
+            wt << ",\n    {0, nullptr}";
+            continue;
+        }
+        std::vector<Field> all = allfields(*c);
+        auto indexof = [&](const std::string &name) {
+            for (size_t i = 0; i < all.size(); i++)
+                if (all[i].name == name) return static_cast<int>(i);
+            return -1;
+        };
+        std::vector<std::pair<int, int>> items;
+        auto it = catalogue.written.find(c->name);
+        bool refused = it != catalogue.written.end() && it->second.first == "-";
+        if (it == catalogue.written.end()) {
+            int site = indexof("site");
+            if (site >= 0 && all[site].kind == "nat") items.push_back({site, -1});
+            for (size_t i = 0; i < all.size(); i++)
+                if (walksinto(all[i])) items.push_back({static_cast<int>(i), -1});
+        } else if (!refused) {
+            const std::string &text = it->second.first;
+            for (size_t at = 0; at < text.size();) {
+                size_t comma = text.find(',', at);
+                if (comma == std::string::npos) comma = text.size();
+                std::string item = text.substr(at, comma - at);
+                at = comma + 1;
+                int pair = -1;
+                size_t dot = item.find('.');
+                if (dot != std::string::npos) {
+                    std::string part = item.substr(dot + 1);
+                    pair = part == "left" ? 0 : part == "right" ? 1 : -2;
+                    item = item.substr(0, dot);
+                }
+                int i = indexof(item);
+                if (i < 0) {
+                    fail(it->second.second, c->name + ": the written order names no field " + item);
+                    continue;
+                }
+                if (pair == -2 || (pair >= 0 && !islistkind(all[i])))
+                    fail(it->second.second, c->name + "." + item + ": only a list field takes .left or .right");
+                if (isscalar(all[i]) && all[i].kind != "nat")
+                    fail(it->second.second, c->name + "." + item + ": a site of the written order is a nat field");
+                items.push_back({i, pair});
+            }
+        }
+        if (items.size() > 127) fail(c->line, c->name + ": a written order of more than 127 items");
+        if (!items.empty()) {
+            lc << "static const writtenitem written_" << c->name << "[] = {";
+            for (size_t i = 0; i < items.size(); i++)
+                lc << (i ? ", " : "") << "{" << items[i].first << ", " << items[i].second << "}";
+            lc << "};\n";
+        }
+        wt << ",\n    {" << (refused ? -1 : static_cast<int>(items.size())) << ", "
+           << (items.empty() ? "nullptr" : "written_" + c->name) << "}";
+    }
+    lc << wt.str() << "};\n";
     for (const char *attr : {"label", "print"}) {
         lc << "\nconst char *const cons" << attr << "[NCONSTABLE] = {nullptr";
         for (unsigned no = 1; no <= ncons; no++) {
