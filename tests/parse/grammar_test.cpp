@@ -155,8 +155,11 @@ TEST(Grammar, SchemaTexts) {
         d = phrase(tok::PREDSTART, std::string("(p") + NLC + "q)");
         EXPECT_NE(d.find("(logpred log=(andlog and=47)"), std::string::npos) << d;
         EXPECT_NE(phrase(tok::PREDSTART, "p; q").find("(logpred log=(andlog and=48)"), std::string::npos);
-        // A lone reference is an inclusion of a schema text without predicate.
-        EXPECT_EQ(phrase(S, "S"), zsupport::dump(mkdeclssch(mkconsdecls(mkincldec(mktyte(mkrefterm(nm(U"S"), mknilterms()))), mknildecls()))));
+        // A lone inclusion of a schema text is that schema text itself; a
+        // lone reference is an inclusion.
+        EXPECT_EQ(phrase(S, "[x : A]"), phrase(S, "x : A"));
+        d = phrase(S, "S");
+        EXPECT_EQ(d.find("(textsch decls=(consdecls fore=(incldec tyte=(tyte term=(refterm name=(litname word=\"S\")"), 0u) << d;
         parsed p = parse(S, "x : A | ");
         EXPECT_EQ(p.keys, "S_STXTPRED");
     });

@@ -90,6 +90,8 @@ celltype targlast(celltype first, celltype args);
 // tail; renamings likewise as consrenms chains.
 celltype frmsof(listtype frms, celltype tail);
 celltype renmsof(listtype renms, celltype tail);
+// A numeral as a primary; bottom for one the lexer found malformed.
+celltype number(celltype univ);
 // primary '.' numeral, primary '[' exprs ']', and a name as a primary.
 celltype tupleselect(celltype frm, celltype box);
 celltype instantiate(celltype frm, celltype exprs);

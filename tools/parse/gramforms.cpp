@@ -40,6 +40,8 @@ celltype targlast(celltype first, celltype args) {
 
 // ---------------------------------------------------------------- primaries
 
+celltype number(celltype univ) { return univ == bottom ? bottom : mkunivfrm(univtoterm(univ, bottom)); }
+
 celltype tupleselect(celltype frm, celltype box) {
     if (box == bottom) {
         report("S_TUPLESELNAT");

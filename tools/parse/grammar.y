@@ -569,7 +569,7 @@ primary
     | primary '[' renames error         { report("S_RENMCLSQR"); $$ = $1; }
     | primary '[' exprs ']'             { $$ = instantiate($1, $3); }
     | primary '[' exprs error           { report("S_INSTCLSQR"); $$ = instantiate($1, $3); }
-    | UNIVERSAL                         { $$ = mkunivfrm(univtoterm($1, bottom)); }
+    | UNIVERSAL                         { $$ = number($1); }
     | STRING                            { $$ = mkstrfrm($1); }
     | '(' formulaseq ')'                { $$ = mkparenfrm($2); }
     | '(' formulaseq error              { report("S_CLPAR"); $$ = $2; }
