@@ -22,7 +22,8 @@
 %code {
 using namespace tarno;
 // Each token is asked for with the recovery status, which is mirrored for
-// the lexer; the token's value goes into the parser's.
+// the lexer; the token's value, always a 32-bit cell, goes into the
+// parser's, where the member the token's type names reads it.
 #define zzlex() static_cast<int>(grammartoken(yyerrstatus, &zzlval.val))
 void zzerror(const char *message);
 // Both stacks hold 500 entries and do not grow.
@@ -32,6 +33,11 @@ void zzerror(const char *message);
 
 %define api.prefix {zz}
 %define api.token.prefix {TK_}
+/* A state reduces by default only when it has nothing else to do, so the
+   reductions that end a paragraph read no token of the next one, and the
+   actions that change token scopes run before the token they concern is
+   lexed.  Any conflict fails the build: %expect 0 also refuses every
+   reduce/reduce conflict. */
 %define lr.default-reduction consistent
 %expect 0
 
