@@ -125,9 +125,10 @@ extern const keyword tacticsyms[];
 extern const size_t ntroffsyms, nsparksyms, ntacticsyms;
 
 // ---------------------------------------------------------------- parser services
-// Stand-ins until the parse driver and the grammar exist.  yyerror records
-// each report made (its key and argument); syntaxerrrecovery clears the
-// top state's syntaxerrs.  parsedefs is the list of parsed paragraphs,
+// yyerror stands in until the parse driver exists: it records each keyed
+// report (its key and argument) and flaws the paragraph being read.
+// syntaxerrrecovery, the parser's, clears the top state's syntaxerrs unless
+// the parser is recovering from an error.  parsedefs is the list of parsed paragraphs,
 // newest first.  yyclearfixs, which withdraws the operator templates in
 // force, is the parser's own (parse.h).
 struct yyreport {

@@ -1,6 +1,6 @@
-// What the parser's grammar actions and the checker use besides the lexer:
-// the tokens that operator templates give their words and the scopes in
-// which words take such tokens (templates in force, jokers, tactic
+// The parser, and what its grammar actions and the checker use besides the
+// lexer: operator names, the tokens that operator templates give their
+// words and the scopes in which words take such tokens (templates in force, jokers, tactic
 // parameters, declared program names); the re-association of operator
 // applications by the precedence and associativity of their templates; and
 // the conversion of the parser's neutral formula trees into expressions and
@@ -10,6 +10,36 @@
 #include "lex.h"
 
 namespace tarno {
+
+// ---------------------------------------------------------------- the parser
+// Parses one paragraph of the document, or the one phrase its start token
+// names, from the top lexer state, and leaves what it made on parsedefs:
+// 0 when the paragraph or phrase is complete or the input ended, non-zero
+// when the parse was abandoned (no error alternative recovered, the stack of
+// 500 entries overflowed, or text followed a phrase).
+int yyparse();
+// The parser's error-recovery status as it stood when it last asked the
+// lexer for a token: 0 when no recovery is in progress, else the number of
+// tokens still to be shifted before it ends.
+extern int yyerrflag;
+
+// Operator names collected as lists of operator words (literal names) and
+// the markers normrandname and seqrandname in text order: the word of the
+// list's text (" _ " and " ,, " for the markers), the literal name of that
+// word with the operator words' decorations ("S_OPNAMESAMEDECORS" when they
+// differ), and a reference to that name.
+celltype mkopword(listtype names);
+celltype mkopname(listtype names);
+celltype mkoprefterm(listtype names);
+// The template list of an operator name list (pairs of the marker box
+// before each word, or bottom, and the word; a trailing marker pairs with
+// bottom), and the word of a template list.
+listtype names2temp(listtype names);
+celltype temp2word(listtype temp);
+
+// A reference to a literal name met as a formula, offered so that a Delta
+// or Xi schema of an undeclared name can be made.
+void genxidelta(celltype refterm);
 
 // ---------------------------------------------------------------- templates and token scopes
 // The templates in force, newest first.

@@ -1,8 +1,11 @@
-// What the lexer asks of the parse driver and the grammar, standing in until
-// they exist: reports are recorded with their key and argument, a formal
-// paragraph always begins unflawed (no error recovery is ever in progress),
-// and the parsed paragraphs are kept newest first as a root; the roots a
-// lexer needs, for programs that run it without a session.
+// What the lexer and the grammar ask of the parse driver, standing in until
+// it exists: keyed reports are recorded with their key and argument and
+// flaw the paragraph being read (the parser's own texts for a syntax error
+// and a full stack are not reports), names offered for Delta and Xi schemas
+// make none, and the parsed paragraphs are kept newest first as a root; the
+// roots a lexer needs, for programs that run it without a session.
+#include <cstring>
+
 #include "lex.h"
 #include "parse.h"
 #include "types.h"
@@ -13,12 +16,12 @@ std::vector<yyreport> yyreports;
 celltype parsedefs = 0;
 
 void yyerror(const char *key, const char *arg) {
+    if (std::strcmp(key, "syntax error") == 0 || std::strcmp(key, "memory exhausted") == 0) return;
+    if (lexer != nullptr) lexer->syntaxerrs = TRUE;
     yyreports.push_back({key, arg != nullptr ? arg : "", lexer != nullptr ? lexer->lineno : 0});
 }
 
-void syntaxerrrecovery() {
-    if (lexer != nullptr) lexer->syntaxerrs = FALSE;
-}
+void genxidelta(celltype) {}
 
 void parsedefroots(rootops op) {
     if (op == INIT) parsedefs = nil;

@@ -1,0 +1,100 @@
+// What the grammar's actions call: small lists, the paragraph queue, keyed
+// reports, the lists the grammar keeps newest first while they grow and
+// turns into syntax chains in text order, declarations, names, operator
+// applications and the primaries whose value depends on their parts.
+#pragma once
+
+#include <initializer_list>
+
+#include "parse.h"
+#include "univ.h"
+
+namespace tarno {
+
+// ---------------------------------------------------------------- lists
+// A list of the cells in the order given, and the lists joined in order.
+listtype lstof(std::initializer_list<celltype> cells);
+listtype catof(std::initializer_list<listtype> lists);
+template <typename... C> listtype lst(C... cells) { return lstof({static_cast<celltype>(cells)...}); }
+template <typename... C> listtype cat(C... lists) { return catof({static_cast<listtype>(lists)...}); }
+
+// ---------------------------------------------------------------- paragraphs and reports
+// The paragraph goes on the front of parsedefs unless the paragraph being
+// read has had a syntax error.
+void pushparsedef(celltype def);
+// A keyed syntax report.
+void report(const char *key);
+// The next token for the generated parser, its value put in *value: the
+// parser's recovery status is mirrored in yyerrflag first.
+nattype grammartoken(int errstatus, celltype *value);
+// Takes the tokens of a paragraph up to and including endtok (END, or
+// DIREND for a directive), or to the end of input.
+void skipparagraph(nattype endtok);
+
+// While one lives a parse is running: the cells on the parser's value stack
+// are no roots, so in checking builds a collection asked for then ends the
+// run through the fatal path.
+struct parsing {
+    parsing();
+    ~parsing();
+    parsing(const parsing &) = delete;
+    parsing &operator=(const parsing &) = delete;
+};
+
+// ---------------------------------------------------------------- declarations
+// rev is a consdecls chain newest first (ended by nildecls): the chain of
+// its declarations in text order ended by tail, in new cells.
+celltype declsof(celltype rev, celltype tail);
+// Every declaration of decls (text order) put on the front of rev.
+celltype declspush(celltype rev, celltype decls);
+// The names (newest first) declared with one shared type term of the
+// expression, in text order; syn is the flag of a synonym (==).
+celltype namedecls(listtype names, ordtype syn, celltype term);
+// A schema inclusion of the expression; nothing for bottom.
+celltype inclusion(celltype term);
+// JOKDECL "as" basicdecl: the joker bound to the one declaration.
+celltype asdecl(celltype jokname, celltype decls);
+// A list of decs (newest first) as a consdecls chain in text order.
+celltype decsof(listtype decs, celltype tail);
+
+// ---------------------------------------------------------------- names
+// Names (newest first) as a consnames chain in text order ended by tail,
+// each literal name made a reference name.
+celltype namesof(listtype names, celltype tail);
+celltype onejoknames(celltype name);
+// A literal name made a reference name; other names as they are.
+celltype refnameof(celltype name);
+// A component name written as an operator name in parentheses.
+celltype selopname(listtype names);
+// A numeral as a natural number box, or bottom after "S_NUMNAT".
+celltype numeralbox(celltype univ);
+
+// ---------------------------------------------------------------- formulas
+// A formula as an expression (bottom for bottom).
+celltype conv(celltype frm);
+celltype memfrm(celltype left, celltype right);
+// An operator application: the reference to the operator of the name list
+// applied to the operands, a relation when cat is RELCAT.
+celltype opapp(nattype cat, listtype names, listtype operands);
+// An operator form cut short after the word (a name): "S_OPWORDEXPR" with
+// its text; keep is the value.
+celltype operror(celltype wordname, celltype keep);
+// The middle words and operands of a template application: a pair of lists
+// newest first; targmore adds the marker and word after the operand.
+celltype targmore(celltype args, celltype marker, celltype word, celltype operand);
+listtype targwords(celltype args);
+listtype targops(celltype args);
+// The last word met: the middle's last, or first when there is none.
+celltype targlast(celltype first, celltype args);
+// Formula lists (newest first) as consfrm chains in text order ended by
+// tail; renamings likewise as consrenms chains.
+celltype frmsof(listtype frms, celltype tail);
+celltype renmsof(listtype renms, celltype tail);
+// A numeral as a primary; bottom for one the lexer found malformed.
+celltype number(celltype univ);
+// primary '.' numeral, primary '[' exprs ']', and a name as a primary.
+celltype tupleselect(celltype frm, celltype box);
+celltype instantiate(celltype frm, celltype exprs);
+celltype reference(celltype name);
+
+}  // namespace tarno
