@@ -229,9 +229,13 @@ void setdecdef(celltype d, celltype def) {
     case con::vardec: setvardecdef(d, def); break;
     case con::gendec: setgendecdef(d, def); break;
     case con::instdec: setinstdecdef(d, def); break;
+    // A joker "as" a declaration: the declaration it stands for is the
+    // paragraph's own; a onedec names a declaration made elsewhere.
+    case con::asdec: setdecdef(asdec_dec(d), def); break;
     case con::incldec:
     case con::jokdec:
-    case con::wilddec: break;
+    case con::wilddec:
+    case con::onedec: break;
     default: badcons(d, "setdecdef");
     }
 }

@@ -132,10 +132,12 @@ TEST(Grammar, JokersInDeclarations) {
     inparseheap([] {
         newjoks(lst(mkdecjok(mkgendec(nm(U"e"))), mkdeclsjok(mkgendec(nm(U"ds")))));
         EXPECT_EQ(phrase(tok::DECSTART, "(e)"), "(consdecls fore=(jokdec name=(litname word=\"e\") one=64) rear=(nildecls))");
-        // (In a comprehension: the back-links a paragraph sets do not take
-        // an as-declaration yet.)
-        std::string d = phrase(tok::TERMSTART, "{e as x : T | true ⦁ x}");
-        EXPECT_TRUE(has(d, "decls=(consdecls fore=(asdec jok=(jokdec name=(litname word=\"e\") one=63) dec=(vardec name=")) << d;
+        std::string d = phrase(tok::DECSTART, "e as x : T");
+        EXPECT_TRUE(has(d, "(consdecls fore=(asdec jok=(jokdec name=(litname word=\"e\") one=63) dec=(vardec name=")) << d;
+        // Without a term, a comprehension's term refers to the declaration
+        // the joker stands for.
+        d = phrase(tok::TERMSTART, "{e as x : T | true}");
+        EXPECT_TRUE(has(d, "term=(refterm name=(refname word=\"x\"")) << d;
         parsed p = parse(tok::DECSTART, "e as x, y : T");
         EXPECT_EQ(p.keys, "S_ASDECL");
         EXPECT_EQ(p.def, bottom);   // a flawed phrase is not pushed

@@ -80,6 +80,13 @@ TEST(Decs, KindsWithFixedAnswers) {
         setdecdef(j, d);
         setdecdef(mkwilddec(), d);
         EXPECT_EQ(decdef(incl), bottom);
+        // A joker as a declaration links the declaration it stands for; a
+        // onedec leaves the declaration it names alone.
+        celltype x = mkvardec(namecell("x"), 63, mktyte(bottom)), y = mkvardec(namecell("y"), 63, mktyte(bottom));
+        setdecdef(mkasdec(j, x), d);
+        setdecdef(mkonedec(y), d);
+        EXPECT_EQ(decdef(x), d);
+        EXPECT_EQ(decdef(y), bottom);
         celltype local = mklocaldec(mkvardec(namecell("x"), 63, mktyte(bottom)), mktyte(bottom));
         setdecjoks(local, list1(j));
         EXPECT_EQ(decjoks(local), nil);

@@ -106,6 +106,8 @@ celltype charterm(celltype sch) {
     std::vector<celltype> parts;
     for (celltype d = textsch_decls(sch); kindof(d) == con::consdecls; d = consdecls_rear(d)) {
         celltype dec = consdecls_fore(d);
+        // A joker "as" a declaration stands for that declaration.
+        if (kindof(doorval(dec)) == con::asdec) dec = asdec_dec(dec);
         if (kindof(doorval(dec)) == con::incldec) {
             parts.push_back(mkthetaterm(tyte_term(incldec_tyte(dec)), nil));
         } else {
