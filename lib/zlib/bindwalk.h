@@ -1,0 +1,79 @@
+// The walk that rebinding and grounding share: one rebuild (rebuild.h)
+// that follows a declaration map, a list of pairs (old declaration, new
+// one) in which the first pair whose left part is the very declaration
+// counts.  Both operations redirect every reference through the map, give
+// each new term the type of its source grounded through the map, keep the
+// joker lists, open a scope at every schema text (the text is made and
+// localised before its predicate, and the map grows by the pairs of the two
+// signatures' components), keep chains of relations chained and apply the
+// same rules to the flags of comprehensions and schema texts.
+//
+// They differ in what they keep.  Rebinding returns every node beneath
+// which nothing changed as itself, and a schema text that did not change
+// hands back the map it was given; grounding makes every node new and
+// renews the declarations the text introduces in the error document.  The
+// rules of each are in rebind.cpp and ground.cpp, program text in
+// groundprog.cpp.
+#pragma once
+
+#include <vector>
+
+#include "rebuild.h"
+
+namespace tarno {
+
+enum bindmode : uint8_t { REBINDING, GROUNDING };
+
+// The partner of a declaration in the map, or the declaration itself.
+inline celltype mapped(celltype dec, listtype map) {
+    if (dec == bottom) return bottom;
+    celltype p = assoc(dec, map);
+    return p == bottom ? dec : p;
+}
+
+struct bindwalk : rebuildbase {
+    bindmode mode;
+    listtype map;                  // the map in force
+    std::vector<listtype> entry;   // per node entered: the map at its entry
+    std::vector<celltype> texts;   // per schema text entered: its new text, made before its predicate
+
+    bindwalk(bindmode m, listtype start) : mode(m), map(start) { keepsame = m == REBINDING; }
+
+    celltype run(celltype x) { return rebuild(*this, x); }
+
+    celltype before(celltype x, unsigned k);
+    fieldaction field(celltype src, unsigned k, unsigned i, uint32_t &v, const uint32_t *done);
+    bool renew(celltype src, unsigned k);
+    celltype make(celltype src, unsigned k, const uint32_t *vals, uint32_t carried);
+    celltype after(celltype src, unsigned k, celltype result);
+
+    // Rebinding's rules (rebind.cpp).
+    celltype rbdecls(celltype decls);
+    celltype rbdec(celltype dec);
+    celltype rbincldec(celltype dec);
+    celltype rbtyte(celltype tyte);
+    celltype rbrenms(celltype renms);
+
+    // Grounding's rules (ground.cpp).
+    celltype gddecls(celltype decls);
+    celltype gdvardec(celltype dec, celltype &prevtyte, celltype &prevnew, listtype &prevgens);
+    celltype gdincldec(celltype dec);
+    listtype gdgens(listtype gens);
+    celltype gdrenms(celltype renms);
+
+    // The function name a stray kind is reported with, or null.
+    const char *stray(unsigned k) const;
+    // Whether a new node of kind k takes its source's joker list.
+    bool carriesjoks(unsigned k) const;
+    // The type of a new term made of the source.
+    celltype termtype(celltype src, celltype made);
+};
+
+// The index of the field of constructor k that has the name.
+unsigned fieldindex(unsigned k, const char *name);
+
+// Program text: how grounding decides a field of a statement, body or
+// program declaration (groundprog.cpp).
+fieldaction programfield(bindwalk &w, unsigned k, unsigned i, uint32_t &v);
+
+}  // namespace tarno
