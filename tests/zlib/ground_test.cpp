@@ -77,6 +77,15 @@ TEST(Ground, DeclaredTypesAndSharedTypeTerms) {
         EXPECT_EQ(vardec_syn(ns), TRUEBOOLE);
         EXPECT_NE(vardec_name(nx), vardec_name(xy[0]));
         EXPECT_TRUE(equalnames(vardec_name(nx), vardec_name(xy[0])));
+        // Instances and local declarations become variable declarations too.
+        celltype inst = mkinstdec(xy[0], vardec_tyte(xy[0])), local = mklocaldec(s, vardec_tyte(s));
+        celltype g2 = gddecls(builder::decls({inst, local}), nil);
+        for (int i = 0; i < 2; i++) {
+            EXPECT_EQ(deckind(fore(g2, i)), con::vardec);
+            EXPECT_EQ(vardec_doc(fore(g2, i)), errordoc);
+        }
+        EXPECT_TRUE(equalnames(vardec_name(fore(g2, 1)), vardec_name(s)));
+        EXPECT_EQ(vardec_syn(fore(g2, 1)), TRUEBOOLE);
     });
 }
 

@@ -164,6 +164,45 @@ TEST(Rebind, ATextWithAnInclusionIsLocalisedAgain) {
     });
 }
 
+// A text of an inclusion and a predicate over an outer x: with a map that
+// names nothing it comes back itself, with x redirected it is remade with
+// an inclusion of its own; either way the source's inclusion keeps its
+// type, and a list of texts hands on the map of each.
+TEST(Rebind, AKeptInclusionStaysTheSources) {
+    inheap([] {
+        builder b;
+        b.prelude();
+        std::vector<celltype> defs = fixtures[1].build(b);
+        celltype S = fore(textsch_decls(axidef_sch(defs[0])), 0);
+        celltype x = b.var(U"x", b.ref(b.nat)), x2 = b.var(U"x", b.ref(b.nat));
+        b.enter({x});
+        celltype incl = mkincldec(mktyte(b.ref(S)));
+        celltype text = mktextsch(builder::decls({incl}), b.rel(b.lt, b.ref(U"x"), b.num(1)));
+        b.leave(1);
+        localisesch(text, b.doc);
+        celltype type = tyte_type(incldec_tyte(incl));
+        snapshot s(text);
+        EXPECT_EQ(pair_left(rbsch(text, nil)), text);
+        EXPECT_EQ(tyte_type(incldec_tyte(incl)), type);
+        pairtype p = rbsch(text, list({mkpair(x, x2)}));
+        celltype r = pair_left(p);
+        ASSERT_NE(r, text);
+        celltype own = fore(textsch_decls(r), 0);
+        EXPECT_NE(own, incl);
+        EXPECT_EQ(tyte_term(incldec_tyte(own)), tyte_term(incldec_tyte(incl)));
+        EXPECT_EQ(tyte_type(incldec_tyte(incl)), type);
+        EXPECT_EQ(length(sigdecs(sch_sig(r))), 2u);
+        EXPECT_EQ(refterm_dec(argument(textsch_pred(r), 0)), x2);
+        EXPECT_TRUE(s.unchanged());
+        // The texts of a list: the first remade, its components paired in the
+        // map the second is rebound under.
+        pairtype ps = rbschs(list({r, text}), nil);
+        EXPECT_EQ(conslist_head(conslist_tail(pair_left(ps))), text);
+        pairtype ps2 = rbschs(list({text, text}), list({mkpair(x, x2)}));
+        EXPECT_EQ(length(pair_right(ps2)), 1u + 2u * 2u);
+    });
+}
+
 TEST(Rename, UnknownRepeatedAndClashingRenamings) {
     inheap([] {
         builder b;
