@@ -16,9 +16,10 @@ unsigned fieldindex(unsigned k, const char *name) {
 
 namespace {
 
+// The comparisons of the decision procedures, which neither walk takes.
 bool comparison(unsigned k) { return k >= con::eqpred && k <= con::geqpred; }
 
-// The schema text of a binder term or predicate.
+// The binder terms whose body may be left unwritten (the dot flag).
 bool binderterm(unsigned k) {
     return k == con::compterm || k == con::choiceterm || k == con::letterm;
 }

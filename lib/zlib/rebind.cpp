@@ -22,7 +22,7 @@ bool schemapower(celltype type) { return is(type, con::pstype) && is(pstype_type
 
 celltype bindwalk::rbtyte(celltype tyte) {
     celltype term = run(tyte_term(tyte));
-    celltype type = tyte_type(tyte) == bottom ? bottom : gdtype(tyte_type(tyte), map);
+    celltype type = gdtype(tyte_type(tyte), map);
     if (term == tyte_term(tyte) && type == tyte_type(tyte)) return tyte;
     celltype made = mktyte(term);
     settytetype(made, type);

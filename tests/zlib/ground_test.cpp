@@ -113,6 +113,37 @@ TEST(Ground, GenericParametersRenewedOnceForBothLists) {
     });
 }
 
+// Declarations written with one type term share its generic parameters'
+// renewal as well; the chain x < y < 10 of the theorem fixture stays a
+// chain when grounded, and when rebound with y redirected.
+TEST(Ground, NeighboursShareRenewedParametersAndChainsStayChained) {
+    inheap([] {
+        builder b;
+        b.prelude();
+        celltype Y = b.generic(U"Y");
+        std::vector<celltype> pq = b.vars({U"p", U"q"}, b.power(b.ref(Y)));
+        b.leave(1);
+        for (celltype d : pq) setvardecgens(d, list({Y}));
+        celltype g = gddecls(builder::decls(pq), nil);
+        celltype np = fore(g, 0), nq = fore(g, 1);
+        EXPECT_EQ(vardec_gens(np), vardec_gens(nq));
+        celltype nY = conslist_head(vardec_gens(np));
+        EXPECT_NE(nY, Y);
+        EXPECT_EQ(refterm_dec(psterm_term(tyte_term(vardec_tyte(np)))), nY);
+
+        celltype G = fixtures[0].build(b)[0];
+        celltype hyp = conslist_head(hyp_schs(thmdef_hyp(G)));
+        celltype chain = textsch_pred(conslist_head(hyp_schs(thmdef_hyp(gddef(G, FALSE)))));
+        EXPECT_TRUE(chainableconjunction(chain));
+        celltype y = fore(textsch_decls(hyp), 1);
+        celltype y2 = b.var(U"y", b.ref(b.nat));
+        celltype rebound = rbpred(textsch_pred(hyp), list({mkpair(y, y2)}));
+        ASSERT_NE(rebound, textsch_pred(hyp));
+        EXPECT_TRUE(chainableconjunction(rebound));
+        EXPECT_EQ(refterm_dec(argument(logpred_pred2(rebound), 0)), y2);
+    });
+}
+
 TEST(Ground, ReasoningModeAndItsRestoration) {
     inheap([] {
         builder b;
