@@ -7,6 +7,45 @@
 
 namespace tarno {
 
+// ---------------------------------------------------------------- the map
+decmap::decmap(listtype pairs) : pairs_(pairs) {
+    std::vector<celltype> ps = elements(pairs);
+    for (size_t i = ps.size(); i-- > 0;) push(pair_left(ps[i]), pair_right(ps[i]));
+}
+
+celltype decmap::find(celltype dec) const {
+    auto it = partner_.find(dec);
+    return it == partner_.end() ? bottom : it->second;
+}
+
+void decmap::push(celltype old, celltype made) {
+    auto it = partner_.find(old);
+    undo_.push_back({old, it == partner_.end() ? 0 : it->second});
+    partner_[old] = made;
+}
+
+void decmap::extend(listtype pairs) {
+    pairs_ = append(pairs, pairs_);
+    std::vector<celltype> ps = elements(pairs);
+    for (size_t i = ps.size(); i-- > 0;) push(pair_left(ps[i]), pair_right(ps[i]));
+}
+
+void decmap::add(celltype old, celltype made) {
+    pairs_ = mkconslist(mkpair(old, made), pairs_);
+    push(old, made);
+}
+
+void decmap::restore(const mark &m) {
+    while (undo_.size() > m.undo) {
+        auto [old, before] = undo_.back();
+        undo_.pop_back();
+        if (before == 0) partner_.erase(old);
+        else partner_[old] = before;
+    }
+    pairs_ = m.pairs;
+}
+
+// ---------------------------------------------------------------- the walk
 unsigned fieldindex(unsigned k, const char *name) {
     const consdesc &c = constable[k];
     for (unsigned i = 0; i < c.nfields; i++)
@@ -104,8 +143,8 @@ celltype bindwalk::before(celltype x, unsigned k) {
     case fam::dec:
         if (mode == REBINDING) return rbdec(x);
         badcons(x, "gddecls");
-    case fam::type: return gdtype(x, map);
-    case fam::sig: return gdsig(x, map);
+    case fam::type: return groundtype(x, map);
+    case fam::sig: return groundsig(x, map);
     default: break;
     }
     switch (k) {
@@ -124,7 +163,7 @@ celltype bindwalk::before(celltype x, unsigned k) {
         break;
     default: break;
     }
-    entry.push_back(map);
+    entry.push_back(map.here());
     return 0;
 }
 
@@ -140,12 +179,12 @@ fieldaction bindwalk::field(celltype src, unsigned k, unsigned i, uint32_t &v, c
     switch (k) {
     case con::refterm:
         if (is_("dec")) {
-            v = mapped(v, map);
+            v = map.mapped(v);
             return FA_SET;
         }
         if (is_("name")) {
             if (mode == REBINDING) return FA_CARRY;
-            celltype dec = mapped(refterm_dec(src), map);
+            celltype dec = map.mapped(refterm_dec(src));
             bindwalk names(GROUNDING, map);
             v = names.run(dec == bottom ? refterm_name(src) : decname(dec));
             return FA_SET;
@@ -154,7 +193,7 @@ fieldaction bindwalk::field(celltype src, unsigned k, unsigned i, uint32_t &v, c
         break;
     case con::refname:
         if (is_("dec")) {
-            v = mapped(v, map);
+            v = map.mapped(v);
             return FA_SET;
         }
         break;
@@ -162,7 +201,7 @@ fieldaction bindwalk::field(celltype src, unsigned k, unsigned i, uint32_t &v, c
     case con::termpred:
         if (is_("decs")) {
             if (v == bottom) return FA_DEFAULT;
-            v = gdthetadecs(v, map);
+            v = groundthetadecs(v, map);
             return FA_SET;
         }
         break;
@@ -174,7 +213,7 @@ fieldaction bindwalk::field(celltype src, unsigned k, unsigned i, uint32_t &v, c
             celltype decls = done[fieldindex(k, "decls")];
             celltype text = mktextsch(mode == REBINDING ? ownedinclusions(decls) : decls, bottom);
             localisesch(text, errordoc);
-            map = append(zip(sigdecs(sch_sig(src)), sigdecs(sch_sig(text))), map);
+            map.extend(zip(sigdecs(sch_sig(src)), sigdecs(sch_sig(text))));
             texts.push_back(text);
         }
         break;
@@ -224,16 +263,16 @@ celltype bindwalk::termtype(celltype src, celltype made) {
         celltype t = term_type(thetaterm_term(made));
         celltype e = expandtype(prune(t));
         if (is(e, con::pstype)) t = pstype_type(e);
-        return gd ? t : gdtype(t, map);
+        return gd ? t : groundtype(t, map);
     }
-    case con::ifterm: return gd ? term_type(ifterm_term2(made)) : gdtype(term_type(ifterm_term2(src)), map);
+    case con::ifterm: return gd ? term_type(ifterm_term2(made)) : groundtype(term_type(ifterm_term2(src)), map);
     case con::bindterm: {
         listtype decs = trip_first(mergedecs(sortdecs(decls2decs(bindterm_decls(made))), FALSE));
         celltype t = mkschematype(mkschemasig(decs));
-        return gd ? t : gdtype(t, map);
+        return gd ? t : groundtype(t, map);
     }
     case con::schterm: return mkpstype(mkschematype(sch_sig(schterm_sch(made))));
-    default: return gdtype(term_type(src), map);
+    default: return groundtype(term_type(src), map);
     }
 }
 
@@ -279,14 +318,14 @@ celltype bindwalk::make(celltype src, unsigned k, const uint32_t *given, uint32_
 }
 
 celltype bindwalk::after(celltype src, unsigned k, celltype result) {
-    listtype saved = entry.back();
+    decmap::mark saved = entry.back();
     entry.pop_back();
     // A schema text hands its scope to the construct around it (rebinding
     // only when the text was remade); in grounding so do the schema part of
     // a joker text and a list of hypotheses.
     bool exports = k == con::textsch ? mode == GROUNDING || result != src
                                      : mode == GROUNDING && (k == con::assch || k == con::hyp);
-    if (!exports) map = saved;
+    if (!exports) map.restore(saved);
     if (k == con::textsch) texts.pop_back();
     return result;
 }

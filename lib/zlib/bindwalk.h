@@ -16,6 +16,7 @@
 // groundprog.cpp.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "rebuild.h"
@@ -24,20 +25,47 @@ namespace tarno {
 
 enum bindmode : uint8_t { REBINDING, GROUNDING };
 
-// The partner of a declaration in the map, or the declaration itself.
-inline celltype mapped(celltype dec, listtype map) {
-    if (dec == bottom) return bottom;
-    celltype p = assoc(dec, map);
-    return p == bottom ? dec : p;
-}
+// The declaration map of a walk: the list of pairs the callers give and get
+// back, and beside it an index by old declaration, so that a lookup costs
+// the same however many binders are in scope.  Pairs put in front come
+// first; restore() takes the map back to a mark, its index too.  The index
+// holds cell references, so a map lasts only while no collection runs.
+class decmap {
+public:
+    explicit decmap(listtype pairs);
+    listtype list() const { return pairs_; }
+    // The partner of dec, or bottom when it has none.
+    celltype find(celltype dec) const;
+    // The partner of dec, or dec itself.
+    celltype mapped(celltype dec) const {
+        celltype p = dec == bottom ? bottom : find(dec);
+        return p == bottom ? dec : p;
+    }
+    // The pairs of the list put in front, the first of them first.
+    void extend(listtype pairs);
+    void add(celltype old, celltype made);
+
+    struct mark {
+        listtype pairs;
+        size_t undo;
+    };
+    mark here() const { return {pairs_, undo_.size()}; }
+    void restore(const mark &m);
+
+private:
+    void push(celltype old, celltype made);
+    listtype pairs_;
+    std::unordered_map<celltype, celltype> partner_;
+    std::vector<std::pair<celltype, celltype>> undo_;   // (old, the partner it had before, 0 for none)
+};
 
 struct bindwalk : rebuildbase {
     bindmode mode;
-    listtype map;                  // the map in force
-    std::vector<listtype> entry;   // per node entered: the map at its entry
-    std::vector<celltype> texts;   // per schema text entered: its new text, made before its predicate
+    decmap &map;                       // the map in force, shared with the walks this one starts
+    std::vector<decmap::mark> entry;   // per node entered: the map at its entry
+    std::vector<celltype> texts;       // per schema text entered: its new text, made before its predicate
 
-    bindwalk(bindmode m, listtype start) : mode(m), map(start) { keepsame = m == REBINDING; }
+    bindwalk(bindmode m, decmap &start) : mode(m), map(start) { keepsame = m == REBINDING; }
 
     celltype run(celltype x) { return rebuild(*this, x); }
 
@@ -58,6 +86,7 @@ struct bindwalk : rebuildbase {
     celltype gddecls(celltype decls);
     celltype gdvardec(celltype dec, celltype &prevtyte, celltype &prevnew, listtype &prevgens);
     celltype gdincldec(celltype dec);
+    celltype gddec(celltype dec);
     listtype gdgens(listtype gens);
     celltype gdrenms(celltype renms);
 
@@ -68,6 +97,12 @@ struct bindwalk : rebuildbase {
     // The type of a new term made of the source.
     celltype termtype(celltype src, celltype made);
 };
+
+// Grounding of types, signatures and the declaration lists of θ terms
+// under a walk's map (ground.cpp).
+celltype groundtype(celltype type, decmap &map);
+celltype groundsig(celltype sig, decmap &map);
+listtype groundthetadecs(listtype decs, const decmap &map);
 
 // The index of the field of constructor k that has the name.
 unsigned fieldindex(unsigned k, const char *name);

@@ -29,10 +29,10 @@ listtype bindwalk::gdgens(listtype gens) {
     listbuilder out;
     for (listtype l = gens; l != nil; l = conslist_tail(l)) {
         celltype g = conslist_head(l);
-        celltype made = assoc(g, map);
+        celltype made = map.find(g);
         if (made == bottom) {
             made = gdgen(g);
-            map = mkconslist(mkpair(g, made), map);
+            map.add(g, made);
         }
         out.add(made);
     }
@@ -55,8 +55,7 @@ celltype bindwalk::gdvardec(celltype dec, celltype &prevtyte, celltype &prevnew,
         settytetype(prevnew, type);
         prevtyte = tyte;
     }
-    bindwalk names(GROUNDING, map);
-    celltype made = mkvardec(names.run(decname(dec)), decsyn(dec), prevnew);
+    celltype made = mkvardec(run(decname(dec)), decsyn(dec), prevnew);
     setvardecgens(made, prevgens);
     setvardecdoc(made, errordoc);
     setvardecfix(made, decfix(dec));
@@ -103,25 +102,37 @@ celltype bindwalk::gddecls(celltype decls) {
 }
 
 // ---------------------------------------------------------------- renamings
+namespace {
+
+// The renaming with a new declaration of its new name (of the same type
+// term) and, as its old declaration, that declaration's partner.
+celltype groundrenm(celltype renm, decmap &map) {
+    celltype old = renm_dec2(renm);
+    bindwalk names(GROUNDING, map);
+    celltype dec = mkvardec(names.run(decname(old)), decsyn(old), dectyte(old));
+    setvardecdoc(dec, decdoc(old));
+    setvardecfix(dec, decfix(old));
+    setvardecjoks(dec, decjoks(old));
+    celltype made = mkrenm(dec, renm_name(renm));
+    setrenmdec(made, map.mapped(renm_dec(renm)));
+    return made;
+}
+
+}  // namespace
+
 celltype bindwalk::gdrenms(celltype renms) {
     std::vector<celltype> cells;
     celltype end = renms;
     for (; is(end, con::consrenms); end = consrenms_rear(end)) cells.push_back(end);
     if (!is(end, con::nilrenms)) badcons(end, "gdrenms");
     celltype rest = end;
-    for (size_t i = cells.size(); i-- > 0;) rest = mkconsrenms(::tarno::gdrenm(consrenms_fore(cells[i]), map), rest);
+    for (size_t i = cells.size(); i-- > 0;) rest = mkconsrenms(groundrenm(consrenms_fore(cells[i]), map), rest);
     return rest;
 }
 
-celltype gdrenm(celltype renm, listtype map) {
-    celltype old = renm_dec2(renm);
-    celltype dec = mkvardec(gdname(decname(old), map), decsyn(old), dectyte(old));
-    setvardecdoc(dec, decdoc(old));
-    setvardecfix(dec, decfix(old));
-    setvardecjoks(dec, decjoks(old));
-    celltype made = mkrenm(dec, renm_name(renm));
-    setrenmdec(made, mapped(renm_dec(renm), map));
-    return made;
+celltype gdrenm(celltype renm, listtype pairs) {
+    decmap map(pairs);
+    return groundrenm(renm, map);
 }
 
 // ---------------------------------------------------------------- types and signatures
@@ -131,15 +142,15 @@ namespace {
 // type variables by their bindings (an unbound one renewed with its id),
 // abbreviations with their actuals grounded.
 struct typeop : rebuildbase {
-    listtype map;
-    explicit typeop(listtype m) : map(m) {}
+    decmap &map;
+    explicit typeop(decmap &m) : map(m) {}
 
     celltype before(celltype x, unsigned k) {
         switch (k) {
         case con::vartype: {
             celltype t = x;
             while (is(t, con::vartype) && vartype_type(t) != bottom) t = vartype_type(t);
-            if (!is(t, con::vartype)) return gdtype(t, map);
+            if (!is(t, con::vartype)) return groundtype(t, map);
             celltype made = mkvartype();
             setvartypeid(made, vartype_id(t));
             return made;
@@ -151,7 +162,7 @@ struct typeop : rebuildbase {
         case con::schematype:
         case con::abbrtype: return 0;
         default:
-            if (familyof[k] == fam::sig) return gdsig(x, map);
+            if (familyof[k] == fam::sig) return groundsig(x, map);
             badcons(x, "gdtype");
         }
     }
@@ -159,14 +170,14 @@ struct typeop : rebuildbase {
     fieldaction field(celltype src, unsigned k, unsigned i, uint32_t &v) {
         const fielddesc &d = constable[k].fields[i];
         if (d.family == fam::dec && d.holds == FH_FAMILY) {
-            v = mapped(v, map);
+            v = map.mapped(v);
             return FA_SET;
         }
         if (k == con::abbrtype && std::strcmp(d.name, "env") == 0) {
             listbuilder env;
             for (listtype l = abbrtype_env(src); l != nil; l = conslist_tail(l)) {
                 celltype p = conslist_head(l);
-                env.add(mkpair(mapped(pair_left(p), map), gdtype(pair_right(p), map)));
+                env.add(mkpair(map.mapped(pair_left(p)), groundtype(pair_right(p), map)));
             }
             v = env.finish(nil);
             return FA_SET;
@@ -177,14 +188,14 @@ struct typeop : rebuildbase {
 
 }  // namespace
 
-celltype gdtype(celltype type, listtype map) {
+celltype groundtype(celltype type, decmap &map) {
     if (type == bottom) return bottom;   // a term the checker left untyped
     typeop op(map);
     return rebuild(op, type);
 }
 
-celltype gdsig(celltype sig, listtype map) {
-    auto leaf = [map](celltype s) -> sigstep {
+celltype groundsig(celltype sig, decmap &map) {
+    auto leaf = [&map](celltype s) -> sigstep {
         switch (s == bottom ? 0 : kindof(s)) {
         case con::varsig: {
             if (varsig_sig(s) != bottom) return sigagain(varsig_sig(s));
@@ -196,12 +207,16 @@ celltype gdsig(celltype sig, listtype map) {
             listbuilder decs;
             for (listtype l = schemasig_decs(s); l != nil; l = conslist_tail(l)) {
                 celltype d = conslist_head(l);
-                celltype partner = assoc(d, map);
-                decs.add(partner != bottom ? partner : mkinstdec(d, rbtyte(dectyte(d), map)));
+                celltype partner = map.find(d);
+                if (partner == bottom) {
+                    bindwalk rebinding(REBINDING, map);
+                    partner = mkinstdec(d, rebinding.rbtyte(dectyte(d)));
+                }
+                decs.add(partner);
             }
             return sigvalue(mkschemasig(sortdecs(decs.finish(nil))));
         }
-        case con::gensig: return sigvalue(mkgensig(mapped(gensig_dec(s), map)));
+        case con::gensig: return sigvalue(mkgensig(map.mapped(gensig_dec(s))));
         default: badcons(s, "gdsig");
         }
     };
@@ -211,26 +226,40 @@ celltype gdsig(celltype sig, listtype map) {
     return sigwalk(sig, leaf, join);
 }
 
-listtype gdthetadecs(listtype decs, listtype map) {
+listtype groundthetadecs(listtype decs, const decmap &map) {
     if (decs == bottom) return bottom;
     listbuilder out;
-    for (listtype l = decs; l != nil; l = conslist_tail(l)) out.add(mapped(conslist_head(l), map));
+    for (listtype l = decs; l != nil; l = conslist_tail(l)) out.add(map.mapped(conslist_head(l)));
     return out.finish(nil);
 }
+
+celltype gdtype(celltype type, listtype pairs) {
+    decmap map(pairs);
+    return groundtype(type, map);
+}
+
+celltype gdsig(celltype sig, listtype pairs) {
+    decmap map(pairs);
+    return groundsig(sig, map);
+}
+
+listtype gdthetadecs(listtype decs, listtype pairs) { return groundthetadecs(decs, decmap(pairs)); }
 
 // ---------------------------------------------------------------- the entry points of the walk
 namespace {
 
-celltype ground(celltype x, listtype map) {
+celltype ground(celltype x, listtype pairs) {
+    decmap map(pairs);
     bindwalk w(GROUNDING, map);
     return w.run(x);
 }
 
 // The ground copy of x with the map it leaves.
-pairtype groundscope(celltype x, listtype map) {
+pairtype groundscope(celltype x, listtype pairs) {
+    decmap map(pairs);
     bindwalk w(GROUNDING, map);
     celltype made = w.run(x);
-    return mkpair(made, w.map);
+    return mkpair(made, map.list());
 }
 
 // x must be of the family.
@@ -272,15 +301,17 @@ celltype gdnames(celltype names, listtype map) {
 }
 celltype gdrenms(celltype renms, listtype map) { return ground(renms, map); }
 
-celltype gdincldec(celltype dec, listtype map) {
+celltype gdincldec(celltype dec, listtype pairs) {
+    decmap map(pairs);
     bindwalk w(GROUNDING, map);
     return w.gdincldec(dec);
 }
 
-pairtype gdgens(listtype gens, listtype map) {
+pairtype gdgens(listtype gens, listtype pairs) {
+    decmap map(pairs);
     bindwalk w(GROUNDING, map);
     listtype made = w.gdgens(gens);
-    return mkpair(made, w.map);
+    return mkpair(made, map.list());
 }
 
 celltype gdgen(celltype gen) {
@@ -292,10 +323,10 @@ celltype gdgen(celltype gen) {
     return made;
 }
 
-celltype gddec(celltype dec, listtype map) {
+celltype bindwalk::gddec(celltype dec) {
     celltype term = decterm(dec);
-    celltype tyte = mktyte(term == bottom ? bottom : gdterm(term, map));
-    settytetype(tyte, gdtype(decstype(dec), map));
+    celltype tyte = mktyte(run(term));
+    settytetype(tyte, groundtype(decstype(dec), map));
     celltype made = mkvardec(cpname(decname(dec)), decsyn(dec), tyte);
     setvardecgens(made, decgens(dec));
     setvardecdoc(made, errordoc);
@@ -304,21 +335,43 @@ celltype gddec(celltype dec, listtype map) {
     return made;
 }
 
+celltype gddec(celltype dec, listtype pairs) {
+    decmap map(pairs);
+    bindwalk w(GROUNDING, map);
+    return w.gddec(dec);
+}
+
 // ---------------------------------------------------------------- free types
-listtype gdbras(listtype bras, listtype map) {
+namespace {
+
+listtype groundbras(listtype bras, decmap &map) {
+    bindwalk w(GROUNDING, map);
     listbuilder out;
     for (listtype l = bras; l != nil; l = conslist_tail(l)) {
         celltype b = conslist_head(l);
-        out.add(mkbra(gddec(bra_dec(b), map), bra_fix(b)));
+        out.add(mkbra(w.gddec(bra_dec(b)), bra_fix(b)));
     }
     return out.finish(nil);
 }
 
-celltype gdfret(celltype fret, listtype map) { return mkfret(gdgen(fret_dec(fret)), gdbras(fret_bras(fret), map)); }
+celltype groundfret(celltype fret, decmap &map) { return mkfret(gdgen(fret_dec(fret)), groundbras(fret_bras(fret), map)); }
 
-listtype gdfrets(listtype frets, listtype map) {
+}  // namespace
+
+listtype gdbras(listtype bras, listtype pairs) {
+    decmap map(pairs);
+    return groundbras(bras, map);
+}
+
+celltype gdfret(celltype fret, listtype pairs) {
+    decmap map(pairs);
+    return groundfret(fret, map);
+}
+
+listtype gdfrets(listtype frets, listtype pairs) {
+    decmap map(pairs);
     listbuilder out;
-    for (listtype l = frets; l != nil; l = conslist_tail(l)) out.add(gdfret(conslist_head(l), map));
+    for (listtype l = frets; l != nil; l = conslist_tail(l)) out.add(groundfret(conslist_head(l), map));
     return out.finish(nil);
 }
 
@@ -341,7 +394,8 @@ celltype gddef(celltype def, Boolean reasoning) {
     celltype made;
     switch (defkind(def, "gddef")) {
     case con::axidef: {
-        bindwalk w(GROUNDING, nil);
+        decmap map(nil);
+        bindwalk w(GROUNDING, map);
         listtype gens = w.gdgens(axidef_gens(def));
         listtype gtcs = w.gdgens(axidef_gtcs(def));
         celltype sch = w.run(axidef_sch(def));
@@ -350,7 +404,8 @@ celltype gddef(celltype def, Boolean reasoning) {
     }
     case con::datdef: made = mkdatdef(gdfrets(datdef_frets(def), nil)); break;
     case con::thmdef: {
-        bindwalk w(GROUNDING, nil);
+        decmap map(nil);
+        bindwalk w(GROUNDING, map);
         listtype gens = w.gdgens(thmdef_gens(def));
         listtype gtcs = w.gdgens(thmdef_gtcs(def));
         celltype hyp = w.run(thmdef_hyp(def));

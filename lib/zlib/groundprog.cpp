@@ -17,11 +17,12 @@ bool namefield(const fielddesc &d) { return d.family == fam::name && d.holds == 
 bool nameslist(const fielddesc &d) { return d.holds == FH_LIST && std::strcmp(d.name, "names") == 0; }
 
 // The list of pairs with each right part, a statement list, grounded.
-listtype groundpairs(listtype pairs, listtype map) {
+listtype groundpairs(listtype pairs, decmap &map) {
+    bindwalk w(GROUNDING, map);
     listbuilder out;
     for (listtype l = pairs; l != nil; l = conslist_tail(l)) {
         celltype p = conslist_head(l);
-        out.add(mkpair(pair_left(p), gdastms(pair_right(p), map)));
+        out.add(mkpair(pair_left(p), w.run(pair_right(p))));
     }
     return out.finish(nil);
 }
@@ -82,15 +83,17 @@ fieldaction programfield(bindwalk &w, unsigned k, unsigned i, uint32_t &v) {
 // ---------------------------------------------------------------- the entry points
 namespace {
 
-celltype groundprogram(celltype x, unsigned family, const char *name, listtype map) {
+celltype groundprogram(celltype x, unsigned family, const char *name, listtype pairs) {
     if (x == bottom || familyof[kindof(x)] != family) badcons(x, name);
+    decmap map(pairs);
     bindwalk w(GROUNDING, map);
     return w.run(x);
 }
 
-listtype groundlist(listtype l, unsigned family, const char *name, listtype map) {
+listtype groundlist(listtype l, unsigned family, const char *name, listtype pairs) {
     for (listtype e = l; e != nil; e = conslist_tail(e))
         if (conslist_head(e) == bottom || familyof[kindof(conslist_head(e))] != family) badcons(conslist_head(e), name);
+    decmap map(pairs);
     bindwalk w(GROUNDING, map);
     return w.run(l);
 }
@@ -102,7 +105,13 @@ listtype gdadecs(listtype adecs, listtype map) { return groundlist(adecs, fam::a
 celltype gdbody(celltype body, listtype map) { return groundprogram(body, fam::body, "gdbody", map); }
 celltype gdastm(celltype astm, listtype map) { return groundprogram(astm, fam::astm, "gdastm", map); }
 listtype gdastms(listtype astms, listtype map) { return groundlist(astms, fam::astm, "gdastm", map); }
-listtype gdalts(listtype alts, listtype map) { return groundpairs(alts, map); }
-listtype gdelsif(listtype elsif, listtype map) { return groundpairs(elsif, map); }
+listtype gdalts(listtype alts, listtype pairs) {
+    decmap map(pairs);
+    return groundpairs(alts, map);
+}
+listtype gdelsif(listtype elsif, listtype pairs) {
+    decmap map(pairs);
+    return groundpairs(elsif, map);
+}
 
 }  // namespace tarno

@@ -22,7 +22,7 @@ bool schemapower(celltype type) { return is(type, con::pstype) && is(pstype_type
 
 celltype bindwalk::rbtyte(celltype tyte) {
     celltype term = run(tyte_term(tyte));
-    celltype type = gdtype(tyte_type(tyte), map);
+    celltype type = groundtype(tyte_type(tyte), map);
     if (term == tyte_term(tyte) && type == tyte_type(tyte)) return tyte;
     celltype made = mktyte(term);
     settytetype(made, type);
@@ -82,9 +82,10 @@ celltype bindwalk::rbdecls(celltype decls) {
         switch (deckind(d)) {
         case con::vardec:
         case con::instdec: {
-            celltype partner = assoc(d, map);
+            celltype partner = map.find(d);
             if (partner != bottom) {
-                r = gddec(partner, map);
+                bindwalk renewal(GROUNDING, map);
+                r = renewal.gddec(partner);
             } else if (first || dectyte(d) != dectyte(prevsrc)) {
                 r = rbdec(d);
                 first = false;
@@ -118,7 +119,7 @@ celltype bindwalk::rbrenms(celltype renms) {
     bool changed = false;
     for (celltype l = renms; is(l, con::consrenms); l = consrenms_rear(l)) {
         celltype r = consrenms_fore(l);
-        celltype partner = renm_dec(r) == bottom ? bottom : assoc(renm_dec(r), map);
+        celltype partner = renm_dec(r) == bottom ? bottom : map.find(renm_dec(r));
         if (partner != bottom) {
             celltype made = mkrenm(renm_dec2(r), renm_name(r));
             setrenmdec(made, partner);
@@ -136,15 +137,17 @@ celltype bindwalk::rbrenms(celltype renms) {
 // ---------------------------------------------------------------- the entry points
 namespace {
 
-celltype rebind(celltype x, listtype map) {
+celltype rebind(celltype x, listtype pairs) {
+    decmap map(pairs);
     bindwalk w(REBINDING, map);
     return w.run(x);
 }
 
-pairtype rebindsch(celltype sch, listtype map) {
+pairtype rebindsch(celltype sch, listtype pairs) {
+    decmap map(pairs);
     bindwalk w(REBINDING, map);
     celltype made = w.run(sch);
-    return mkpair(made, w.map);
+    return mkpair(made, map.list());
 }
 
 }  // namespace
@@ -155,24 +158,25 @@ listtype rbpreds(listtype preds, listtype map) { return rebind(preds, map); }
 pairtype rbsch(celltype sch, listtype map) { return rebindsch(sch, map); }
 celltype rbrenms(celltype renms, listtype map) { return rebind(renms, map); }
 
-celltype rbtyte(celltype tyte, listtype map) {
+celltype rbtyte(celltype tyte, listtype pairs) {
+    decmap map(pairs);
     bindwalk w(REBINDING, map);
     return w.rbtyte(tyte);
 }
 
-pairtype rbschs(listtype schs, listtype map) {
+pairtype rbschs(listtype schs, listtype pairs) {
+    decmap map(pairs);
     std::vector<celltype> made;
     bool changed = false;
     for (listtype l = schs; l != nil; l = conslist_tail(l)) {
-        celltype p = rebindsch(conslist_head(l), map);
-        made.push_back(pair_left(p));
-        map = pair_right(p);
-        if (pair_left(p) != conslist_head(l)) changed = true;
+        bindwalk w(REBINDING, map);   // each text under the map the one before left
+        made.push_back(w.run(conslist_head(l)));
+        if (made.back() != conslist_head(l)) changed = true;
     }
-    if (!changed) return mkpair(schs, map);
+    if (!changed) return mkpair(schs, map.list());
     listbuilder out;
     for (celltype s : made) out.add(s);
-    return mkpair(out.finish(nil), map);
+    return mkpair(out.finish(nil), map.list());
 }
 
 // ---------------------------------------------------------------- renamed schemas

@@ -325,8 +325,9 @@ TEST_P(GroundFixtures, GroundedCopiesAreEqualFreshAndLeaveTheSource) {
 INSTANTIATE_TEST_SUITE_P(All, GroundFixtures, ::testing::Range(0, 6),
                          [](const ::testing::TestParamInfo<int> &i) { return fixtures[i.param].name; });
 
-// Deep data: a conjunction of 10,000 conjuncts nested to the left and a set
-// display of 100,000 elements are grounded and rebound.
+// Deep and wide data: a conjunction of 10,000 conjuncts nested to the
+// left, a text of 20,000 declarations and a set display of 100,000 elements
+// are grounded and rebound.
 TEST(Ground, DeepConjunctionsAndLongDisplays) {
     inheap([] {
         builder b;
@@ -347,6 +348,24 @@ TEST(Ground, DeepConjunctionsAndLongDisplays) {
         EXPECT_EQ(rbpred(big, nil), big);
         celltype moved = rbpred(big, list({mkpair(x, gx)}));
         EXPECT_EQ(refterm_dec(argument(elements(predtoconjs(moved))[5000], 0)), gx);
+
+        // A text of 20,000 declarations whose predicate refers to each: the
+        // lookups in the map cost the same however many binders it holds (a
+        // search along the list would take minutes here).
+        std::vector<celltype> wide;
+        listbuilder uses;
+        for (int i = 0; i < 20000; i++) {
+            std::u32string w = U"v";
+            for (char c : std::to_string(i)) w.push_back(static_cast<char32_t>(c));
+            wide.push_back(b.var(w.c_str(), b.ref(b.nat)));
+            uses.add(b.rel(b.lt, b.ref(wide.back()), b.num(1)));
+        }
+        celltype widetext = mktextsch(builder::decls(wide), conjstopred(uses.finish(nil)));
+        localisesch(widetext, b.doc);
+        celltype gw = pair_left(gdsch(widetext, nil));
+        EXPECT_EQ(refterm_dec(argument(elements(predtoconjs(textsch_pred(gw)))[19999], 0)), fore(textsch_decls(gw), 19999));
+        celltype rw = pair_left(rbsch(widetext, nil));
+        EXPECT_EQ(deckind(refterm_dec(argument(elements(predtoconjs(textsch_pred(rw)))[7], 0))), con::instdec);
 
         std::vector<celltype> elems;
         for (int i = 0; i < 100000; i++) elems.push_back(b.num(i % 1000));
