@@ -130,10 +130,7 @@ celltype bindwalk::gdrenms(celltype renms) {
     return rest;
 }
 
-celltype gdrenm(celltype renm, listtype pairs) {
-    decmap map(pairs);
-    return groundrenm(renm, map);
-}
+celltype gdrenm(celltype renm, listtype pairs) { decmap map(pairs); return groundrenm(renm, map); }
 
 // ---------------------------------------------------------------- types and signatures
 namespace {
@@ -233,15 +230,9 @@ listtype groundthetadecs(listtype decs, const decmap &map) {
     return out.finish(nil);
 }
 
-celltype gdtype(celltype type, listtype pairs) {
-    decmap map(pairs);
-    return groundtype(type, map);
-}
+celltype gdtype(celltype type, listtype pairs) { decmap map(pairs); return groundtype(type, map); }
 
-celltype gdsig(celltype sig, listtype pairs) {
-    decmap map(pairs);
-    return groundsig(sig, map);
-}
+celltype gdsig(celltype sig, listtype pairs) { decmap map(pairs); return groundsig(sig, map); }
 
 listtype gdthetadecs(listtype decs, listtype pairs) { return groundthetadecs(decs, decmap(pairs)); }
 
@@ -358,15 +349,9 @@ celltype groundfret(celltype fret, decmap &map) { return mkfret(gdgen(fret_dec(f
 
 }  // namespace
 
-listtype gdbras(listtype bras, listtype pairs) {
-    decmap map(pairs);
-    return groundbras(bras, map);
-}
+listtype gdbras(listtype bras, listtype pairs) { decmap map(pairs); return groundbras(bras, map); }
 
-celltype gdfret(celltype fret, listtype pairs) {
-    decmap map(pairs);
-    return groundfret(fret, map);
-}
+celltype gdfret(celltype fret, listtype pairs) { decmap map(pairs); return groundfret(fret, map); }
 
 listtype gdfrets(listtype frets, listtype pairs) {
     decmap map(pairs);

@@ -105,13 +105,7 @@ listtype gdadecs(listtype adecs, listtype map) { return groundlist(adecs, fam::a
 celltype gdbody(celltype body, listtype map) { return groundprogram(body, fam::body, "gdbody", map); }
 celltype gdastm(celltype astm, listtype map) { return groundprogram(astm, fam::astm, "gdastm", map); }
 listtype gdastms(listtype astms, listtype map) { return groundlist(astms, fam::astm, "gdastm", map); }
-listtype gdalts(listtype alts, listtype pairs) {
-    decmap map(pairs);
-    return groundpairs(alts, map);
-}
-listtype gdelsif(listtype elsif, listtype pairs) {
-    decmap map(pairs);
-    return groundpairs(elsif, map);
-}
+listtype gdalts(listtype alts, listtype pairs) { decmap map(pairs); return groundpairs(alts, map); }
+listtype gdelsif(listtype elsif, listtype pairs) { decmap map(pairs); return groundpairs(elsif, map); }
 
 }  // namespace tarno
