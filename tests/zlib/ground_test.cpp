@@ -56,6 +56,15 @@ TEST(Ground, BindersAreRenewedAndOutsideReferencesStay) {
         celltype g2 = pair_left(gdsch(sch, nil));
         EXPECT_NE(fore(textsch_decls(g2), 0), nx);
         EXPECT_EQ(refterm_dec(relpred_rel(textsch_pred(g2))), b.lt);
+        // A zed of the same kind and paragraph over grounded content.
+        celltype def = b.thm({}, {}, {}, {});
+        celltype z = gdzed(mkschzed(def, sch));
+        EXPECT_EQ(kindof(z), con::schzed);
+        EXPECT_EQ(zed_def(z), def);
+        EXPECT_NE(fore(textsch_decls(schzed_sch(z)), 0), x);
+        celltype dz = gdzed(mkdeczed(def, x));
+        EXPECT_NE(deczed_dec(dz), x);
+        EXPECT_NE(vardec_tyte(deczed_dec(dz)), vardec_tyte(x));
     });
 }
 

@@ -58,6 +58,7 @@ TEST(Rebind, AnEmptyMapGivesBackAllButTheKindsAlwaysRenewed) {
             {"schema predicate", mktermpred(b.ref(b.nat)), false},
             {"text with a variable", text, false},
             {"quantifier over a variable", builder::forall(text, rel), false},
+            {"binding of a variable", mkbindterm(builder::decls({x})), false},
         };
         for (auto &c : cases) {
             snapshot s(c.x);
