@@ -220,6 +220,11 @@ fieldaction bindwalk::field(celltype src, unsigned k, unsigned i, uint32_t &v, c
     case con::relpred:
         if (is_("fix")) return FA_CARRY;
         break;
+    case con::assch:
+        // Rebinding takes both parts of a joker text under the map it was
+        // given.
+        if (is_("sch") && mode == REBINDING) map.restore(entry.back());
+        break;
     case con::logpred:
         if (is_("log") && mode == GROUNDING && gdreasoning && kindof(v) == con::andlog &&
             (andlog_and(v) == NLAND || andlog_and(v) == SEMIAND)) {
