@@ -64,6 +64,7 @@ struct bindwalk : rebuildbase {
     decmap &map;                       // the map in force, shared with the walks this one starts
     std::vector<decmap::mark> entry;   // per node entered: the map at its entry
     std::vector<celltype> texts;       // per schema text entered: its new text, made before its predicate
+    std::unordered_map<celltype, bool> chained;   // source conjunctions made so far: whether they chain
 
     bindwalk(bindmode m, decmap &start) : mode(m), map(start) { keepsame = m == REBINDING; }
 
@@ -96,6 +97,10 @@ struct bindwalk : rebuildbase {
     bool carriesjoks(unsigned k) const;
     // The type of a new term made of the source.
     celltype termtype(celltype src, celltype made);
+    // Whether the two conjuncts of the source conjunction chain
+    // (chainableconjuncts), and whether a predicate is a conjunction.
+    bool chains(celltype conj);
+    static bool isand(celltype p);
 };
 
 // Grounding of types, signatures and the declaration lists of θ terms

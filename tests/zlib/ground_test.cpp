@@ -335,8 +335,8 @@ INSTANTIATE_TEST_SUITE_P(All, GroundFixtures, ::testing::Range(0, 6),
                          [](const ::testing::TestParamInfo<int> &i) { return fixtures[i.param].name; });
 
 // Deep and wide data: a conjunction of 10,000 conjuncts nested to the
-// left, a text of 20,000 declarations and a set display of 100,000 elements
-// are grounded and rebound.
+// left, a chain of 10,000 relations, a text of 20,000 declarations and a
+// set display of 100,000 elements are grounded and rebound.
 TEST(Ground, DeepConjunctionsAndLongDisplays) {
     inheap([] {
         builder b;
@@ -357,6 +357,18 @@ TEST(Ground, DeepConjunctionsAndLongDisplays) {
         EXPECT_EQ(rbpred(big, nil), big);
         celltype moved = rbpred(big, list({mkpair(x, gx)}));
         EXPECT_EQ(refterm_dec(argument(elements(predtoconjs(moved))[5000], 0)), gx);
+
+        // A chain 0 < 1 < ... < 10000 stays a chain, decided once per
+        // conjunction rather than down the spine at every level.
+        celltype prev = b.num(0), chain = bottom;
+        for (int i = 1; i <= 10000; i++) {
+            celltype next = b.num(i), r = b.rel(b.lt, prev, next);
+            chain = chain == bottom ? r : builder::conj(chain, r);
+            prev = next;
+        }
+        ASSERT_TRUE(chainableconjunction(chain));
+        EXPECT_TRUE(chainableconjunction(gdpred(chain, nil)));
+        EXPECT_EQ(rbpred(chain, nil), chain);
 
         // A text of 20,000 declarations whose predicate refers to each: the
         // lookups in the map cost the same however many binders it holds (a
