@@ -63,21 +63,25 @@ bool binderterm(unsigned k) {
     return k == con::compterm || k == con::choiceterm || k == con::letterm;
 }
 
-// The declarations with every inclusion a new one of the same term:
-// localisation writes the type of each inclusion's type term, and an
-// inclusion that rebinding kept belongs to its source text as well.
-celltype ownedinclusions(celltype decls) {
-    std::vector<celltype> cells;
+// The rebound declarations of a text with every inclusion that rebinding
+// kept (the source's own cell at the same place) replaced by a new one of
+// the same term: localisation writes the type of each inclusion's type
+// term, and the kept one belongs to the source text.
+celltype ownedinclusions(celltype decls, celltype source) {
+    std::vector<celltype> cells;   // the rebound chain's cells, one for each of the source's
+    std::vector<bool> kept;        // whether its element is a kept inclusion
     bool any = false;
     celltype end = decls;
-    for (; is(end, con::consdecls); end = consdecls_rear(end)) {
+    for (; is(end, con::consdecls); end = consdecls_rear(end), source = consdecls_rear(source)) {
+        celltype d = consdecls_fore(end);
         cells.push_back(end);
-        if (isinclusion(consdecls_fore(end))) any = true;
+        kept.push_back(isinclusion(d) && d == consdecls_fore(source));
+        any = any || kept.back();
     }
     if (!any) return decls;
     for (size_t i = cells.size(); i-- > 0;) {
         celltype d = consdecls_fore(cells[i]);
-        if (isinclusion(d)) {
+        if (kept[i]) {
             celltype own = mkincldec(mktyte(tyte_term(incldec_tyte(d))));
             setincldecjoks(own, incldec_joks(d));
             setincldecdoc(own, incldec_doc(d));
@@ -211,7 +215,8 @@ fieldaction bindwalk::field(celltype src, unsigned k, unsigned i, uint32_t &v, c
             // the predicate is decided under the map extended by the
             // components of the two signatures, position by position.
             celltype decls = done[fieldindex(k, "decls")];
-            celltype text = mktextsch(mode == REBINDING ? ownedinclusions(decls) : decls, bottom);
+            if (mode == REBINDING) decls = ownedinclusions(decls, textsch_decls(src));
+            celltype text = mktextsch(decls, bottom);
             localisesch(text, errordoc);
             map.extend(zip(sigdecs(sch_sig(src)), sigdecs(sch_sig(text))));
             texts.push_back(text);
