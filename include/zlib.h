@@ -420,4 +420,85 @@ char *sputterm(celltype term, unsigned style);
 char *sputpred(celltype pred, unsigned style);
 celltype etsimppred(celltype predzed);
 
+// ---------------------------------------------------------------- rebinding
+// A declaration map is a list of pairs (old declaration, new declaration);
+// the first pair whose left part is the very declaration counts, and a
+// declaration without a pair stays as it is.  Rebinding points references
+// at the new declarations and shares what it need not change: a node
+// beneath which nothing changed comes back as itself (callers compare by
+// identity), lists of terms, predicates and names are new only up to their
+// last changed element.  Type terms, θ terms, schema predicates and the
+// variable declarations of a declaration list always come back new.
+celltype rbterm(celltype term, listtype map);
+celltype rbpred(celltype pred, listtype map);
+listtype rbpreds(listtype preds, listtype map);
+// pair(text, map extended by the text's components when it was remade).
+pairtype rbsch(celltype sch, listtype map);
+// pair(list, map extended by each text in turn).
+pairtype rbschs(listtype schs, listtype map);
+celltype rbtyte(celltype tyte, listtype map);
+celltype rbrenms(celltype renms, listtype map);
+// The components of S[new/old, ...] from S's components decs: quin(results,
+// declaration pairs (old, new), unknown renamings, repeated renamings as
+// pairs (renaming, the earlier one of the same old name), clashing
+// declarations), each list in the reverse of the order found.  Sets the
+// type term and synonym flag of each accepted renaming's new declaration
+// and the dec of each accepted renaming.
+celltype renamedecs(celltype renms, listtype decs);
+celltype renmsreversequick(celltype renms);
+celltype renmsappendquick(celltype x, celltype y);
+nattype renmslength(celltype renms);
+celltype findrenm(celltype name, celltype renms);
+
+// ---------------------------------------------------------------- grounding
+// The checked, self-contained copy: every node new, every declaration the
+// grounded text introduces renewed in the error document and every
+// reference to one pointed at its renewal (through the map, which grows at
+// every binder), references outside left alone, types and signatures
+// grounded too.  In reasoning mode a conjunction written across lines or
+// with ";" becomes ∧ and a line-break predicate true; gddef sets the mode
+// for its own run and restores the one it found.
+extern Boolean gdreasoning;
+// The heap bytes allocated inside gddef so far in the run.
+extern long gdspaceused;
+celltype gddef(celltype def, Boolean reasoning);
+listtype gddefs(listtype defs, Boolean reasoning);
+celltype gdzed(celltype zed);
+celltype gdterm(celltype term, listtype map);
+celltype gdterms(celltype terms, listtype map);
+celltype gdpred(celltype pred, listtype map);
+listtype gdpreds(listtype preds, listtype map);
+// pair(new text, map extended by its signature).
+pairtype gdsch(celltype sch, listtype map);
+// pair(new hyp, map extended by all its schema texts).
+pairtype gdhyp(celltype hyp, listtype map);
+celltype gddecls(celltype decls, listtype map);
+celltype gddec(celltype dec, listtype map);
+celltype gdincldec(celltype dec, listtype map);
+celltype gdgen(celltype gen);
+// pair(new list, map extended by the parameters it did not hold).
+pairtype gdgens(listtype gens, listtype map);
+celltype gdname(celltype name, listtype map);
+celltype gdnames(celltype names, listtype map);
+celltype gdrenm(celltype renm, listtype map);
+celltype gdrenms(celltype renms, listtype map);
+celltype gdtype(celltype type, listtype map);
+celltype gdsig(celltype sig, listtype map);
+// The declarations replaced through the map; bottom stays bottom.
+listtype gdthetadecs(listtype decs, listtype map);
+celltype gdfret(celltype fret, listtype map);
+listtype gdfrets(listtype frets, listtype map);
+listtype gdbras(listtype bras, listtype map);
+// Program text: names copied, statements, bodies and declarations
+// grounded, expressions, ranges, types, tokens and slots shared.
+celltype gdadec(celltype adec, listtype map);
+listtype gdadecs(listtype adecs, listtype map);
+celltype gdbody(celltype body, listtype map);
+celltype gdastm(celltype astm, listtype map);
+listtype gdastms(listtype astms, listtype map);
+listtype gdalts(listtype alts, listtype map);
+listtype gdelsif(listtype elsif, listtype map);
+// Writes "allocated <gdspaceused> bytes in gddef" through the trace writer.
+void tracegd();
+
 }  // namespace tarno

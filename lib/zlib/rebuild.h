@@ -13,6 +13,15 @@
 // values, see makenode).  Op::before may answer for a node in advance (a
 // lookup: a replacement, a substitute, a renewed joker) or refuse it.
 //
+// Operations with scopes have three more hooks.  An Op::field that takes a
+// fifth argument sees the values decided so far for the node's earlier
+// fields (a binder's result, before the fields it scopes are decided).
+// Op::renew makes a node new even when nothing beneath it changed, and
+// Op::after sees the result of every node that before() let in, made or
+// kept, and may close the scopes the node opened.  Under keepsame, a list
+// whose elements changed is new only up to its last changed element and
+// shares the source's rest.
+//
 // Walks whose order is observable (site numbering, free declarations,
 // matching) are written out by hand instead.
 #pragma once
@@ -74,6 +83,8 @@ struct rebuildbase {
     celltype make(celltype src, unsigned k, const uint32_t *vals, uint32_t carried) {
         return makenode(k, vals, carried, contentcell(src));
     }
+    bool renew(celltype, unsigned) { return false; }
+    celltype after(celltype, unsigned, celltype result) { return result; }
 };
 
 template <typename Op>
@@ -81,6 +92,8 @@ celltype rebuild(Op &op, celltype root) {
     struct frame {
         celltype src;      // the node (a DOOR for door families); for a list, its first cell
         celltype at;       // the body; for a list, the cell whose element is being rebuilt
+        celltype rest;     // for a list: the source cells after the last changed element
+        uint32_t nchanged; // for a list: the elements up to and including the last changed one
         uint32_t base;     // the first of its values in vals
         uint32_t carried;  // fields whose values are to be written
         uint16_t k;        // constructor; 0 for a list
@@ -101,7 +114,7 @@ celltype rebuild(Op &op, celltype root) {
         celltype body = contentcell(x);
         unsigned k = kindof(body);
         if (k == con::conslist) {
-            stack.push_back({x, x, static_cast<uint32_t>(vals.size()), 0, 0, 0, false, false});
+            stack.push_back({x, x, x, 0, static_cast<uint32_t>(vals.size()), 0, 0, 0, false, false});
             return false;
         }
         if (k <= WSYMK || !familytable[familyof[k]].syntax) {
@@ -113,7 +126,8 @@ celltype rebuild(Op &op, celltype root) {
             result = r;
             return true;
         }
-        stack.push_back({x, body, static_cast<uint32_t>(vals.size()), 0, static_cast<uint16_t>(k), 0, false, false});
+        stack.push_back({x, body, 0, 0, static_cast<uint32_t>(vals.size()), 0, static_cast<uint16_t>(k), 0, false,
+                         false});
         vals.resize(vals.size() + constable[k].nfields);
         return false;
     };
@@ -125,8 +139,13 @@ celltype rebuild(Op &op, celltype root) {
             // A list: its elements in order, then a new list of their results.
             if (f.pending) {
                 vals.push_back(result);
-                if (result != conslist_head(f.at)) f.changed = true;
+                bool same = result == conslist_head(f.at);
                 f.at = conslist_tail(f.at);
+                if (!same) {
+                    f.changed = true;
+                    f.rest = f.at;
+                    f.nchanged = static_cast<uint32_t>(vals.size() - f.base);
+                }
                 f.pending = false;
             }
             if (f.at != nil) {
@@ -138,8 +157,9 @@ celltype rebuild(Op &op, celltype root) {
                 result = f.src;
             } else {
                 listbuilder l;
-                for (size_t i = f.base; i < vals.size(); i++) l.add(vals[i]);
-                result = l.finish(nil);
+                size_t end = op.keepsame ? f.base + f.nchanged : vals.size();
+                for (size_t i = f.base; i < end; i++) l.add(vals[i]);
+                result = l.finish(op.keepsame ? f.rest : nil);
             }
         } else {
             const consdesc &c = constable[f.k];
@@ -156,7 +176,11 @@ celltype rebuild(Op &op, celltype root) {
                 const fielddesc &d = c.fields[f.fi];
                 uint32_t raw = fieldvalue(f.at, d);
                 uint32_t value = raw;
-                fieldaction a = op.field(f.src, f.k, f.fi, value);
+                fieldaction a;
+                if constexpr (requires { op.field(f.src, f.k, f.fi, value, v); })
+                    a = op.field(f.src, f.k, f.fi, value, v);
+                else
+                    a = op.field(f.src, f.k, f.fi, value);
                 if (a == FA_REBUILD) {
                     f.pending = true;
                     enter(raw);
@@ -173,7 +197,8 @@ celltype rebuild(Op &op, celltype root) {
                 f.fi++;
             }
             if (descended) continue;
-            result = op.keepsame && !f.changed ? f.src : op.make(f.src, f.k, v, f.carried);
+            bool keep = op.keepsame && !f.changed && !op.renew(f.src, f.k);
+            result = op.after(f.src, f.k, keep ? f.src : op.make(f.src, f.k, v, f.carried));
         }
         vals.resize(stack.back().base);
         stack.pop_back();

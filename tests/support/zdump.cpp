@@ -205,8 +205,9 @@ std::vector<celltype> binders(celltype root) {
     return decs;
 }
 
-std::string freshness(celltype copy, celltype source) {
-    std::vector<celltype> b = binders(source);
+std::string freshness(celltype copy, celltype source) { return freshness(copy, binders(source)); }
+
+std::string freshness(celltype copy, const std::vector<celltype> &b) {
     std::unordered_set<celltype> bound(b.begin(), b.end());
     std::string found;
     walk(copy, true, [&](celltype x) {

@@ -30,6 +30,8 @@ std::vector<tarno::celltype> binders(tarno::celltype root);
 // "" when no binder of source is reachable from copy (through any field,
 // links included, sections excepted); else a line naming the first found.
 std::string freshness(tarno::celltype copy, tarno::celltype source);
+// The same for the given binders.
+std::string freshness(tarno::celltype copy, const std::vector<tarno::celltype> &binders);
 
 // The dump of a cell when made; unchanged() compares it with a dump now.
 struct snapshot {

@@ -1,0 +1,190 @@
+// Grounding every paragraph of a generated checked specification of n
+// paragraphs, at three sizes each twice the one before (500 to 2,000
+// paragraphs).  The paragraphs take turns: a schema of 20 to 50 components
+// (written two names to a type term) whose predicate chains them with <,
+// and a generic theorem [X] | [x, y : ℕ | x < y] ⊢ ∀ z : ℕ • x < z ∧ z < y
+// ∧ z ∈ {x, y, 1, 2, 3}.  Each run grounds them all (gddef); the table gives
+// the time per doubling of the specification, from medians of five runs,
+// which stays near 2 when grounding costs the same per paragraph whatever
+// the size of the specification.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "benchheap.h"
+#include "ratio.h"
+#include "univ.h"
+#include "zlib.h"
+
+using namespace tarno;
+
+namespace {
+
+// The checked syntax of the specification, made with the makers as the
+// checker would leave it: every reference bound and typed, every schema
+// text localised.
+struct maker {
+    celltype doc = 0, arithmos = 0, nat = 0, lt = 0, ltfix = 0;
+
+    static const zchartype *zcs(const std::u32string &s) { return reinterpret_cast<const zchartype *>(s.c_str()); }
+    static celltype name(const std::u32string &s) { return mklitname(yylookup(zcs(s)), nil); }
+    celltype given() const { return mkgiventype(arithmos); }
+    static celltype prod(celltype a, celltype b) { return mkprodtype(mkconslist(a, mkconslist(b, nil))); }
+
+    celltype ref(celltype dec, celltype type) const {
+        celltype r = mkrefterm(mklitname(litname_word(decname(dec)), nil), mknilterms());
+        setreftermdec(r, dec);
+        settermtype(r, type);
+        return r;
+    }
+    celltype num(int n) const {
+        celltype t = mknumbterm(mkunivnumb(uurat(n, 1)));
+        settermtype(t, given());
+        return t;
+    }
+    celltype terms(const std::vector<celltype> &ts) const {
+        celltype l = mknilterms();
+        for (auto t = ts.rbegin(); t != ts.rend(); ++t) l = mkconsterms(*t, l);
+        return l;
+    }
+    celltype less(celltype a, celltype b) const {
+        celltype arg = mktupleterm(terms({a, b}));
+        settermtype(arg, prod(given(), given()));
+        return mkrelpred(ref(lt, mkpstype(prod(given(), given()))), arg, ltfix);
+    }
+    celltype member(celltype a, celltype set) const {
+        celltype arg = mktupleterm(terms({a, set}));
+        settermtype(arg, prod(given(), mkpstype(given())));
+        return mkrelpred(ref(memdec, mkpstype(prod(given(), mkpstype(given())))), arg, bottom);
+    }
+    static celltype conj(celltype p, celltype q) { return mklogpred(mkandlog(ANDAND), p, q); }
+    celltype vars(const std::vector<std::u32string> &names) const {
+        celltype tyte = mktyte(ref(nat, mkpstype(given())));
+        settytetype(tyte, given());
+        std::vector<celltype> ds;
+        for (const auto &n : names) {
+            celltype d = mkvardec(name(n), FALSEBOOLE, tyte);
+            setvardecdoc(d, doc);
+            ds.push_back(d);
+        }
+        celltype l = mknildecls();
+        for (auto d = ds.rbegin(); d != ds.rend(); ++d) l = mkconsdecls(*d, l);
+        return l;
+    }
+    celltype text(celltype decls, celltype pred) const {
+        celltype sch = mktextsch(decls, pred);
+        localisesch(sch, doc);
+        return sch;
+    }
+
+    void prelude() {
+        doc = mkdoc(yylookup(zcs(U"prelude")), mksym("/orv/lib/prelude.z"), 0);
+        documents = mkconslist(doc, documents);
+        arithmos = mkgendec(name(U"\U0001d538"));
+        celltype nt = mktyte(bottom);
+        settytetype(nt, mkpstype(given()));
+        nat = mkvardec(name(U"\u2115"), FALSEBOOLE, nt);
+        celltype word = yylookup(zcs(U"<"));
+        ltfix = mkfix(RELCAT, 0, TRUEBOOLE,
+                      mkconslist(mkpair(mknatbox(NORMRAND), word), mkconslist(mkpair(mknatbox(NORMRAND), bottom), nil)));
+        celltype lty = mktyte(bottom);
+        settytetype(lty, mkpstype(prod(given(), given())));
+        lt = mkvardec(name(U" _ < _ "), FALSEBOOLE, lty);
+        setvardecfix(lt, ltfix);
+    }
+
+    static std::u32string numbered(const char32_t *stem, int i) {
+        std::u32string s = stem;
+        for (char c : std::to_string(i)) s.push_back(static_cast<char32_t>(c));
+        return s;
+    }
+
+    // A schema of 20 to 50 components chained by <.
+    celltype schema(int i) const {
+        int n = 20 + i % 31;
+        std::vector<celltype> ds;
+        for (int j = 0; j < n; j += 2) {
+            std::vector<std::u32string> group{numbered(U"v", j)};
+            if (j + 1 < n) group.push_back(numbered(U"v", j + 1));
+            for (celltype l = vars(group); kindof(l) == con::consdecls; l = consdecls_rear(l))
+                ds.push_back(consdecls_fore(l));
+        }
+        celltype decls = mknildecls();
+        for (auto d = ds.rbegin(); d != ds.rend(); ++d) decls = mkconsdecls(*d, decls);
+        celltype pred = less(ref(ds[0], given()), ref(ds[1], given()));
+        for (size_t j = 1; j + 1 < ds.size(); j++) pred = conj(pred, less(ref(ds[j], given()), ref(ds[j + 1], given())));
+        celltype def = mkaxidef(con::namebox, nil, nil, text(decls, pred));
+        setdefdoc(def, doc);
+        return def;
+    }
+
+    celltype theorem(int i) const {
+        celltype X = mkgendec(name(U"X"));
+        setgendecdoc(X, doc);
+        celltype xy = vars({U"x", U"y"});
+        celltype x = consdecls_fore(xy), y = consdecls_fore(consdecls_rear(xy));
+        celltype hyp = text(xy, less(ref(x, given()), ref(y, given())));
+        celltype zd = vars({U"z"});
+        celltype z = consdecls_fore(zd);
+        celltype set = mksetterm(terms({ref(x, given()), ref(y, given()), num(1), num(2), num(i)}));
+        settermtype(set, mkpstype(given()));
+        celltype body = conj(conj(less(ref(x, given()), ref(z, given())), less(ref(z, given()), ref(y, given()))),
+                             member(ref(z, given()), set));
+        celltype concl = mkqntpred(FORALLQNT, text(zd, mktruepred()), body);
+        celltype def = mkthmdef(mkconslist(X, nil), nil, mkhyp(mkconslist(hyp, nil), nil), mkconslist(concl, nil));
+        setgendecdef(X, def);
+        setdefdoc(def, doc);
+        return def;
+    }
+};
+
+maker &themaker() {
+    static maker m;
+    if (benchheap::startheap()) {
+        p_symtable(INIT);
+        errordoc = mkdoc(findword(maker::zcs(U"errors")), mksym(""), 0);
+        initcoreroots();
+        initkitsroots();
+        m.prelude();
+    }
+    return m;
+}
+
+const std::vector<celltype> &specification(int n) {
+    static std::map<int, std::vector<celltype>> made;
+    auto it = made.find(n);
+    if (it != made.end()) return it->second;
+    maker &m = themaker();
+    std::vector<celltype> defs;
+    for (int i = 0; i < n; i++) defs.push_back(i % 2 == 0 ? m.schema(i) : m.theorem(i));
+    return made[n] = defs;
+}
+
+void BM_Gddef(benchmark::State &state) {
+    const std::vector<celltype> &defs = specification(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (celltype d : defs) benchmark::DoNotOptimize(gddef(d, FALSE));
+    state.counters["paragraphs"] = static_cast<double>(defs.size());
+}
+
+// Every grounding makes cells that nothing collects: a fixed count keeps
+// the store bounded.
+BENCHMARK(BM_Gddef)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+std::string run(int n) { return "BM_Gddef/" + std::to_string(n) + "/iterations:2/repeats:5_median"; }
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    benchratio::keeper k;
+    benchmark::RunSpecifiedBenchmarks(&k);
+    printf("\nGrounding every paragraph, time per doubling of the specification (medians of five):\n");
+    benchratio::ratio("gddef 1000 / 500 paragraphs", benchratio::growth(k, run(1000), run(500)), "<= 2.2x");
+    benchratio::ratio("gddef 2000 / 1000 paragraphs", benchratio::growth(k, run(2000), run(1000)), "<= 2.2x");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,249 @@
+// Rebinding: references redirected through a declaration map, every
+// unchanged subtree shared (the shared walk of bindwalk.h with the rules
+// below for declarations, inclusions, type terms and renaming lists), the
+// components of a renamed schema, and the operations on renaming lists.
+#include "bindwalk.h"
+
+namespace tarno {
+
+namespace {
+
+// A new instance declaration of dec with the type term, keeping dec's jokers.
+celltype instof(celltype dec, celltype tyte) {
+    celltype made = mkinstdec(dec, tyte);
+    setinstdecjoks(made, decjoks(dec));
+    return made;
+}
+
+// A type that is literally ℙ of a schema type.
+bool schemapower(celltype type) { return is(type, con::pstype) && is(pstype_type(type), con::schematype); }
+
+}  // namespace
+
+celltype bindwalk::rbtyte(celltype tyte) {
+    celltype term = run(tyte_term(tyte));
+    celltype type = groundtype(tyte_type(tyte), map);
+    if (term == tyte_term(tyte) && type == tyte_type(tyte)) return tyte;
+    celltype made = mktyte(term);
+    settytetype(made, type);
+    return made;
+}
+
+celltype bindwalk::rbdec(celltype dec) {
+    switch (deckind(dec)) {
+    case con::vardec:
+    case con::instdec: {
+        celltype tyte = rbtyte(dectyte(dec));
+        return tyte == dectyte(dec) ? dec : instof(dec, tyte);
+    }
+    case con::jokdec:
+    case con::wilddec: return dec;
+    case con::asdec: return mkasdec(asdec_jok(dec), rbdec(asdec_dec(dec)));
+    default: badcons(dec, "rbdec");
+    }
+}
+
+celltype bindwalk::rbincldec(celltype dec) {
+    celltype term = tyte_term(incldec_tyte(dec));
+    celltype rebound = run(term);
+    if (rebound == term || !schemapower(term_type(term)) || !schemapower(term_type(rebound))) return dec;
+    celltype made = mkincldec(mktyte(rebound));
+    setincldecjoks(made, incldec_joks(dec));
+    setincldecdoc(made, errordoc);
+    return made;
+}
+
+celltype bindwalk::rbdecls(celltype decls) {
+    std::vector<celltype> cells;
+    celltype end = decls;
+    for (; is(end, con::consdecls); end = consdecls_rear(end)) cells.push_back(end);
+    celltype newend = end;
+    switch (end == bottom ? 0 : kindof(end)) {
+    case con::nildecls:
+    case con::jokdecls:
+    case con::wilddecls: break;
+    case con::asdecls: {
+        celltype jok = rbdecls(asdecls_jok(end)), rest = rbdecls(asdecls_decls(end));
+        if (jok != asdecls_jok(end) || rest != asdecls_decls(end)) {
+            newend = mkasdecls(jok, rest);
+            setdeclsjoks(newend, decls_joks(end));
+        }
+        break;
+    }
+    default: badcons(end, "rbdecls");
+    }
+    // From the last declaration to the first; declarations written with one
+    // type term keep sharing the new one.
+    bool changed = newend != end, first = true;
+    std::vector<celltype> results(cells.size());
+    celltype prevsrc = bottom, prevres = bottom;
+    for (size_t i = cells.size(); i-- > 0;) {
+        celltype d = consdecls_fore(cells[i]), r;
+        switch (deckind(d)) {
+        case con::vardec:
+        case con::instdec: {
+            celltype partner = map.find(d);
+            if (partner != bottom) {
+                bindwalk renewal(GROUNDING, map);
+                r = renewal.gddec(partner);
+            } else if (first || dectyte(d) != dectyte(prevsrc)) {
+                r = rbdec(d);
+                first = false;
+            } else {
+                r = prevres != prevsrc ? instof(d, dectyte(prevres)) : d;
+            }
+            prevsrc = d;
+            prevres = r;
+            break;
+        }
+        case con::incldec: r = rbincldec(d); break;
+        case con::jokdec:
+        case con::wilddec: r = d; break;
+        case con::asdec: r = mkasdec(asdec_jok(d), rbdec(asdec_dec(d))); break;
+        default: badcons(d, "rbdecls");
+        }
+        results[i] = r;
+        if (r != d) changed = true;
+    }
+    if (!changed) return decls;
+    celltype rest = newend;
+    for (size_t i = cells.size(); i-- > 0;) {
+        rest = mkconsdecls(results[i], rest);
+        setdeclsjoks(rest, decls_joks(cells[i]));
+    }
+    return rest;
+}
+
+celltype bindwalk::rbrenms(celltype renms) {
+    std::vector<celltype> renamings;
+    bool changed = false;
+    for (celltype l = renms; is(l, con::consrenms); l = consrenms_rear(l)) {
+        celltype r = consrenms_fore(l);
+        celltype partner = renm_dec(r) == bottom ? bottom : map.find(renm_dec(r));
+        if (partner != bottom) {
+            celltype made = mkrenm(renm_dec2(r), renm_name(r));
+            setrenmdec(made, partner);
+            r = made;
+            changed = true;
+        }
+        renamings.push_back(r);
+    }
+    if (!changed) return renms;
+    celltype rest = mknilrenms();
+    for (size_t i = renamings.size(); i-- > 0;) rest = mkconsrenms(renamings[i], rest);
+    return rest;
+}
+
+// ---------------------------------------------------------------- the entry points
+namespace {
+
+celltype rebind(celltype x, listtype pairs) {
+    decmap map(pairs);
+    bindwalk w(REBINDING, map);
+    return w.run(x);
+}
+
+pairtype rebindsch(celltype sch, listtype pairs) {
+    decmap map(pairs);
+    bindwalk w(REBINDING, map);
+    celltype made = w.run(sch);
+    return mkpair(made, map.list());
+}
+
+}  // namespace
+
+celltype rbterm(celltype term, listtype map) { return rebind(term, map); }
+celltype rbpred(celltype pred, listtype map) { return rebind(pred, map); }
+listtype rbpreds(listtype preds, listtype map) { return rebind(preds, map); }
+pairtype rbsch(celltype sch, listtype map) { return rebindsch(sch, map); }
+celltype rbrenms(celltype renms, listtype map) { return rebind(renms, map); }
+
+celltype rbtyte(celltype tyte, listtype pairs) {
+    decmap map(pairs);
+    bindwalk w(REBINDING, map);
+    return w.rbtyte(tyte);
+}
+
+pairtype rbschs(listtype schs, listtype pairs) {
+    decmap map(pairs);
+    std::vector<celltype> made;
+    bool changed = false;
+    for (listtype l = schs; l != nil; l = conslist_tail(l)) {
+        bindwalk w(REBINDING, map);   // each text under the map the one before left
+        made.push_back(w.run(conslist_head(l)));
+        if (made.back() != conslist_head(l)) changed = true;
+    }
+    if (!changed) return mkpair(schs, map.list());
+    listbuilder out;
+    for (celltype s : made) out.add(s);
+    return mkpair(out.finish(nil), map.list());
+}
+
+// ---------------------------------------------------------------- renamed schemas
+celltype renamedecs(celltype renms, listtype decs) {
+    listtype results = nil, pairs = nil, unknown = nil, repeated = nil, clashing = nil;
+    listtype unrenamed = decs;
+    celltype accepted = mknilrenms();
+    for (celltype l = renms; is(l, con::consrenms); l = consrenms_rear(l)) {
+        celltype r = consrenms_fore(l);
+        celltype c = finddec(renm_name(r), decs);
+        if (c == bottom) {
+            unknown = mkconslist(r, unknown);
+            continue;
+        }
+        celltype fresh = renm_dec2(r);
+        setvardectyte(fresh, dectyte(c));
+        setvardecsyn(fresh, decsyn(c));
+        if (finddec(decname(fresh), results) != bottom) clashing = mkconslist(fresh, clashing);
+        else results = mkconslist(fresh, results);
+        if (member(c, unrenamed)) {
+            setrenmdec(r, c);
+            unrenamed = removeset(c, unrenamed);
+            pairs = mkconslist(mkpair(c, fresh), pairs);
+            accepted = mkconsrenms(r, accepted);
+        } else {
+            repeated = mkconslist(mkpair(r, findrenm(renm_name(r), accepted)), repeated);
+        }
+    }
+    for (listtype l = unrenamed; l != nil; l = conslist_tail(l)) {
+        celltype c = conslist_head(l);
+        celltype namesake = finddec(decname(c), results);
+        if (namesake != bottom) clashing = mkconslist(namesake, clashing);
+        else results = mkconslist(c, results);
+    }
+    return mkquin(results, pairs, unknown, repeated, clashing);
+}
+
+// ---------------------------------------------------------------- renaming lists
+celltype renmsreversequick(celltype renms) {
+    celltype reversed = mknilrenms();
+    while (is(renms, con::consrenms)) {
+        celltype next = consrenms_rear(renms);
+        setconsrenmsrear(renms, reversed);
+        reversed = renms;
+        renms = next;
+    }
+    return reversed;
+}
+
+celltype renmsappendquick(celltype x, celltype y) {
+    if (!is(x, con::consrenms)) return y;
+    celltype last = x;
+    while (is(consrenms_rear(last), con::consrenms)) last = consrenms_rear(last);
+    setconsrenmsrear(last, y);
+    return x;
+}
+
+nattype renmslength(celltype renms) {
+    nattype n = 0;
+    for (; is(renms, con::consrenms); renms = consrenms_rear(renms)) n++;
+    return n;
+}
+
+celltype findrenm(celltype name, celltype renms) {
+    for (; is(renms, con::consrenms); renms = consrenms_rear(renms))
+        if (equalnames(renm_name(consrenms_fore(renms)), name)) return consrenms_fore(renms);
+    return bottom;
+}
+
+}  // namespace tarno
