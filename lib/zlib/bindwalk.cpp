@@ -328,23 +328,9 @@ celltype bindwalk::make(celltype src, unsigned k, const uint32_t *given, uint32_
 
 bool bindwalk::isand(celltype p) { return is(p, con::logpred) && kindof(logpred_log(p)) == con::andlog; }
 
-// p ∧ q chains when p's last conjunct and q do and p chains itself; the
-// walk makes conjunctions after their parts, so what p's own conjuncts gave
-// is known, and a conjunction nested to the left costs no walk down its
-// spine at every level.
-bool bindwalk::chains(celltype conj) {
-    celltype p = logpred_pred1(conj), q = logpred_pred2(conj);
-    bool c;
-    if (isand(p)) {
-        auto known = chained.find(p);
-        bool inner = known != chained.end() ? known->second : chainableconjuncts(logpred_pred1(p), logpred_pred2(p));
-        c = inner && !isand(logpred_pred2(p)) && chainableconjuncts(logpred_pred2(p), q);
-    } else {
-        c = chainableconjuncts(p, q);
-    }
-    chained[conj] = c;
-    return c;
-}
+// The walk makes conjunctions after their parts, so the memory knows p's
+// own answer when p ∧ q is made.
+bool bindwalk::chains(celltype conj) { return chained.chains(conj); }
 
 celltype bindwalk::after(celltype src, unsigned k, celltype result) {
     decmap::mark saved = entry.back();

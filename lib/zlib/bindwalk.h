@@ -64,7 +64,7 @@ struct bindwalk : rebuildbase {
     decmap &map;                       // the map in force, shared with the walks this one starts
     std::vector<decmap::mark> entry;   // per node entered: the map at its entry
     std::vector<celltype> texts;       // per schema text entered: its new text, made before its predicate
-    std::unordered_map<celltype, bool> chained;   // source conjunctions made so far: whether they chain
+    chainmemo chained;                 // source conjunctions made so far: whether they chain
 
     bindwalk(bindmode m, decmap &start) : mode(m), map(start) { keepsame = m == REBINDING; }
 

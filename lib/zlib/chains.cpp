@@ -98,6 +98,21 @@ Boolean chainableconjunction(celltype pred) {
 
 Boolean stillchainableconjuncts(celltype p, celltype q) { return chains(p, q, true); }
 
+// p ∧ q chains when p's last conjunct and q do and p chains itself.
+bool chainmemo::chains(celltype conj) {
+    celltype p = logpred_pred1(conj), q = logpred_pred2(conj);
+    bool c;
+    if (isand(p)) {
+        auto known = known_.find(p);
+        bool inner = known != known_.end() ? known->second : chainableconjuncts(logpred_pred1(p), logpred_pred2(p));
+        c = inner && !isand(logpred_pred2(p)) && linked(logpred_pred2(p), q, false);
+    } else {
+        c = linked(p, q, false);
+    }
+    known_[conj] = c;
+    return c;
+}
+
 Boolean stillchainable(celltype p, celltype q) {
     while (isand(p)) p = logpred_pred2(p);
     while (isand(q)) q = logpred_pred2(q);

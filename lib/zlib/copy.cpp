@@ -60,6 +60,7 @@ struct copyop : rebuildbase {
     };
     std::vector<chain> chains;
     bool continuation = false;   // the next decls cell goes on the current chain
+    chainmemo chained;           // source conjunctions copied so far: whether they chain
 
     copyop(celltype prevtyte = bottom, celltype prevcopy = bottom) { chains.push_back({0, prevtyte, prevcopy}); }
 
@@ -143,8 +144,7 @@ struct copyop : rebuildbase {
         celltype made = rebuildbase::make(src, k, vals, carried);
         switch (k) {
         case con::logpred:
-            if (kindof(logpred_log(src)) == con::andlog &&
-                chainableconjuncts(logpred_pred1(src), logpred_pred2(src)))
+            if (kindof(logpred_log(src)) == con::andlog && chained.chains(src))
                 chainlatter(logpred_pred1(made), logpred_pred2(made));
             break;
         case con::vardec: chains.back().prevtyte = vardec_tyte(src), chains.back().prevcopy = vardec_tyte(made); break;

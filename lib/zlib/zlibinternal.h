@@ -21,6 +21,18 @@ inline bool is(celltype x, unsigned k) { return x != bottom && kindof(x) == k; }
 // A Z string written as a UTF-32 literal.
 inline const zchartype *zcs(const char32_t *text) { return reinterpret_cast<const zchartype *>(text); }
 
+// ---------------------------------------------------------------- chains
+// Whether the conjunctions of a walk chain, asked after their parts: a
+// conjunction nested to the left takes its left part's answer from the
+// memory instead of walking down the whole spine again at every level.
+class chainmemo {
+public:
+    bool chains(celltype conj);
+
+private:
+    std::unordered_map<celltype, bool> known_;
+};
+
 // ---------------------------------------------------------------- declarations
 // The kind of a declaration's content.
 inline unsigned deckind(celltype dec) { return kindof(doordecval(dec)); }

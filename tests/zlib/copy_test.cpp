@@ -219,8 +219,9 @@ TEST(Equal, ATheoremWithARenamedHypothesisVariableDiffers) {
     });
 }
 
-// Deep and long data: a conjunction of 10,000 conjuncts nested to the left
-// and a set display of 100,000 elements are copied and compared.
+// Deep and long data: a conjunction of 10,000 conjuncts nested to the left,
+// a chain of 10,000 relations and a set display of 100,000 elements are
+// copied and compared.
 TEST(Scale, DeepConjunctionsAndLongSetDisplays) {
     inheap([] {
         builder b;
@@ -235,6 +236,16 @@ TEST(Scale, DeepConjunctionsAndLongSetDisplays) {
         celltype copy = cppred(big), copy2 = cppred(big);
         EXPECT_TRUE(eqpred(copy, copy2, nil));
         EXPECT_FALSE(eqpred(copy, big, nil));   // its references are unbound
+
+        // A chain 0 < 1 < ... < 10000 copies as a chain, decided once per
+        // conjunction rather than down the spine at every level.
+        celltype prev = b.num(0), chain = bottom;
+        for (int i = 1; i <= 10000; i++) {
+            celltype next = b.num(i), r = b.rel(b.lt, prev, next);
+            chain = chain == bottom ? r : builder::conj(chain, r);
+            prev = next;
+        }
+        EXPECT_TRUE(chainableconjunction(cppred(chain)));
 
         std::vector<celltype> elems;
         for (int i = 0; i < 100000; i++) elems.push_back(b.num(i % 1000));
