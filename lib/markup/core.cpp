@@ -292,23 +292,20 @@ bool markupcore::fastkeychar(zchartype c) const {
     return c != '"' && c != zc::ZEDBOX && c != zc::SCHBOX && !(c >= 0xE000 && c <= 0xF8FF) && c <= 0x10FFFF;
 }
 
-const markupcore::fastkey *markupcore::fastlookup(const char *name, size_t len) {
-    if (cachegen != keygen) {
-        for (fastkey &k : keycache) k.filled = false;
-        cachegen = keygen;
-    }
-    size_t h = (len * 131 + static_cast<unsigned char>(name[0]) * 31 + static_cast<unsigned char>(name[len - 1])) & 255;
-    fastkey &f = keycache[h];
-    if (f.filled && f.name.size() == len) {
-        // Most names are short: compared in place rather than by a call.
-        const char *a = f.name.data();
-        size_t k = 0;
-        if (len <= 16)
-            while (k < len && a[k] == name[k]) k++;
-        if (k == len || (len > 16 && memcmp(a, name, len) == 0)) return &f;
-    }
+// The key cache is found by a hash of the whole name; each slot's tag (the
+// name's first eight bytes and its length) sits in a small array of its own,
+// so that a lookup compares one word of it before it touches the key.
+void markupcore::clearkeycache() {
+    for (fasttag &t : keytags) t.len = 0;
+    cachegen = keygen;
+}
+
+const markupcore::fastkey *markupcore::fillkeycache(size_t slot, uint64_t head, const char *name, size_t len) {
+    fasttag &t = keytags[slot];
+    fastkey &f = keycache[slot];
+    t.head = head;
+    t.len = len;
     f.name.assign(name, len);
-    f.filled = true;
     f.utf8.clear();
     const key *k = lookupkey(f.name, n_zedlex);
     f.zchars = k != nullptr ? k->zchars : zstring();
@@ -339,7 +336,7 @@ bool markupcore::drainzq(UFILE *out, const stringscan &filter) {
             printzchar(out, c);
     }
     if (n == 0) return false;
-    for (size_t k = 0; k < n; k++) zqs.pop_front("zq empty in drainzq");
+    zqs.drop_front(n);
     if (utf8) fastflush(out, fastout);
     return true;
 }
