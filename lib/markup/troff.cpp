@@ -34,6 +34,74 @@ constexpr struct byteclasses {
 bool isalnumbyte(int c) { return c >= 0 && c < 256 && (wordbytes.of[c] & ALNUMBYTE) != 0; }
 bool issymbolbyte(int c) { return c > 0 && c < 256 && (wordbytes.of[c] & SYMBOLBYTE) != 0; }
 
+// The end of the word at p of a line as lexword reads it: letters and
+// digits with backslashes and \(xx names, or a run of symbols, each part
+// perhaps joined to the next by '_'.  NOWORDEND where the stages would read
+// on past the end of the line for it (a last line without a newline).
+// `slash` tells whether the word holds a backslash.
+constexpr size_t NOWORDEND = ~size_t{0};
+
+size_t wordend(const std::string &l, size_t p, bool &slash) {
+    const auto *s = reinterpret_cast<const unsigned char *>(l.data());
+    size_t q = p, end = l.size();
+    slash = false;
+    auto at = [&](size_t k) { return k < end ? static_cast<int>(s[k]) : -1; };
+    // Moves q past the bytes of a class from q on; false at the end of the
+    // line.
+    auto skip = [&](unsigned char cls) {
+        do q++;
+        while (q < end && (wordbytes.of[s[q]] & cls) != 0);
+        return q < end;
+    };
+    int c = at(q);
+    for (;;) {
+        if (c < 0) return NOWORDEND;
+        if (isalnumbyte(c) || c == '\\') {
+            bool alpha = isalnumbyte(c);
+            if (!alpha) {
+                int d = at(q + 1);
+                if (d < 0) return NOWORDEND;
+                alpha = d == '(' || isalnumbyte(d);
+            }
+            if (alpha) {
+                while (isalnumbyte(c) || c == '\\') {
+                    if (c != '\\') {
+                        if (!skip(ALNUMBYTE)) return NOWORDEND;
+                        c = s[q];
+                        continue;
+                    }
+                    slash = true;
+                    if (at(q + 1) == '(') {
+                        q++;
+                        for (int k = 0; k < 2; k++) {
+                            int e = at(q + 1);
+                            if (e < 0) return NOWORDEND;
+                            if (e == '\n') break;
+                            q++;
+                        }
+                    } else if (at(q + 1) < 0) {
+                        return NOWORDEND;
+                    }
+                    c = at(++q);
+                    if (c < 0) return NOWORDEND;
+                }
+            } else {
+                slash = true;
+                if (!skip(SYMBOLBYTE)) return NOWORDEND;
+                c = s[q];
+            }
+        } else if (issymbolbyte(c)) {
+            size_t from = q;
+            if (!skip(SYMBOLBYTE)) return NOWORDEND;
+            c = s[q];
+            for (size_t k = from; k < q; k++) slash = slash || s[k] == '\\';
+        }
+        if (c != '_') break;
+        c = at(++q);
+    }
+    return q;
+}
+
 // .Z followed by one of these letters, or .A or .T followed by o or w.
 bool isrequestline(const std::string &l) {
     if (l.size() < 3 || l[0] != '.') return false;
@@ -78,6 +146,7 @@ private:
     void eatline();
     void lexrequest();
     void lexword(int first);
+    void lexwordtokens(const std::string &w, bool verbatim);
     zchartype troff2ucs(int a, int b);
     bool fastpath(UFILE *out);
     bool fastword(const std::string &l, size_t &p);
@@ -397,6 +466,18 @@ void troffconverter::lexword(int first) {
     auto keep = [&](int c) {
         if (w.size() < 256) w += static_cast<char>(c);
     };
+    // With the fast paths on, a word whose first byte was the last taken
+    // from the line and which ends on the line is taken from it whole.
+    bool slash;
+    size_t start = i->buffc - 1, q;
+    if (markupfastpaths && i->yychar == -2 && i->haveline && i->buffc > 0 &&
+        static_cast<unsigned char>(i->buff[start]) == first &&
+        (q = wordend(i->buff, start, slash)) != NOWORDEND) {
+        w.assign(i->buff, start, std::min<size_t>(q - start, 256));
+        i->buffc = q;
+        lexwordtokens(w, verbatim);
+        return;
+    }
     int c = first;
     for (;;) {
         if (isalnumbyte(c) || c == '\\') {
@@ -445,7 +526,12 @@ void troffconverter::lexword(int first) {
         c = nextbyte();
     }
     backbyte(c);
+    lexwordtokens(w, verbatim);
+}
 
+// The tokens of a word of the current language.
+void troffconverter::lexwordtokens(const std::string &w, bool verbatim) {
+    in *i = top();
     if (verbatim) {
         for (unsigned char b : w) enqt(b);
         return;
@@ -643,66 +729,9 @@ bool troffconverter::fastbarline(const std::string &l, size_t &p) {
 // out; false, with nothing made, when the stages must take it.  The word's
 // text is its bytes on the line, as lexword keeps them: at most 256.
 bool troffconverter::fastword(const std::string &l, size_t &p) {
-    const auto *s = reinterpret_cast<const unsigned char *>(l.data());
-    size_t q = p, end = l.size();
-    bool slash = false;   // the word holds a backslash
-    // Past the end of a line without a newline the stages read on into the
-    // end of the input.
-    auto at = [&](size_t k) { return k < end ? static_cast<int>(s[k]) : -1; };
-    // Moves q past the bytes of a class from q on; false at the end of the
-    // line.
-    auto skip = [&](unsigned char cls) {
-        do q++;
-        while (q < end && (wordbytes.of[s[q]] & cls) != 0);
-        return q < end;
-    };
-    int c = at(q);
-    for (;;) {
-        if (c < 0) return false;
-        if (isalnumbyte(c) || c == '\\') {
-            bool alpha = isalnumbyte(c);
-            if (!alpha) {
-                int d = at(q + 1);
-                if (d < 0) return false;
-                alpha = d == '(' || isalnumbyte(d);
-            }
-            if (alpha) {
-                // Letters and digits, with backslashes and \(xx names.
-                while (isalnumbyte(c) || c == '\\') {
-                    if (c != '\\') {
-                        if (!skip(ALNUMBYTE)) return false;
-                        c = s[q];
-                        continue;
-                    }
-                    slash = true;
-                    if (at(q + 1) == '(') {
-                        q++;
-                        for (int k = 0; k < 2; k++) {
-                            int e = at(q + 1);
-                            if (e < 0) return false;
-                            if (e == '\n') break;
-                            q++;
-                        }
-                    } else if (at(q + 1) < 0) {
-                        return false;
-                    }
-                    c = at(++q);
-                    if (c < 0) return false;
-                }
-            } else {
-                slash = true;
-                if (!skip(SYMBOLBYTE)) return false;
-                c = s[q];
-            }
-        } else if (issymbolbyte(c)) {
-            size_t from = q;
-            if (!skip(SYMBOLBYTE)) return false;
-            c = s[q];
-            for (size_t k = from; k < q; k++) slash = slash || s[k] == '\\';
-        }
-        if (c != '_') break;
-        c = at(++q);
-    }
+    bool slash;
+    size_t q = wordend(l, p, slash);
+    if (q == NOWORDEND) return false;
     const char *w = l.data() + p;
     size_t len = std::min<size_t>(q - p, 256);
     if (len == 0) {
