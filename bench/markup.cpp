@@ -3,7 +3,8 @@
 // - in the process, through runmarkup from a document file to /dev/null, at
 //   three sizes doubling twice (the time per doubling shows linear growth);
 // - as whole programs on a file of about 5 MB, against cat on the same file,
-//   output to /dev/null;
+//   output to /dev/null, the two run in turn in each round so that both see
+//   the same load on the machine (medians of fifteen rounds);
 // - as whole programs on documents of 5,000, 10,000 and 20,000 sections, each
 //   section importing the one before and defining and using a key, with the
 //   time per doubling and the peak memory per section.
@@ -15,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -283,14 +286,42 @@ void whole(benchmark::State &state, const std::string &prog, const std::string &
     state.counters["peak_kB"] = static_cast<double>(kb);
 }
 
-void BM_cat_latex(benchmark::State &state) { whole(state, "cat", documentfile(LATEXMARKUP, wholeparagraphs)); }
-void BM_cat_troff(benchmark::State &state) { whole(state, "cat", documentfile(TROFFMARKUP, wholeparagraphs)); }
-void BM_program_rararor(benchmark::State &state) {
-    whole(state, program(LATEXMARKUP), documentfile(LATEXMARKUP, wholeparagraphs));
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
-void BM_program_roffmark(benchmark::State &state) {
-    whole(state, program(TROFFMARKUP), documentfile(TROFFMARKUP, wholeparagraphs));
+
+double seconds() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+// Each round runs cat, then the program, on the same file; the time of the
+// run is the program's, the counters the medians of both and their ratio.
+void versuscat(benchmark::State &state, markupkind kind) {
+    const std::string &path = documentfile(kind, wholeparagraphs);
+    std::vector<double> cat, prog;
+    long kb = 0;
+    for (auto _ : state) {
+        double t0 = seconds();
+        if (runwhole({"cat", path}) < 0) state.SkipWithError("cat failed");
+        double t1 = seconds();
+        if ((kb = runwhole({program(kind), path})) < 0) state.SkipWithError("program failed");
+        double t2 = seconds();
+        cat.push_back(t1 - t0);
+        prog.push_back(t2 - t1);
+        state.SetIterationTime(t2 - t1);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * filesize(path)));
+    state.counters["peak_kB"] = static_cast<double>(kb);
+    state.counters["cat_ms"] = median(cat) * 1e3;
+    state.counters["program_ms"] = median(prog) * 1e3;
+    state.counters["vs_cat"] = median(cat) / median(prog);
+}
+
+void BM_versuscat_rararor(benchmark::State &state) { versuscat(state, LATEXMARKUP); }
+void BM_versuscat_roffmark(benchmark::State &state) { versuscat(state, TROFFMARKUP); }
 
 void sections(benchmark::State &state, markupkind kind) {
     whole(state, program(kind), sectionsfile(kind, static_cast<int>(state.range(0))));
@@ -307,8 +338,11 @@ void table(const benchratio::keeper &k) {
         ratio((c + " 60000 / 30000 paragraphs").c_str(), growth(k, c + "/60000", c + "/30000"), "<= 2.2x");
     }
     printf("\nWhole programs against cat on the same file (%d paragraphs):\n", wholeparagraphs);
-    ratio("rararor rate / cat rate", speed(k, "BM_program_rararor", "BM_cat_latex"), ">= 0.3x");
-    ratio("roffmark rate / cat rate", speed(k, "BM_program_roffmark", "BM_cat_troff"), ">= 0.3x");
+    const char *rounds = "/iterations:15/manual_time";
+    ratio("rararor rate / cat rate, medians", k.counter(std::string("BM_versuscat_rararor") + rounds, "vs_cat"),
+          ">= 0.3x");
+    ratio("roffmark rate / cat rate, medians", k.counter(std::string("BM_versuscat_roffmark") + rounds, "vs_cat"),
+          ">= 0.3x");
     printf("\nSections, time per doubling and peak memory:\n");
     for (const char *conv : {"BM_sections_rararor", "BM_sections_roffmark"}) {
         std::string c = conv;
@@ -334,10 +368,8 @@ void table(const benchratio::keeper &k) {
 
 BENCHMARK(BM_rararor)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_roffmark)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_cat_latex)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_program_rararor)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_cat_troff)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_program_roffmark)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_versuscat_rararor)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_versuscat_roffmark)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_sections_rararor)->Arg(5000)->Arg(10000)->Arg(20000)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_sections_roffmark)->Arg(5000)->Arg(10000)->Arg(20000)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -273,42 +273,28 @@ void markupcore::backbyte(int c, bool atstart) {
 bool markupfastpaths = true;
 
 void pututf8wide(std::string &o, zchartype c) {
-    if (c < 0x800) {
-        o += static_cast<char>(0xC0 | (c >> 6));
-        o += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        o += static_cast<char>(0xE0 | (c >> 12));
-        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        o += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        o += static_cast<char>(0xF0 | (c >> 18));
-        o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        o += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    char b[4];
+    o.append(b, static_cast<size_t>(pututf8(b, c) - b));
 }
 
 bool markupcore::fastkeychar(zchartype c) const {
     return c != '"' && c != zc::ZEDBOX && c != zc::SCHBOX && !(c >= 0xE000 && c <= 0xF8FF) && c <= 0x10FFFF;
 }
 
-const markupcore::fastkey *markupcore::fastlookup(const char *name, size_t len) {
-    if (cachegen != keygen) {
-        for (fastkey &k : keycache) k.filled = false;
-        cachegen = keygen;
-    }
-    size_t h = (len * 131 + static_cast<unsigned char>(name[0]) * 31 + static_cast<unsigned char>(name[len - 1])) & 255;
-    fastkey &f = keycache[h];
-    if (f.filled && f.name.size() == len) {
-        // Most names are short: compared in place rather than by a call.
-        const char *a = f.name.data();
-        size_t k = 0;
-        if (len <= 16)
-            while (k < len && a[k] == name[k]) k++;
-        if (k == len || (len > 16 && memcmp(a, name, len) == 0)) return &f;
-    }
+// The key cache is found by a hash of the whole name; each slot's tag (the
+// name's first eight bytes and its length) sits in a small array of its own,
+// so that a lookup compares one word of it before it touches the key.
+void markupcore::clearkeycache() {
+    for (fasttag &t : keytags) t.len = 0;
+    cachegen = keygen;
+}
+
+const markupcore::fastkey *markupcore::fillkeycache(size_t slot, uint64_t head, const char *name, size_t len) {
+    fasttag &t = keytags[slot];
+    fastkey &f = keycache[slot];
+    t.head = head;
+    t.len = len;
     f.name.assign(name, len);
-    f.filled = true;
     f.utf8.clear();
     const key *k = lookupkey(f.name, n_zedlex);
     f.zchars = k != nullptr ? k->zchars : zstring();
@@ -326,21 +312,25 @@ const markupcore::fastkey *markupcore::fastlookup(const char *name, size_t len) 
 
 bool markupcore::drainzq(UFILE *out, const stringscan &filter) {
     if (zqs.empty() || filter.instring || filter.escaped) return false;
-    bool utf8 = out->encoding == UTF8 || out->encoding == UNKNOWN;
-    size_t n = 0;
-    for (; n < zqs.size(); n++) {
-        zchartype c = zqs[n].zchar;
-        // A string quote, a box and the directive and private characters
-        // are the filter's to see.
-        if (c == '"' || c == zc::ZEDBOX || (c >= 0xE000 && c <= 0xF8FF) || c > 0x10FFFF) break;
-        if (utf8)
-            pututf8(fastout, c);
-        else
-            printzchar(out, c);
+    // A string quote, a box and the directive and private characters are
+    // the filter's to see.
+    auto passes = [](zchartype c) {
+        return !(c == '"' || c == zc::ZEDBOX || (c >= 0xE000 && c <= 0xF8FF) || c > 0x10FFFF);
+    };
+    size_t n = 0, count = zqs.size();
+    if (out->encoding == UTF8 || out->encoding == UNKNOWN) {
+        // Encoded into room made for the longest form of each.
+        size_t base = fastout.size();
+        fastout.resize(base + 4 * count);
+        char *p = fastout.data() + base;
+        for (; n < count && passes(zqs[n].zchar); n++) p = pututf8(p, zqs[n].zchar);
+        fastout.resize(static_cast<size_t>(p - fastout.data()));
+        if (n > 0) fastflush(out, fastout);
+    } else {
+        for (; n < count && passes(zqs[n].zchar); n++) printzchar(out, zqs[n].zchar);
     }
     if (n == 0) return false;
-    for (size_t k = 0; k < n; k++) zqs.pop_front("zq empty in drainzq");
-    if (utf8) fastflush(out, fastout);
+    zqs.drop_front(n);
     return true;
 }
 
@@ -391,7 +381,9 @@ const key *markupcore::lookupkey(const std::string &text, int language) {
 void markupcore::builtinkey(const std::string &text, const zstring &zchars, opfixtype spacing,
                             int language) {
     keygen++;
-    builtins[language].emplace(text, key{text, zchars, spacing, nullptr});
+    // Every section puts the same keys in again: a key already there is
+    // kept without making a node for it first.
+    if (builtins[language].count(text) == 0) builtins[language].emplace(text, key{text, zchars, spacing, nullptr});
 }
 
 // A key the section took from a parent gives way to the section's own

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -271,15 +272,34 @@ public:
     // characters on as it is.
     struct fastkey {
         std::string name;
-        bool filled = false;
         bool found = false;
         bool usable = false;
         opfixtype spaces = n_nofix;
         zstring zchars;
         std::string utf8;   // its characters in UTF-8
     };
-    // The key of a name, from a small cache kept until the keys change.
-    const fastkey *fastlookup(const char *name, size_t len);
+    // The key of a name (of at least one byte), from a small cache kept
+    // until the keys change.
+    const fastkey *fastlookup(const char *name, size_t len) {
+        if (cachegen != keygen) clearkeycache();
+        // Gathered byte by byte: a copy of a variable length into the word
+        // would make its load wait for the stores.
+        uint64_t head = 0;
+        for (size_t k = 0, n = len < 8 ? len : 8; k < n; k++)
+            head |= static_cast<uint64_t>(static_cast<unsigned char>(name[k])) << (8 * k);
+        uint64_t h = (head ^ len) * 0x9E3779B97F4A7C15u;
+        if (len > 8) {
+            uint64_t tail;
+            memcpy(&tail, name + len - 8, 8);
+            h = (h ^ tail) * 0x9E3779B97F4A7C15u;
+        }
+        size_t slot = h >> 56;
+        const fasttag &t = keytags[slot];
+        if (t.len == len && t.head == head &&
+            (len <= 8 || memcmp(keycache[slot].name.data() + 8, name + 8, len - 8) == 0))
+            return &keycache[slot];
+        return fillkeycache(slot, head, name, len);
+    }
     // A key character that the stages pass on as it is; by default any but a
     // string quote, a box, a directive or a private character.
     virtual bool fastkeychar(zchartype c) const;
@@ -327,9 +347,36 @@ private:
     // The sections of each name, oldest first, and the builtin keys.
     std::unordered_map<std::string, std::vector<sect *>> sectsbyname;
     std::unordered_map<std::string, key> builtins[3];
+    struct fasttag {
+        uint64_t head = 0;   // the first bytes of the name, zero-padded
+        size_t len = 0;      // 0 for an empty slot
+    };
+    void clearkeycache();
+    const fastkey *fillkeycache(size_t slot, uint64_t head, const char *name, size_t len);
+    fasttag keytags[256];
     fastkey keycache[256];
     uint64_t cachegen = ~uint64_t{0};
 };
+
+// Writes the UTF-8 bytes of c at p (room for four); the end of them.
+inline char *pututf8(char *p, zchartype c) {
+    if (c < 0x80) {
+        *p++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xF0 | (c >> 18));
+        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return p;
+}
 
 // Appends the UTF-8 bytes of c.
 void pututf8wide(std::string &o, zchartype c);

@@ -113,8 +113,25 @@ private:
         size_t pos;
     };
     bool fastpath(UFILE *out);
-    int fastbyte(fastpos &c);
-    int fastblanks(fastpos &c);
+    // The byte at c, moving c onto the line read ahead at the end of the
+    // current one; STOP past the end of both.
+    int fastbyte(fastpos &c) {
+        if (c.pos < fn[c.ln]) return static_cast<unsigned char>(fl[c.ln][c.pos]);
+        return fastbytenext(c);
+    }
+    int fastbytenext(fastpos &c);
+    // Moves c past blanks and newlines; the byte after them.
+    int fastblanks(fastpos &c) {
+        for (;;) {
+            const char *l = fl[c.ln];
+            size_t n = fn[c.ln], p = c.pos;
+            while (p < n && (l[p] == ' ' || l[p] == '\t' || l[p] == '\n')) p++;
+            c.pos = p;
+            if (p < n) return static_cast<unsigned char>(l[p]);
+            int b = fastbytenext(c);
+            if (b != ' ' && b != '\t' && b != '\n') return b;
+        }
+    }
     void fastcommit(fastpos &c);
     bool fasttoken(fastpos &d, int b, std::string &o);
     bool fastcommand(fastpos &d, std::string &o);
@@ -249,7 +266,7 @@ bool isoperbyte(int c) { return c == ':' || c == '<' || c == '=' || c == '>'; }
 // one; STOP past that line, at the end of the input, and at a line that
 // begins with '%' (a directive or comment line, whose reading changes the
 // state of the input).
-int latexconverter::fastbyte(fastpos &c) {
+int latexconverter::fastbytenext(fastpos &c) {
     while (c.pos >= fn[c.ln]) {
         if (c.ln == 1) return STOP;
         if (!fnext) {
@@ -267,13 +284,6 @@ int latexconverter::fastbyte(fastpos &c) {
 
 // Skips the blanks and newlines that the token stage skips in formal text;
 // the byte after them.
-int latexconverter::fastblanks(fastpos &c) {
-    for (;;) {
-        int b = fastbyte(c);
-        if (b != ' ' && b != '\t' && b != '\n') return b;
-        c.pos++;
-    }
-}
 
 // Makes c the read position of the input, taking the line read ahead when c
 // is in it.

@@ -49,6 +49,11 @@ public:
         count--;
         return slots[(head + count) & mask];
     }
+    // Drops the first n records; there must be as many.
+    void drop_front(size_t n) {
+        head = (head + n) & mask;
+        count -= n;
+    }
     void clear() { head = count = 0; }
     void swap(ring &o) {
         slots.swap(o.slots);

@@ -1,8 +1,9 @@
 // The troff converter's stages: request lines and informal lines, tokens,
 // requests, words with their keys and special characters, boxes and
 // scripts, and the final filter with conjectures and section headers.
+#include <algorithm>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 
 #include "core.h"
 #include "eject.h"
@@ -16,18 +17,90 @@ struct troffinx : inx {
     bool lhsnext = false;       // the next word is the left side of a key directive
 };
 
-bool isalnumbyte(int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+// The bytes that make up words: letters and digits, and the symbols that
+// run together into one word.
+enum : unsigned char { ALNUMBYTE = 1, SYMBOLBYTE = 2 };
 
-const struct symboltable {
-    bool symbol[256];
-    symboltable() : symbol() {
-        for (const char *p = "#$%&*+,-./:;<=>\\|~@`"; *p != '\0'; p++) symbol[static_cast<unsigned char>(*p)] = true;
+constexpr struct byteclasses {
+    unsigned char of[256] = {};
+    constexpr byteclasses() {
+        for (int c = 0; c < 256; c++)
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) of[c] = ALNUMBYTE;
+        for (const char *p = "#$%&*+,-./:;<=>\\|~@`"; *p != '\0'; p++) of[static_cast<unsigned char>(*p)] = SYMBOLBYTE;
     }
-} symbolbytes;
+} wordbytes;
 
-bool issymbolbyte(int c) { return c > 0 && c < 256 && symbolbytes.symbol[c]; }
+// Bytes and the values beyond them that nextbyte gives.
+bool isalnumbyte(int c) { return c >= 0 && c < 256 && (wordbytes.of[c] & ALNUMBYTE) != 0; }
+bool issymbolbyte(int c) { return c > 0 && c < 256 && (wordbytes.of[c] & SYMBOLBYTE) != 0; }
+
+// The end of the word at p of a line as lexword reads it: letters and
+// digits with backslashes and \(xx names, or a run of symbols, each part
+// perhaps joined to the next by '_'.  NOWORDEND where the stages would read
+// on past the end of the line for it (a last line without a newline).
+// `slash` tells whether the word holds a backslash.
+constexpr size_t NOWORDEND = ~size_t{0};
+
+size_t wordend(const std::string &l, size_t p, bool &slash) {
+    const auto *s = reinterpret_cast<const unsigned char *>(l.data());
+    size_t q = p, end = l.size();
+    slash = false;
+    auto at = [&](size_t k) { return k < end ? static_cast<int>(s[k]) : -1; };
+    // Moves q past the bytes of a class from q on; false at the end of the
+    // line.
+    auto skip = [&](unsigned char cls) {
+        do q++;
+        while (q < end && (wordbytes.of[s[q]] & cls) != 0);
+        return q < end;
+    };
+    int c = at(q);
+    for (;;) {
+        if (c < 0) return NOWORDEND;
+        if (isalnumbyte(c) || c == '\\') {
+            bool alpha = isalnumbyte(c);
+            if (!alpha) {
+                int d = at(q + 1);
+                if (d < 0) return NOWORDEND;
+                alpha = d == '(' || isalnumbyte(d);
+            }
+            if (alpha) {
+                while (isalnumbyte(c) || c == '\\') {
+                    if (c != '\\') {
+                        if (!skip(ALNUMBYTE)) return NOWORDEND;
+                        c = s[q];
+                        continue;
+                    }
+                    slash = true;
+                    if (at(q + 1) == '(') {
+                        q++;
+                        for (int k = 0; k < 2; k++) {
+                            int e = at(q + 1);
+                            if (e < 0) return NOWORDEND;
+                            if (e == '\n') break;
+                            q++;
+                        }
+                    } else if (at(q + 1) < 0) {
+                        return NOWORDEND;
+                    }
+                    c = at(++q);
+                    if (c < 0) return NOWORDEND;
+                }
+            } else {
+                slash = true;
+                if (!skip(SYMBOLBYTE)) return NOWORDEND;
+                c = s[q];
+            }
+        } else if (issymbolbyte(c)) {
+            size_t from = q;
+            if (!skip(SYMBOLBYTE)) return NOWORDEND;
+            c = s[q];
+            for (size_t k = from; k < q; k++) slash = slash || s[k] == '\\';
+        }
+        if (c != '_') break;
+        c = at(++q);
+    }
+    return q;
+}
 
 // .Z followed by one of these letters, or .A or .T followed by o or w.
 bool isrequestline(const std::string &l) {
@@ -54,7 +127,7 @@ bool isformaldirective(zchartype c) {
     }
 }
 
-class troffconverter : public markupcore {
+class troffconverter final : public markupcore {
 public:
     explicit troffconverter(FILE *err) : markupcore(err) { bytesanywhere = true; }
 
@@ -73,15 +146,43 @@ private:
     void eatline();
     void lexrequest();
     void lexword(int first);
+    void lexwordtokens(const std::string &w, bool verbatim);
     zchartype troff2ucs(int a, int b);
     bool fastpath(UFILE *out);
     bool fastword(const std::string &l, size_t &p);
-    bool fastdrain();
+    bool fastplainword(const char *w, size_t len, bool slash);
+    bool fastbarline(const std::string &l, size_t &p);
     void fastemit(zchartype c) {
         if (fastfilling)
             zqs.push_back(zq{c, true});
         else
             pututf8(fastout, c);
+    }
+    // A token of the fast path, as the character stage turns it: a script
+    // mark waits for the token after it, which it puts between the script
+    // brackets.
+    void fasttoken(zchartype c) {
+        lasttoken = c;
+        if (scriptwaiting) {
+            fastemit(zc::SUBOPEN);
+            fastemit(c);
+            fastemit(zc::SUBCLOSE);
+            scriptwaiting = false;
+        } else if (c == '^') {
+            scriptwaiting = true;
+        } else {
+            fastemit(c);
+        }
+    }
+    // Tokens of bytes below 0x80, none a script mark.
+    void fastbytes(const char *b, size_t n) {
+        if (n == 0) return;
+        if (scriptwaiting || fastfilling) {
+            for (size_t k = 0; k < n; k++) fasttoken(static_cast<unsigned char>(b[k]));
+            return;
+        }
+        fastout.append(b, n);
+        lasttoken = static_cast<unsigned char>(b[n - 1]);
     }
     size_t fastmark() const { return fastfilling ? zqs.size() : fastout.size(); }
     void fastcut(size_t n) {
@@ -96,14 +197,12 @@ private:
 
     bool intamedirective = false;
     bool tableloaded = false;
-    std::map<int, zchartype> specialchars;
+    std::unordered_map<int, zchartype> specialchars;
     std::string streamchunk;   // a piece of a long informal line
-    std::vector<zchartype> fasttokens;   // tokens of the fast path not yet written
-    size_t fastfront = 0;
+    bool scriptwaiting = false;   // the fast path's last token was a script mark
     // The fast path fills the character queue in place of writing: while the
     // final filter looks through a paragraph for a turnstile.
     bool fastfilling = false, inturnstilescan = false;
-    std::string fastword_;
     // The string literals, tracked separately by the character stage and by
     // the final filter.
     stringscan scriptstrings, filterstrings;
@@ -367,6 +466,18 @@ void troffconverter::lexword(int first) {
     auto keep = [&](int c) {
         if (w.size() < 256) w += static_cast<char>(c);
     };
+    // With the fast paths on, a word whose first byte was the last taken
+    // from the line and which ends on the line is taken from it whole.
+    bool slash;
+    size_t start = i->buffc - 1, q;
+    if (markupfastpaths && i->yychar == -2 && i->haveline && i->buffc > 0 &&
+        static_cast<unsigned char>(i->buff[start]) == first &&
+        (q = wordend(i->buff, start, slash)) != NOWORDEND) {
+        w.assign(i->buff, start, std::min<size_t>(q - start, 256));
+        i->buffc = q;
+        lexwordtokens(w, verbatim);
+        return;
+    }
     int c = first;
     for (;;) {
         if (isalnumbyte(c) || c == '\\') {
@@ -415,7 +526,12 @@ void troffconverter::lexword(int first) {
         c = nextbyte();
     }
     backbyte(c);
+    lexwordtokens(w, verbatim);
+}
 
+// The tokens of a word of the current language.
+void troffconverter::lexwordtokens(const std::string &w, bool verbatim) {
+    in *i = top();
     if (verbatim) {
         for (unsigned char b : w) enqt(b);
         return;
@@ -424,10 +540,24 @@ void troffconverter::lexword(int first) {
         lexwebstmt();
         return;
     }
-    if (const key *k = lookupkey(w, i->language)) {
-        if (k->spaces == n_infix) enqt(' ');
-        for (zchartype z : k->zchars) enqt(z);
-        if (k->spaces == n_infix) enqt(' ');
+    // Z keys come from the fast paths' cache when they are on (off, the
+    // stages look every key up, for the tests that compare the two).
+    const zstring *zchars = nullptr;
+    opfixtype spaces = n_nofix;
+    if (markupfastpaths && i->language == n_zedlex && !w.empty()) {
+        const fastkey *f = fastlookup(w.data(), w.size());
+        if (f->found) {
+            zchars = &f->zchars;
+            spaces = f->spaces;
+        }
+    } else if (const key *k = lookupkey(w, i->language)) {
+        zchars = &k->zchars;
+        spaces = k->spaces;
+    }
+    if (zchars != nullptr) {
+        if (spaces == n_infix) enqt(' ');
+        for (zchartype z : *zchars) enqt(z);
+        if (spaces == n_infix) enqt(' ');
     } else {
         size_t p = 0;
         if (w.compare(0, 5, "DELTA") == 0) {
@@ -485,15 +615,14 @@ bool troffconverter::fastpath(UFILE *out) {
         return false;
     fastfilling = out == nullptr;
     fastout.clear();
-    fasttokens.clear();
-    fastfront = 0;
+    scriptwaiting = false;
     bool moved = false;
     // The last point at which every token made was written.
     size_t donepos = i->buffc, doneout = fastmark();
     zchartype donelast = lasttoken;
     for (;;) {
         if (i->buffc >= i->buff.size()) {
-            if (fastfront != fasttokens.size() || !readline()) break;
+            if (scriptwaiting || !readline()) break;
             moved = true;
             donepos = 0;
         }
@@ -504,7 +633,7 @@ bool troffconverter::fastpath(UFILE *out) {
         switch (b) {
         case ' ':
         case '\t':
-            fasttokens.push_back(' ');
+            fasttoken(' ');
             p++;
             break;
         case '!':
@@ -517,19 +646,19 @@ bool troffconverter::fastpath(UFILE *out) {
         case '^':
         case '{':
         case '}':
-            fasttokens.push_back(static_cast<zchartype>(b));
+            fasttoken(static_cast<zchartype>(b));
             p++;
             break;
         case '-':
             ok = p + 1 < l.size() && l[p + 1] != '-';
             if (ok) {
-                fasttokens.push_back(zc::MINUS);
+                fasttoken(zc::MINUS);
                 p++;
             }
             break;
         case '\n': {
             // Only with nothing waiting: a script mark does not take the newline.
-            ok = fastfront == fasttokens.size();
+            ok = !scriptwaiting;
             if (!ok) break;
             // The stages look for the paragraph's end in the next token; a
             // request line other than .ZE may make none, and then the token
@@ -538,7 +667,7 @@ bool troffconverter::fastpath(UFILE *out) {
             if (!blank) {
                 const std::string *n = peekline();
                 blank = n != nullptr && n->compare(0, 3, ".ZE") == 0;
-                ok = blank || n == nullptr || n->empty() || (*n)[0] != '.';
+                ok = blank || n == nullptr || n->empty() || (*n)[0] != '.' || n->compare(0, 3, ".ZM") == 0;
                 if (!ok) break;
             }
             fastemit(blank ? ' ' : zc::LINESEP);
@@ -548,16 +677,15 @@ bool troffconverter::fastpath(UFILE *out) {
             break;
         }
         case '.':
-            ok = p > 0 && fastword(l, p);
+            ok = p > 0 ? fastword(l, p) : fastbarline(l, p);
             break;
         default:
             ok = !(b == '"' || b == '%' || b < 0x20 || b == 0x7F || b >= 0x80) && fastword(l, p);
             break;
         }
         if (!ok) break;
-        if (fasttokens.size() > fastfront) lasttoken = fasttokens.back();
         i->buffc = p;
-        if (fastdrain()) {
+        if (!scriptwaiting) {
             moved = true;
             donepos = p;
             donelast = lasttoken;
@@ -565,132 +693,116 @@ bool troffconverter::fastpath(UFILE *out) {
             doneout = fastmark();
         }
     }
-    if (fastfront != fasttokens.size()) {
+    if (scriptwaiting) {
         // A script mark whose token the stages must make: back to before it.
         i->buffc = donepos;
         fastcut(doneout);
         lasttoken = donelast;
+        scriptwaiting = false;
     }
     if (!fastfilling) fastflush(out, fastout);
     fastfilling = false;
     return moved;
 }
 
-// Writes the tokens made so far as the character stage and the final filter
-// would; false when a script mark waits for its token.
-bool troffconverter::fastdrain() {
-    std::vector<zchartype> &t = fasttokens;
-    while (fastfront < t.size()) {
-        zchartype c = t[fastfront];
-        if (c == '^') {
-            if (fastfront + 1 == t.size()) return false;
-            fastemit(zc::SUBOPEN);
-            fastemit(t[fastfront + 1]);
-            fastemit(zc::SUBCLOSE);
-            fastfront += 2;
-        } else {
-            fastemit(c);
-            fastfront++;
-        }
-    }
-    t.clear();
-    fastfront = 0;
+// A .ZM line at the start of the line: the bar between a schema's
+// declarations and its predicate, with blanks around it, and the newline
+// that ends the request becomes a blank.  The blanks after the request are
+// skipped; the rest of the line is the fast path's again.  False, with
+// nothing made, for any other request, and for a last line without a
+// newline (the stages' skip of the blanks goes on to the end of the input).
+bool troffconverter::fastbarline(const std::string &l, size_t &p) {
+    if (l.compare(0, 3, ".ZM") != 0) return false;
+    size_t q = 3;
+    while (q < l.size() && (l[q] == ' ' || l[q] == '\t')) q++;
+    if (q == l.size()) return false;
+    fastemit(' ');
+    fastemit('|');
+    fastemit(' ');
+    lasttoken = zc::BAR;
+    X()->afteropener = true;
+    p = q;
     return true;
 }
 
 // The word at p of the line, as lexword reads it and as its tokens come
-// out; false, with nothing made, when the stages must take it.
+// out; false, with nothing made, when the stages must take it.  The word's
+// text is its bytes on the line, as lexword keeps them: at most 256.
 bool troffconverter::fastword(const std::string &l, size_t &p) {
-    std::string &w = fastword_;
-    w.clear();
-    size_t q = p, end = l.size();
-    auto keep = [&](int c) {
-        if (w.size() < 256) w += static_cast<char>(c);
-    };
-    // Past the end of a line without a newline the stages read on into the
-    // end of the input.
-    auto at = [&](size_t k) { return k < end ? static_cast<unsigned char>(l[k]) : -1; };
-    int c = at(q);
-    for (;;) {
-        if (c < 0) return false;
-        if (isalnumbyte(c) || c == '\\') {
-            bool alpha = isalnumbyte(c);
-            if (!alpha) {
-                int d = at(q + 1);
-                if (d < 0) return false;
-                alpha = d == '(' || isalnumbyte(d);
-            }
-            if (alpha) {
-                while (isalnumbyte(c) || c == '\\') {
-                    keep(c);
-                    if (c == '\\' && at(q + 1) == '(') {
-                        q++;
-                        keep('(');
-                        for (int k = 0; k < 2; k++) {
-                            int e = at(q + 1);
-                            if (e < 0) return false;
-                            if (e == '\n') break;
-                            q++;
-                            keep(e);
-                        }
-                    } else if (c == '\\' && at(q + 1) < 0) {
-                        return false;
-                    }
-                    c = at(++q);
-                    if (c < 0) return false;
-                }
-            } else {
-                while (issymbolbyte(c)) {
-                    keep(c);
-                    c = at(++q);
-                    if (c < 0) return false;
-                }
-            }
-        } else if (issymbolbyte(c)) {
-            while (issymbolbyte(c)) {
-                keep(c);
-                c = at(++q);
-                if (c < 0) return false;
-            }
-        }
-        if (c != '_') break;
-        keep('_');
-        c = at(++q);
+    bool slash;
+    size_t q = wordend(l, p, slash);
+    if (q == NOWORDEND) return false;
+    const char *w = l.data() + p;
+    size_t len = std::min<size_t>(q - p, 256);
+    if (len == 0) {
+        p = q;
+        return true;
     }
-    if (w.size() == 6 && w == "endpat") return false;
-    std::vector<zchartype> &t = fasttokens;
-    size_t mark = t.size();
-    const fastkey *k = w.empty() ? nullptr : fastlookup(w.data(), w.size());
-    if (k != nullptr && k->found) {
-        if (!k->usable) return false;
-        if (k->spaces == n_infix) t.push_back(' ');
-        t.insert(t.end(), k->zchars.begin(), k->zchars.end());
-        if (k->spaces == n_infix) t.push_back(' ');
-    } else {
-        size_t r = 0;
-        if (w[0] == 'D' && w.compare(0, 5, "DELTA") == 0) {
-            t.push_back(zc::DELTA);
-            r = 5;
-        } else if (w[0] == 'X' && w.compare(0, 2, "XI") == 0) {
-            t.push_back(zc::XI);
-            r = 2;
-        }
-        while (r < w.size()) {
-            if (w[r] == '\\' && r + 3 < w.size() && w[r + 1] == '(') {
-                zchartype z = troff2ucs(static_cast<unsigned char>(w[r + 2]), static_cast<unsigned char>(w[r + 3]));
-                if (!fastkeychar(z)) {
-                    t.resize(mark);
-                    return false;
-                }
-                t.push_back(z);
-                r += 4;
-            } else {
-                t.push_back(static_cast<unsigned char>(w[r]));
-                r++;
-            }
-        }
+    if (len == 6 && memcmp(w, "endpat", 6) == 0) return false;
+    const fastkey *k = fastlookup(w, len);
+    if (!k->found) {
+        if (!fastplainword(w, len, slash)) return false;
+    } else if (!k->usable) {
+        return false;
+    } else if (scriptwaiting || fastfilling) {
+        if (k->spaces == n_infix) fasttoken(' ');
+        for (zchartype z : k->zchars) fasttoken(z);
+        if (k->spaces == n_infix) fasttoken(' ');
+    } else if (k->spaces == n_infix) {
+        // No usable key holds a script mark: its characters go out whole.
+        fastout += ' ';
+        fastout += k->utf8;
+        fastout += ' ';
+        lasttoken = ' ';
+    } else if (!k->zchars.empty()) {
+        fastout += k->utf8;
+        lasttoken = k->zchars.back();
     }
     p = q;
+    return true;
+}
+
+// The tokens of a word that is no key: DELTA or XI in front as their
+// characters, each \(xx as its special character, every other byte as
+// itself.  False, with nothing made, when a special character is the
+// stages' to treat.  `slash` tells whether the word holds a backslash.
+bool troffconverter::fastplainword(const char *w, size_t len, bool slash) {
+    size_t mark = fastmark();
+    bool waiting = scriptwaiting;
+    zchartype last = lasttoken;
+    size_t r = 0;
+    if (w[0] == 'D' && len >= 5 && memcmp(w, "DELTA", 5) == 0) {
+        fasttoken(zc::DELTA);
+        r = 5;
+    } else if (w[0] == 'X' && len >= 2 && w[1] == 'I') {
+        fasttoken(zc::XI);
+        r = 2;
+    }
+    if (!slash) {
+        fastbytes(w + r, len - r);
+        return true;
+    }
+    while (r < len) {
+        size_t run = r;
+        while (run < len && w[run] != '\\') run++;   // words are short: no call
+        fastbytes(w + r, run - r);
+        r = run;
+        if (r == len) break;
+        if (r + 3 < len && w[r + 1] == '(') {
+            zchartype z = troff2ucs(static_cast<unsigned char>(w[r + 2]), static_cast<unsigned char>(w[r + 3]));
+            if (!fastkeychar(z)) {
+                fastcut(mark);
+                scriptwaiting = waiting;
+                lasttoken = last;
+                return false;
+            }
+            fasttoken(z);
+            r += 4;
+        } else {
+            fasttoken('\\');
+            r++;
+        }
+    }
     return true;
 }
 

@@ -78,6 +78,10 @@ TEST(FastPaths, TroffGivesWhatTheStagesGive) {
         ".ZS\nno newline at the end",
         ".ZS\na\n.sp\nb\n.ZM\nc\n.ZE\n",
         ".ZS\nx hat y quote z sep w pu v\n.ZE\n",   // keys whose characters the stages treat
+        ".ZS\na\n.ZM  \tb c\n.ZMx\n.ZM\n\n.ZM\n.ZE\n",   // bar lines with blanks and words after them
+        ".ZS\nx^\n.ZM\ny\n.ZE\n",
+        ".ZS\na\n.ZM  ",                    // a bar line that ends the input
+        ".ZH\na\n.ZM\nb vdash c\n.ZE T\n",   // one in a conjecture
         ".ZS\n" + std::string(300, 'w') + " x\n.ZE\n",
         ".ZS\n" + std::string(20000, 'a') + "\n.ZE\n",
     };
