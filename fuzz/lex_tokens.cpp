@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "lex.h"
@@ -38,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     (void)started;
     if (size == 0) return 0;
     encoding = static_cast<encodingtype>(data[0] % 4);
-    std::vector<uint8_t> bytes(data + 1, data + size);
-    if (bytes.empty()) bytes.push_back(0);   // fmemopen refuses an empty buffer
+    // At least one byte: fmemopen refuses an empty buffer.
+    std::vector<uint8_t> bytes(size > 1 ? size - 1 : 1, 0);
+    if (size > 1) memcpy(bytes.data(), data + 1, size - 1);
     size_t chars = charcount(encoding, bytes);
     FILE *fp = fmemopen(bytes.data(), bytes.size(), "r");
     if (fp == nullptr) abort();

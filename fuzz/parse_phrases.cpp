@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "parse.h"
@@ -53,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     (void)started;
     if (size == 0) return 0;
     nattype start = tok::DECSTART + data[0] % 10;
-    std::vector<uint8_t> bytes(data + 1, data + size);
-    if (bytes.empty()) bytes.push_back(' ');   // fmemopen refuses an empty buffer
+    // At least one byte: fmemopen refuses an empty buffer.
+    std::vector<uint8_t> bytes(size > 1 ? size - 1 : 1, ' ');
+    if (size > 1) memcpy(bytes.data(), data + 1, size - 1);
     FILE *fp = fmemopen(bytes.data(), bytes.size(), "r");
     if (fp == nullptr) abort();
     pushlexstate("fuzz", fp, start);
