@@ -47,6 +47,7 @@ TEST_P(ReplaceFixtures, AnEmptyListGivesAFreshEqualCopy) {
             if (kindof(d) != DOORK) continue;
             unsigned k = kindof(doordefval(d));
             if (k != con::thmdef && k != con::axidef && k != con::datdef) continue;
+            std::vector<celltype> own = introduced(d);   // the joker list is shared, not owned
             if (k == con::thmdef) setthmdefjoks(d, list({b.generic(U"J")}));
             snapshot s(d);
             celltype r = rpdef(d, nil, nil);
@@ -65,7 +66,7 @@ TEST_P(ReplaceFixtures, AnEmptyListGivesAFreshEqualCopy) {
                 EXPECT_NE(eqsch(axidef_sch(d), axidef_sch(r), zip(axidef_gens(d), axidef_gens(r))), bottom) << f.name;
             }
             if (k != con::datdef) {
-                EXPECT_EQ(freshness(r, introduced(d)), "") << f.name;
+                EXPECT_EQ(freshness(r, own), "") << f.name;
             }
             EXPECT_TRUE(s.unchanged()) << f.name;
         }
