@@ -501,4 +501,49 @@ listtype gdelsif(listtype elsif, listtype map);
 // Writes "allocated <gdspaceused> bytes in gddef" through the trace writer.
 void tracegd();
 
+// ---------------------------------------------------------------- replacement and joker environments
+// The new goal of an inference step: a copy of the paragraph (axiomatic,
+// free type or theorem; unit, refinement and expansion paragraphs too) in
+// which every term, predicate, schema text and declaration that is a key of
+// env (a list of pairs (old cell, new cell), compared by identity, the first
+// pair counting) stands as a grounded copy of its replacement; the parts of
+// a replaced node are never visited.  Otherwise the copy is grounded under
+// decpairs: binders renewed in the error document, references and types
+// through the map.  A theorem comes back without a name and with an open
+// tactic; the first three kinds keep their source's environment and
+// document.  rpdef sets rpjoking to 1: rebuilt cells keep their source's
+// joker lists.
+extern int rpjoking;
+// The heap bytes allocated inside rpdef so far in the run.
+extern long rpspaceused;
+celltype rpdef(celltype def, listtype env, listtype decpairs);
+// The same for a predicate; rpjoking := joking.
+celltype rppredicate(celltype pred, listtype env, listtype decpairs, int joking);
+// The type with the very cell orig replaced by rpment; given and generic
+// types and unbound type variables shared, the rest new.
+celltype rptype(celltype type, celltype orig, celltype rpment);
+// Writes "allocated <rpspaceused> bytes in rpdef" through the trace writer.
+void tracerp();
+
+// A joker environment (pairs (joker declaration, zed of the node it stands
+// for), the first pair for a declaration its binding) travels on the joks
+// fields of a paragraph's nodes.  jkdef(def, env) writes on every node the
+// walk reaches the jokers whose zed names it and returns env; jkdef(def,
+// bottom) collects them into a new environment of zeds into def.  A
+// binding to a node without a joks field of its own (a renaming list, a
+// type) is kept across one spread and collect when its node is still in the
+// collected paragraph, and reported by a trace line otherwise.
+extern long jkspaceused;
+celltype jkdef(celltype def, listtype env);
+// The dec of each joker cell, in order.
+listtype joks2decs(listtype joks);
+// Writes "allocated <jkspaceused> bytes in jkdef" through the trace writer.
+void tracejk();
+// The root of the bindings set aside between a spread and a collect.
+void jokerenvroots(rootops op);
+
+// The boxed form of an axiomatic paragraph (conjuncts one a line, the box
+// kind made explicit); any other paragraph comes back as it is.
+celltype enbox(celltype def);
+
 }  // namespace tarno

@@ -46,6 +46,18 @@ void decmap::restore(const mark &m) {
 }
 
 // ---------------------------------------------------------------- the walk
+celltype declaredtype(celltype type, bool element) {
+    if (!element) return type;
+    type = expandtype(type);
+    return is(type, con::pstype) ? pstype_type(type) : type;
+}
+
+celltype relationtemplate(celltype rel) {
+    if (!is(rel, con::refterm) || refterm_dec(rel) == bottom) return bottom;
+    celltype f = decfix(refterm_dec(rel));
+    return f != bottom && fix_cat(f) == RELCAT ? f : bottom;
+}
+
 unsigned fieldindex(unsigned k, const char *name) {
     const consdesc &c = constable[k];
     for (unsigned i = 0; i < c.nfields; i++)
@@ -309,13 +321,7 @@ celltype bindwalk::make(celltype src, unsigned k, const uint32_t *given, uint32_
         celltype dec = vals[fieldindex(k, "dec")];
         if (dec != bottom) vals[fieldindex(k, "name")] = decname(dec);
     } else if (k == con::relpred && mode == REBINDING) {
-        celltype rel = vals[fieldindex(k, "rel")];
-        celltype fix = bottom;
-        if (is(rel, con::refterm) && refterm_dec(rel) != bottom) {
-            celltype f = decfix(refterm_dec(rel));
-            if (f != bottom && fix_cat(f) == RELCAT) fix = f;
-        }
-        vals[fieldindex(k, "fix")] = fix;
+        vals[fieldindex(k, "fix")] = relationtemplate(vals[fieldindex(k, "rel")]);
     }
     celltype made = makenode(k, vals, carried, contentcell(src));
     if (familyof[k] == fam::term) {

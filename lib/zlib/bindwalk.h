@@ -109,6 +109,15 @@ celltype groundtype(celltype type, decmap &map);
 celltype groundsig(celltype sig, decmap &map);
 listtype groundthetadecs(listtype decs, const decmap &map);
 
+// The type a variable declaration of a type term of the type declares: with
+// element set, abbreviations expanded and ℙ S taken for its elements (x : S
+// gives x the element type of S); otherwise the type itself.
+celltype declaredtype(celltype type, bool element);
+// The operator template of a relation predicate whose relation is rel: the
+// template of rel's declaration when rel is a reference and the template is
+// a relation's, else bottom.
+celltype relationtemplate(celltype rel);
+
 // The index of the field of constructor k that has the name.
 unsigned fieldindex(unsigned k, const char *name);
 

@@ -47,12 +47,7 @@ celltype bindwalk::gdvardec(celltype dec, celltype &prevtyte, celltype &prevnew,
         prevgens = gdgens(decgens(dec));
         celltype term = run(tyte_term(tyte));
         prevnew = mktyte(term);
-        celltype type = term == bottom ? bottom : term_type(term);
-        if (decsyn(dec) != TRUEBOOLE) {
-            type = expandtype(type);
-            if (is(type, con::pstype)) type = pstype_type(type);
-        }
-        settytetype(prevnew, type);
+        settytetype(prevnew, declaredtype(term == bottom ? bottom : term_type(term), decsyn(dec) != TRUEBOOLE));
         prevtyte = tyte;
     }
     celltype made = mkvardec(run(decname(dec)), decsyn(dec), prevnew);
