@@ -501,4 +501,57 @@ listtype gdelsif(listtype elsif, listtype map);
 // Writes "allocated <gdspaceused> bytes in gddef" through the trace writer.
 void tracegd();
 
+// ---------------------------------------------------------------- free and other declarations
+// Each walk takes a list of bound declarations and an accumulator and
+// gives the accumulator with every declaration the phrase refers to and
+// does not bind added once, the one met last in front.  The free walks
+// (fv) report every such declaration but equality, meeting an
+// application's argument before its function and a relation's operand
+// before the relation; odterm only the declarations of no paragraph,
+// meeting the function and the relation first.
+listtype fvterm(celltype term, listtype bound, listtype acc);
+listtype fvpred(celltype pred, listtype bound, listtype acc);
+// A schema text: its declarations' type terms, then its predicate with its
+// components bound.
+listtype fvsch(celltype sch, listtype bound, listtype acc);
+// A declaration's type term, its generic parameters bound.
+listtype fvdec(celltype dec, listtype bound, listtype acc);
+listtype odterm(celltype term, listtype bound, listtype acc);
+
+// ---------------------------------------------------------------- normal forms
+// A declaration in normal form declares its name over the carrier of its
+// type; what it said of the name becomes a conjunct: x ∈ S for x : S, x = e
+// for x == e, the new reference to x denoting refdec.
+celltype normpred(celltype dec, celltype refdec);
+// pair(declaration, predicate): a new declaration over the carrier with its
+// conjunct in front of pred, unless the declaration already is over one or
+// its type is not yet known (then both unchanged).  An inclusion is fatal.
+pairtype normdec(celltype dec, celltype pred, celltype refdec);
+// The conjunct alone, x denoting its namesake in decs; an inclusion's is
+// its schema predicate.
+celltype normdec2(celltype dec, listtype decs);
+// As normdec but always normalised; x == e gives x ∈ carrier ∧ x = e ∧ pred.
+pairtype normdec5(celltype dec, celltype pred, celltype refdec);
+// A new schema predicate of the inclusion's term.
+celltype normincl(celltype incl);
+// A new text with its named declarations over carriers; each declaration's
+// conjunct, and each inclusion's schema predicate, goes in front of the
+// predicate as the declarations are walked, and the predicate is rebound
+// to the new text's components.
+celltype normsch(celltype sch);
+// trip(the new declarations, the predicate rebound to them, the pairs (old
+// component, new component)); inclusions are kept without predicates.
+celltype normsch3(celltype sch);
+// pair(the declarations of both texts normalised and merged in name
+// order, the conjunction of both predicates rebound to them).  Neither text
+// may hold an inclusion.
+pairtype norm2schs(celltype s, celltype t);
+// pair(conjunct, e) for the first conjunct x = e or e = x with x a
+// reference to dec and e free of dec, or bottom.
+pairtype findconj(celltype dec, listtype conjuncts);
+// trip(conjunct, other side, θ side) for the first conjunct θS = e or
+// e = θS, both sides θ terms, whose θ side binds every component of the
+// inclusion and whose other side none; or bottom.
+celltype findthetaconj(celltype incl, listtype conjuncts);
+
 }  // namespace tarno
