@@ -405,6 +405,10 @@ Boolean decsusedhere(listtype decs, nattype lo, nattype hi);
 // at most the site, or bottom; whether the site lies in its predicates.
 celltype findpred(nattype site, celltype def);
 Boolean siteinpreds(nattype site, celltype def);
+// 1 when the schema text and the predicate refer freely to different
+// declarations (in the order met), bound those of the theorem's generic
+// parameters, hypothesis schema texts and environment.
+Boolean released(celltype sch, celltype pred, celltype def);
 
 // ---------------------------------------------------------------- services from above
 // What the library asks of the typesetting (a term or predicate as text,
@@ -553,5 +557,14 @@ pairtype findconj(celltype dec, listtype conjuncts);
 // e = θS, both sides θ terms, whose θ side binds every component of the
 // inclusion and whose other side none; or bottom.
 celltype findthetaconj(celltype incl, listtype conjuncts);
+
+// ---------------------------------------------------------------- conjectures of paragraphs and proofs
+// The consistency conjecture of an axiomatic paragraph, grounded: ∃ T • true
+// for a schema definition S == T, else ∃ declarations • predicate.
+celltype existsconjecture(celltype def);
+// The leaves of the conjecture's proof in subgoal order: the conjecture
+// itself while open or suspended, else each subgoal that is a lemma (has a
+// name) or open, and the leaves of every other subgoal's proof.
+listtype lemmasandleaves(celltype def);
 
 }  // namespace tarno
