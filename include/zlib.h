@@ -567,4 +567,23 @@ celltype existsconjecture(celltype def);
 // name) or open, and the leaves of every other subgoal's proof.
 listtype lemmasandleaves(celltype def);
 
+// ---------------------------------------------------------------- toolkit lookups
+// The declaration of the name in the toolkit sections ("toolkit", "numdefs",
+// "setdefs", "seqdefs", the four standard toolkits, "prelude", the first
+// that has one), searching their axiomatic, free-type and given-set
+// paragraphs in order; bottom when none.
+celltype findkitdec(celltype name);
+// The same over the sections named by the heap strings of the list.
+celltype finddecindocs(celltype name, listtype sections);
+// The template of the word in a fixity paragraph of the section, which must
+// have been read; bottom when none.
+celltype findfixindoc(celltype word, const zchartype *section);
+// The toolkit's real division, integer division and unary minus, kept in
+// their roots once found.  A missing real division gives bottom (and is
+// looked for again only once another section is read or the heap has
+// changed); the other two missing end the run.
+celltype findrdivdec();
+celltype findidivdec();
+celltype finduminusdec();
+
 }  // namespace tarno
