@@ -13,6 +13,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include "list.h"
@@ -585,5 +586,21 @@ celltype findfixindoc(celltype word, const zchartype *section);
 celltype findrdivdec();
 celltype findidivdec();
 celltype finduminusdec();
+
+// ---------------------------------------------------------------- root dumps
+// The binary stream mode of the peer session ("-BE" eager, "-BL" lazy).
+extern biotype Bmode;
+// The core roots to the peer: the operand names, then membership, equality,
+// power set and product; in the lazy mode each declaration is followed by
+// the peer's acknowledgement line (read bounded, the rest of a longer line
+// dropped; end of input is fatal) and then by the declaration's contents.
+void binoutcoreroots(FILE *infp, FILE *outfp);
+// Reads what binoutcoreroots writes in the eager mode, and the word roots
+// from the declarations' names.
+void binincoreroots(FILE *infp);
+// The toolkit's word roots (all but its five declarations), lazily, and
+// read back in the same order.
+void binoutkitsroots(FILE *outfp);
+void bininkitsroots(FILE *infp);
 
 }  // namespace tarno
