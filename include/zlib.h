@@ -13,6 +13,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include "list.h"
@@ -405,6 +406,10 @@ Boolean decsusedhere(listtype decs, nattype lo, nattype hi);
 // at most the site, or bottom; whether the site lies in its predicates.
 celltype findpred(nattype site, celltype def);
 Boolean siteinpreds(nattype site, celltype def);
+// 1 when the schema text and the predicate refer freely to different
+// declarations (in the order met), bound those of the theorem's generic
+// parameters, hypothesis schema texts and environment.
+Boolean released(celltype sch, celltype pred, celltype def);
 
 // ---------------------------------------------------------------- services from above
 // What the library asks of the typesetting (a term or predicate as text,
@@ -545,5 +550,102 @@ void jokerenvroots(rootops op);
 // The boxed form of an axiomatic paragraph (conjuncts one a line, the box
 // kind made explicit); any other paragraph comes back as it is.
 celltype enbox(celltype def);
+
+// ---------------------------------------------------------------- free and other declarations
+// Each walk takes a list of bound declarations and an accumulator and
+// gives the accumulator with every declaration the phrase refers to and
+// does not bind added once, the one met last in front.  The free walks
+// (fv) report every such declaration but equality, meeting an
+// application's argument before its function and a relation's operand
+// before the relation; odterm only the declarations of no paragraph,
+// meeting the function and the relation first.
+listtype fvterm(celltype term, listtype bound, listtype acc);
+listtype fvpred(celltype pred, listtype bound, listtype acc);
+// A schema text: its declarations' type terms, then its predicate with its
+// components bound.
+listtype fvsch(celltype sch, listtype bound, listtype acc);
+// A declaration's type term, its generic parameters bound.
+listtype fvdec(celltype dec, listtype bound, listtype acc);
+listtype odterm(celltype term, listtype bound, listtype acc);
+
+// ---------------------------------------------------------------- normal forms
+// A declaration in normal form declares its name over the carrier of its
+// type; what it said of the name becomes a conjunct: x ∈ S for x : S, x = e
+// for x == e, the new reference to x denoting refdec.
+celltype normpred(celltype dec, celltype refdec);
+// pair(declaration, predicate): a new declaration over the carrier with its
+// conjunct in front of pred, unless the declaration already is over one or
+// its type is not yet known (then both unchanged).  An inclusion is fatal.
+pairtype normdec(celltype dec, celltype pred, celltype refdec);
+// The conjunct alone, x denoting its namesake in decs; an inclusion's is
+// its schema predicate.
+celltype normdec2(celltype dec, listtype decs);
+// As normdec but always normalised; x == e gives x ∈ carrier ∧ x = e ∧ pred.
+pairtype normdec5(celltype dec, celltype pred, celltype refdec);
+// A new schema predicate of the inclusion's term.
+celltype normincl(celltype incl);
+// A new text with its named declarations over carriers; each declaration's
+// conjunct, and each inclusion's schema predicate, goes in front of the
+// predicate as the declarations are walked, and the predicate is rebound
+// to the new text's components.
+celltype normsch(celltype sch);
+// trip(the new declarations, the predicate rebound to them, the pairs (old
+// component, new component)); inclusions are kept without predicates.
+celltype normsch3(celltype sch);
+// pair(the declarations of both texts normalised and merged in name
+// order, the conjunction of both predicates rebound to them).  Neither text
+// may hold an inclusion.
+pairtype norm2schs(celltype s, celltype t);
+// pair(conjunct, e) for the first conjunct x = e or e = x with x a
+// reference to dec and e free of dec, or bottom.
+pairtype findconj(celltype dec, listtype conjuncts);
+// trip(conjunct, other side, θ side) for the first conjunct θS = e or
+// e = θS, both sides θ terms, whose θ side binds every component of the
+// inclusion and whose other side none; or bottom.
+celltype findthetaconj(celltype incl, listtype conjuncts);
+
+// ---------------------------------------------------------------- conjectures of paragraphs and proofs
+// The consistency conjecture of an axiomatic paragraph, grounded: ∃ T • true
+// for a schema definition S == T, else ∃ declarations • predicate.
+celltype existsconjecture(celltype def);
+// The leaves of the conjecture's proof in subgoal order: the conjecture
+// itself while open or suspended, else each subgoal that is a lemma (has a
+// name) or open, and the leaves of every other subgoal's proof.
+listtype lemmasandleaves(celltype def);
+
+// ---------------------------------------------------------------- toolkit lookups
+// The declaration of the name in the toolkit sections ("toolkit", "numdefs",
+// "setdefs", "seqdefs", the four standard toolkits, "prelude", the first
+// that has one), searching their axiomatic, free-type and given-set
+// paragraphs in order; bottom when none.
+celltype findkitdec(celltype name);
+// The same over the sections named by the heap strings of the list.
+celltype finddecindocs(celltype name, listtype sections);
+// The template of the word in a fixity paragraph of the section, which must
+// have been read; bottom when none.
+celltype findfixindoc(celltype word, const zchartype *section);
+// The toolkit's real division, integer division and unary minus, kept in
+// their roots once found.  A missing real division gives bottom (and is
+// looked for again only once another section is read or the heap has
+// changed); the other two missing end the run.
+celltype findrdivdec();
+celltype findidivdec();
+celltype finduminusdec();
+
+// ---------------------------------------------------------------- root dumps
+// The binary stream mode of the peer session ("-BE" eager, "-BL" lazy).
+extern biotype Bmode;
+// The core roots to the peer: the operand names, then membership, equality,
+// power set and product; in the lazy mode each declaration is followed by
+// the peer's acknowledgement line (read bounded, the rest of a longer line
+// dropped; end of input is fatal) and then by the declaration's contents.
+void binoutcoreroots(FILE *infp, FILE *outfp);
+// Reads what binoutcoreroots writes in the eager mode, and the word roots
+// from the declarations' names.
+void binincoreroots(FILE *infp);
+// The toolkit's word roots (all but its five declarations), lazily, and
+// read back in the same order.
+void binoutkitsroots(FILE *outfp);
+void bininkitsroots(FILE *infp);
 
 }  // namespace tarno

@@ -1,7 +1,8 @@
 // Queries over sites and use lists: the site a zed locates, zeds in order of
 // site, the report recorded at a site, where the uses of declarations lie,
-// and the predicate of a theorem at a site.  All sites are relative to the
-// paragraph of the zed.
+// the predicate of a theorem at a site, and whether a schema text and a
+// predicate of a theorem refer freely to different declarations.  All
+// sites are relative to the paragraph of the zed.
 #include "zlib.h"
 #include "zlibinternal.h"
 
@@ -129,6 +130,13 @@ Boolean siteinpreds(nattype site, celltype def) {
     listtype hyps = hyp_preds(thmdef_hyp(def)), concl = thmdef_preds(def);
     if (hyps != nil) return site >= pred_site(conslist_head(hyps)) ? 1 : 0;
     return concl != nil && site >= pred_site(conslist_head(concl)) ? 1 : 0;
+}
+
+Boolean released(celltype sch, celltype pred, celltype def) {
+    checktheorem(def, "released");
+    celltype env = thmdef_env(def);
+    listtype bound = append(thmdef_gens(def), append(hypxdecs(thmdef_hyp(def)), env == bottom ? nil : sigdecs(env)));
+    return equal(fvsch(sch, bound, nil), fvpred(pred, bound, nil)) ? 0 : 1;
 }
 
 }  // namespace tarno
