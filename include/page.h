@@ -236,6 +236,29 @@ char *sput(putfn f, celltype x, ordtype style);
 // that build makes of x; then restores the three.
 void putitem(troffconnection *troff, celltype x, ordtype style, shapefn build, Boolean longline);
 
+// ---------------------------------------------------------------- selection marks
+// The mark characters: the start of a selectable item, its plain end, the
+// end of an item with an error (SCREEN), and the ends of the first and the
+// other items of the current proof step (PAPER).
+constexpr zchartype STARTMARK = 0xE025, ENDMARK = 0xE027, ERRORMARK = 0xE026, FIRSTSTEPMARK = 0xE029,
+                    STEPMARK = 0xE02A;
+// The zeds of the current proof step (nil outside a printed proof).
+extern celltype proofzeds;
+celltype startmark();
+// The start mark and the plain end mark: an item that shows nothing.
+listtype emptyitem();
+// The end mark of the item at a site of curdefn on the connection pptroff.
+celltype zeorzm(nattype site);
+Boolean inproofzeds(nattype site);
+// A block of the start mark, the shape(s) and the end mark of the site.
+celltype ppselectshape(celltype shape, nattype site);
+celltype ppselectlist(listtype shapes, nattype site);
+// The shape without its plain marks (breaks kept), and its plain marks alone.
+celltype withoutsels(celltype shape);
+listtype emptysels(celltype shape);
+// The root procedure of curdefn and proofzeds.
+void zeorzmroots(rootops op);
+
 // ---------------------------------------------------------------- the builders of the syntax
 // A capture test: TRUE when item refers to a declaration that prints as
 // name and is not in decs.
