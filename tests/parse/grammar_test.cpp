@@ -273,9 +273,8 @@ TEST(Grammar, OneParagraphPerCall) {
         initst();
         parsedefs = nil;
         for (int i = 0; i < 3; i++) EXPECT_EQ(yyparse(), 0);
-        // The informal paragraphs only: the boxes and the directive are
-        // skipped until their grammar exists.
-        EXPECT_EQ(length(parsedefs), 2u);
+        // Two informal paragraphs, the two boxes and the directive.
+        EXPECT_EQ(length(parsedefs), 5u);
         EXPECT_EQ(yyparse(), 0);   // the end of the input
         poplexstate();
         fclose(fp);

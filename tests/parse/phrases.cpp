@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <deque>
 
+#include "actions.h"
+
 namespace parsetest {
 
 parsed parse(nattype start, const std::string &text) {
@@ -39,6 +41,72 @@ std::string phrase(nattype start, const std::string &text) {
     parsed p = parse(start, text);
     if (p.def == bottom) return "";
     return zsupport::dump(phrasecell(p.def, start));
+}
+
+namespace {
+
+std::vector<nattype> *watched = nullptr;
+
+nattype watchedlex() {
+    nattype t = yylex();
+    watched->push_back(t);
+    return t;
+}
+
+// What the checker does with a paragraph's tokens, done here before the
+// next paragraph is lexed.
+void inforcefrom(celltype def) {
+    switch (kindof(doordefval(def))) {
+    case con::operdef: yynewtoken(operdef_token(def)); break;
+    case con::fixdef:
+        yynewfixs(fixdef_fixs(def));
+        for (celltype l = fixdef_fixs(def); l != nil; l = conslist_tail(l)) yynewtokens(fix_toks(conslist_head(l)));
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+document readdocument(const std::string &text) {
+    static std::deque<std::string> kept;
+    kept.push_back(text);
+    std::string &bytes = kept.back();
+    FILE *fp = fmemopen(bytes.data(), bytes.size(), "r");
+    yyreports.clear();
+    parsedefs = nil;
+    pushlexstate("test", fp, tok::DOCSTART);
+    initst();
+    document d;
+    grammarlexer = watchedlex;
+    for (;;) {
+        celltype before = parsedefs;
+        d.calls.emplace_back();
+        watched = &d.calls.back();
+        d.results.push_back(yyparse());
+        std::vector<celltype> fresh;
+        for (celltype l = parsedefs; l != before; l = conslist_tail(l)) fresh.insert(fresh.begin(), conslist_head(l));
+        for (celltype def : fresh) {
+            inforcefrom(def);
+            d.defs.push_back(def);
+        }
+        const std::vector<nattype> &read = d.calls.back();
+        if (read.empty() || read.back() == tok::ENDINPUT) break;
+    }
+    grammarlexer = yylex;
+    for (const yyreport &r : yyreports) d.keys += (d.keys.empty() ? "" : " ") + r.key;
+    poplexstate();
+    return d;
+}
+
+std::string kinds(const document &d) {
+    std::string out;
+    for (celltype def : d.defs) {
+        unsigned k = kindof(doordefval(def));
+        if (k == con::informaldef) continue;
+        out += (out.empty() ? "" : " ") + std::string(hp_constext(k));
+    }
+    return out;
 }
 
 }  // namespace parsetest

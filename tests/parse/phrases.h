@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "parsetest.h"
 
@@ -26,5 +27,20 @@ parsed parse(nattype start, const std::string &text);
 std::string phrase(nattype start, const std::string &text);
 // The phrase's own cell (as phrase() dumps it).
 celltype phrasecell(celltype def, nattype start);
+
+// A document read as the driver will read it, one call of the parser after
+// another until a call has read the end of the input: the paragraphs
+// in the order the driver takes them, the tokens each call read, and the
+// report keys.  As the checker will, each operator directive and template
+// paragraph puts its tokens in force before the next call.
+struct document {
+    std::vector<celltype> defs;
+    std::vector<std::vector<nattype>> calls;   // the tokens of each call
+    std::vector<int> results;
+    std::string keys;
+};
+document readdocument(const std::string &text);
+// The kinds of the paragraphs, "givdef datdef axidef" (informal text left out).
+std::string kinds(const document &d);
 
 }  // namespace parsetest

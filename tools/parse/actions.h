@@ -27,6 +27,8 @@ void report(const char *key);
 // The next token for the generated parser, its value put in *value: the
 // parser's recovery status is mirrored in yyerrflag first.
 nattype grammartoken(int errstatus, celltype *value);
+// Where the parser takes its tokens: yylex, or a wrapper that watches them.
+extern nattype (*grammarlexer)();
 // Takes the tokens of a paragraph up to and including endtok (END, or
 // DIREND for a directive), or to the end of input.
 void skipparagraph(nattype endtok);
@@ -40,6 +42,55 @@ struct parsing {
     parsing(const parsing &) = delete;
     parsing &operator=(const parsing &) = delete;
 };
+
+// ---------------------------------------------------------------- paragraphs
+// The paragraphs of one paragraph of text, in text order, pushed so that
+// the driver, taking the oldest first, meets them in that order; bottom
+// entries are left out, and nothing is pushed after a syntax error.
+void pushparagraphs(listtype defs);
+// The paragraph with its quiet field set while the quiet directive is in
+// force (for the kinds that have one and are so marked); bottom stays.
+celltype quietdef(celltype def);
+// The word of a plain name that must carry no decorations: any it carries
+// are reported with the key.
+celltype undecorated(celltype name, const char *key);
+// A schema box: the name declared as a synonym of the schema text's schema;
+// pars is the box's generic parameter pair, or bottom.
+celltype schboxdef(celltype name, celltype pars, celltype sch);
+// A free-type branch written as an expression: a constant, a constructor in
+// operator form (its domain the product of its operands when the template
+// has more than one operand place), or "S_BRANCH".
+celltype exprbranch(celltype term);
+// Abbreviations: a generic operator template (the pair of its word list and
+// its parameter names) and a name with its generic parameter pair.
+celltype templateabbrev(celltype gentemplate, celltype term);
+celltype genericabbrev(celltype name, celltype pars, celltype term);
+// A conjecture; word and pars (the generic parameter pair) may be bottom,
+// and only a complete conjecture is marked quiet.
+celltype conjdef(celltype word, celltype pars, celltype hyp, listtype preds, bool complete);
+// The hypothesis schemas (newest first) with one more declaration list,
+// which makes a schema unless it is empty.
+listtype hypschema(listtype schs, celltype decls);
+// An operator template of the category made from its name list (words and
+// markers in text order): its template list, tokens and word.
+celltype maketemplate(ordtype cat, nattype prec, ordtype assoc, listtype names);
+// The precedences of the templates written without one.
+constexpr nattype PREFIXPREC = static_cast<nattype>(-200);
+constexpr nattype POSTFIXPREC = static_cast<nattype>(-199);
+constexpr nattype NOFIXPREC = static_cast<nattype>(-198);
+// A template's written precedence: the numeral's value, 0 after "S_PRECMAX".
+nattype precedenceof(celltype box);
+
+// ---------------------------------------------------------------- directives
+// Reports a malformed directive and skips the rest of its line, unless
+// lookahead, the token that showed the error, was the line's end.
+void direrror(const char *key, int lookahead);
+// The paragraphs of well-formed directive lines, or bottom after a report.
+celltype filedirective(celltype string, celltype box);
+celltype operdirective(celltype word, celltype classname);
+celltype reckdirective(celltype box);
+// Sets the lexer's quiet flag from a numeral 0 or 1; reports any other.
+void quietdirective(celltype box);
 
 // ---------------------------------------------------------------- declarations
 // rev is a consdecls chain newest first (ended by nildecls): the chain of

@@ -29,6 +29,14 @@ void zzerror(const char *message);
 // Both stacks hold 500 entries and do not grow.
 #define YYINITDEPTH 500
 #define YYMAXDEPTH 500
+// The end of a paragraph: its cells pushed in text order unless it had a
+// syntax error, the recovery ended, the call ended.
+#define ENDPARAGRAPH(defs) do { pushparagraphs(defs); yyerrok; YYACCEPT; } while (0)
+// The end of a directive line: its paragraph (bottom: none) pushed likewise.
+#define ENDDIRECTIVE(def) ENDPARAGRAPH(lst(def))
+// A malformed directive: reported, the rest of its line skipped unless the
+// token that showed the error was the line's end, which is then used up.
+#define DIRERROR(key) do { direrror(key, yychar); yychar = TK_ZZEMPTY; yyerrok; YYACCEPT; } while (0)
 }
 
 %define api.prefix {zz}
@@ -137,6 +145,21 @@ void zzerror(const char *message);
 %type <qnt> quantifier
 %type <cmstm> zspecbody
 %type <names> zspecframe
+%type <def> formalpara axbox schbox conjecture sectionhead templatepara programpara tacticpara
+%type <def> zeditem givensets freetypes zeddecl
+%type <list> zeditems freetypelist branches hypschemas optpredlist predlist parentlist templates
+%type <list> reltemplate pretemplate posttemplate intemplate nofixtemplate
+%type <fret> freetype
+%type <dec> freetypename
+%type <bra> branch
+%type <pair> gentemplate genprefix genpostfix geninfix gennofix genmiddle
+%type <word> conjhead sectionname
+%type <hyp> hyp
+%type <parent> parent
+%type <fix> template
+%type <cat> opcategory
+%type <boole> assoc
+%type <val> precedence
 
 %%
 
@@ -181,23 +204,287 @@ paragraphs
     | paragraph
     ;
 
-/* Until the paragraph grammar exists, every paragraph and directive is
-   skipped to its end and the call ends; nothing is pushed. */
+/* ---------------------------------------------------------------- paragraphs */
+
+/* Each paragraph ends the call as soon as its last token is shifted: the
+   states that reduce these rules do so by default, so no token of the next
+   paragraph is read.  A paragraph with a syntax error is dropped and the
+   recovery ends with it. */
 paragraph
-    : paraopener                        { skipparagraph(tok::END); YYACCEPT; }
-    | diropener                         { skipparagraph(tok::DIREND); YYACCEPT; }
+    : formalpara END                    { ENDPARAGRAPH(lst($1)); }
+    | ZED zeditems END                  { ENDPARAGRAPH(reverse($2)); }
+    | directive
+    | programpara END                   { ENDPARAGRAPH(lst($1)); }
+    | tacticpara
     ;
 
-paraopener
-    : AX | GENAX | SCH | GENSCH | ZED | THEOREM | NAMEDTHEOREM
-    | programpara | tacticpara
+/* Until the grammar of program and tactic paragraphs exists, they are
+   skipped to their end and the call ends; nothing is pushed. */
+programpara
+    : progopener                        { skipparagraph(tok::END); YYACCEPT; }
+    ;
+progopener: UNIT | REFINE | EXPAND ;
+tacticpara
+    : TACTIC                            { skipparagraph(tok::END); YYACCEPT; }
     ;
 
-programpara: UNIT | REFINE | EXPAND ;
-tacticpara: TACTIC ;
+formalpara: axbox | schbox | conjecture | sectionhead | templatepara ;
 
-diropener
-    : ABBREV | TAME | FILE | ROOTPATH | OPERATOR | INDEX | JUMP | KNOB | QUIET | RECKLESS | LINE
+axbox
+    : AX schematext                     { $$ = quietdef(mkaxidef(con::anonbox, nil, nil, $2)); }
+    | GENAX genpars schematext
+        { $$ = quietdef(mkaxidef(con::anonbox, pair_left($2), pair_right($2), $3)); }
+    | GENAX error                       { report("S_BADGENAX"); $$ = bottom; }
+    ;
+
+schbox
+    : SCH plainname schematext          { $$ = schboxdef($2, bottom, $3); }
+    | GENSCH plainname genpars schematext
+                                        { $$ = schboxdef($2, $3, $4); }
+    | SCH error                         { report("S_BADSCH"); $$ = bottom; }
+    | GENSCH error                      { report("S_BADGENSCH"); $$ = bottom; }
+    ;
+
+/* ---------------------------------------------------------------- the items of a zed box */
+
+/* The paragraphs of the items, newest first. */
+zeditems
+    : zeditems NL zeditem               { $$ = mkconslist($3, $1); }
+    | zeditem                           { $$ = mkconslist($1, nil); }
+    ;
+
+zeditem: givensets | freetypes | zeddecl ;
+
+givensets: genparsx                     { $$ = quietdef(mkgivdef($1)); } ;
+
+freetypes: freetypelist                 { $$ = quietdef(mkdatdef(reverse($1))); } ;
+
+/* Newest first. */
+freetypelist
+    : freetypelist '&' freetype         { $$ = mkconslist($3, $1); }
+    | freetypelist '&' error            { report("S_FREEAMPER"); $$ = $1; }
+    | freetype                          { $$ = mkconslist($1, nil); }
+    ;
+
+freetype
+    : freetypename FREEEQ branches      { $$ = mkfret($1, reverse($3)); }
+    | freetypename FREEEQ error         { report("S_FREEBRANCHES"); $$ = mkfret($1, nil); }
+    ;
+
+freetypename: plainname                 { $$ = mkgendec($1); } ;
+
+/* Newest first. */
+branches
+    : branches '|' branch               { $$ = mkconslist($3, $1); }
+    | branches '|' error                { report("S_FREEBRANCH"); $$ = $1; }
+    | branch                            { $$ = mkconslist($1, nil); }
+    ;
+
+branch
+    : name LDATA expression RDATA
+        { $$ = mkbra(mkvardec(namefrm_name($1), FALSEBOOLE, mktyte($3)), bottom); }
+    | name LDATA expression error
+        { report("S_CLANG"); $$ = mkbra(mkvardec(namefrm_name($1), FALSEBOOLE, mktyte($3)), bottom); }
+    | name LDATA error
+        { report("S_FREEEXPR"); $$ = mkbra(mkvardec(namefrm_name($1), FALSEBOOLE, bottom), bottom); }
+    | expression                        { $$ = exprbranch($1); }
+    ;
+
+zeddecl
+    : gentemplate DEFEQ expression      { $$ = templateabbrev($1, $3); }
+    | name genpars DEFEQ expression     { $$ = genericabbrev(namefrm_name($1), $2, $4); }
+    | decl                              { $$ = quietdef(mkaxidef(con::omitbox, nil, nil, mkdeclssch($1))); }
+    ;
+
+/* A generic operator and its parameters: the pair of the word list (the
+   operator words and the markers in text order) and the parameter names in
+   text order. */
+gentemplate: genprefix | genpostfix | geninfix | gennofix ;
+
+genprefix
+    : PRE NAME                          { $$ = mkpair(lst($1, normrandname), lst($2)); }
+    | L genmiddle NAME ERE NAME
+        { $$ = mkpair(cat(lst($1), targwords($2), lst(normrandname, $4, normrandname)), cat(targops($2), lst($3, $5))); }
+    | L genmiddle NAME SRE NAME
+        { $$ = mkpair(cat(lst($1), targwords($2), lst(seqrandname, $4, normrandname)), cat(targops($2), lst($3, $5))); }
+    ;
+
+genpostfix
+    : NAME POST                         { $$ = mkpair(lst(normrandname, $2), lst($1)); }
+    | NAME EL genmiddle NAME ER
+        { $$ = mkpair(cat(lst(normrandname, $2), targwords($3), lst(normrandname, $5)), cat(lst($1), targops($3), lst($4))); }
+    | NAME EL genmiddle NAME SR
+        { $$ = mkpair(cat(lst(normrandname, $2), targwords($3), lst(seqrandname, $5)), cat(lst($1), targops($3), lst($4))); }
+    ;
+
+geninfix
+    : NAME I NAME                       { $$ = mkpair(lst(normrandname, $2, normrandname), lst($1, $3)); }
+    | NAME EL genmiddle NAME ERE NAME
+        { $$ = mkpair(cat(lst(normrandname, $2), targwords($3), lst(normrandname, $5, normrandname)), cat(lst($1), targops($3), lst($4, $6))); }
+    | NAME EL genmiddle NAME SRE NAME
+        { $$ = mkpair(cat(lst(normrandname, $2), targwords($3), lst(seqrandname, $5, normrandname)), cat(lst($1), targops($3), lst($4, $6))); }
+    ;
+
+gennofix
+    : L genmiddle NAME ER
+        { $$ = mkpair(cat(lst($1), targwords($2), lst(normrandname, $4)), cat(targops($2), lst($3))); }
+    | L genmiddle NAME SR
+        { $$ = mkpair(cat(lst($1), targwords($2), lst(seqrandname, $4)), cat(targops($2), lst($3))); }
+    ;
+
+/* The middle words and parameters, kept as a template application's. */
+genmiddle
+    : genmiddle NAME ES                 { $$ = targmore($1, normrandname, $3, $2); }
+    | genmiddle NAME SS                 { $$ = targmore($1, seqrandname, $3, $2); }
+    | %empty                            { $$ = mkpair(nil, nil); }
+    ;
+
+/* ---------------------------------------------------------------- conjectures */
+
+conjecture
+    : conjhead hyp TURNSTILE optpredlist
+                                        { $$ = conjdef($1, bottom, $2, $4, true); }
+    | conjhead genpars optnl hyp TURNSTILE optpredlist
+                                        { $$ = conjdef($1, $2, $4, $6, true); }
+    | conjhead hyp TURNSTILE error      { report("S_CONJCONCS"); $$ = conjdef($1, bottom, $2, bottom, false); }
+    | conjhead error
+        { report("S_CONJHYP"); $$ = conjdef($1, bottom, mkhyp(nil, nil), bottom, false); }
+    | conjhead genpars optnl hyp TURNSTILE error
+                                        { report("S_GENCONJCONCS"); $$ = conjdef($1, $2, $4, bottom, false); }
+    | conjhead genpars error
+        { report("S_GENCONJHYP"); $$ = conjdef(bottom, bottom, mkhyp(nil, nil), bottom, false); }
+    ;
+
+conjhead
+    : NAMEDTHEOREM plainname            { $$ = undecorated($2, "S_CONJNODECOR"); }
+    | THEOREM                           { $$ = bottom; }
+    ;
+
+hyp
+    : hypschemas '|' predlist           { $$ = mkhyp(reverse($1), reverse($3)); }
+    | hypschemas                        { $$ = mkhyp(reverse($1), nil); }
+    ;
+
+/* The schemas newest first; an empty declaration list makes none. */
+hypschemas
+    : hypschemas DAGGER optdecls        { $$ = hypschema($1, $3); }
+    | optdecls                          { $$ = hypschema(nil, $1); }
+    ;
+
+optpredlist
+    : predlist                          { $$ = reverse($1); }
+    | %empty                            { $$ = nil; }
+    ;
+
+/* Newest first. */
+predlist
+    : predlist ',' predicate            { $$ = mkconslist($3, $1); }
+    | predlist ',' error                { report("S_PREDSPRED"); $$ = $1; }
+    | predicate                         { $$ = mkconslist($1, nil); }
+    ;
+
+optnl: NL | %empty ;
+
+/* ---------------------------------------------------------------- section headers */
+
+sectionhead
+    : ZED SECTION sectionname PARENTS parentlist
+                                        { $$ = quietdef(mksectdef($3, reverse($5))); }
+    | ZED SECTION sectionname PARENTS   { $$ = quietdef(mksectdef($3, nil)); }
+    | ZED SECTION sectionname           { $$ = quietdef(mksectdef($3, nil)); }
+    ;
+
+sectionname: plainname                  { $$ = undecorated($1, "S_SECTIONNODECOR"); } ;
+
+/* Newest first. */
+parentlist
+    : parentlist ',' parent             { $$ = mkconslist($3, $1); }
+    | parent                            { $$ = mkconslist($1, nil); }
+    ;
+
+parent: plainname                       { $$ = mkparent(undecorated($1, "S_PARENTNODECOR")); } ;
+
+/* ---------------------------------------------------------------- operator templates */
+
+templatepara: ZED templates             { $$ = quietdef(mkfixdef(reverse($2))); } ;
+
+/* Newest first. */
+templates
+    : templates declsep template        { $$ = mkconslist($3, $1); }
+    | templates declsep error           { report("S_OPTABLESOPTABLE"); $$ = $1; }
+    | template                          { $$ = mkconslist($1, nil); }
+    ;
+
+template
+    : RELATION reltemplate              { $$ = maketemplate(RELCAT, 0, TRUEBOOLE, $2); }
+    | RELATION error                    { report("S_RELATIONTEMP"); $$ = bottom; }
+    | opcategory precedence assoc intemplate
+                                        { $$ = maketemplate($1, $2, $3, $4); }
+    | opcategory pretemplate            { $$ = maketemplate($1, PREFIXPREC, FALSEBOOLE, $2); }
+    | opcategory posttemplate           { $$ = maketemplate($1, POSTFIXPREC, TRUEBOOLE, $2); }
+    | opcategory nofixtemplate          { $$ = maketemplate($1, NOFIXPREC, TRUEBOOLE, $2); }
+    | opcategory error
+        { report($1 == FUNCAT ? "S_FUNCTIONTEMP" : "S_GENERICTEMP"); $$ = bottom; }
+    ;
+
+opcategory
+    : FUNCTION                          { $$ = FUNCAT; }
+    | GENERIC                           { $$ = GENCAT; }
+    ;
+
+assoc
+    : LEFTASSOC                         { $$ = TRUEBOOLE; }
+    | RIGHTASSOC                        { $$ = FALSEBOOLE; }
+    ;
+
+precedence: numeral                     { $$ = precedenceof($1); } ;
+
+reltemplate: pretemplate | posttemplate | intemplate | nofixtemplate ;
+
+pretemplate: '(' prefixname ')'         { $$ = $2; } ;
+posttemplate: '(' postfixname ')'       { $$ = $2; } ;
+intemplate: '(' infixname ')'           { $$ = $2; } ;
+nofixtemplate: '(' nofixname ')'        { $$ = $2; } ;
+
+/* ---------------------------------------------------------------- directives */
+
+/* A directive line ends the call on every path.  An error skips the rest
+   of its line (unless the token that showed it was the line's end) and
+   ends the recovery. */
+directive
+    : FILE STRING numeral DIREND        { ENDDIRECTIVE(filedirective($2, $3)); }
+    | FILE DIREND                       { ENDDIRECTIVE(bottom); }
+    | FILE STRING numeral error         { DIRERROR("S_FILENL"); }
+    | FILE STRING error                 { DIRERROR("S_FILENAT"); }
+    | FILE error                        { DIRERROR("S_FILEFILE"); }
+    | LINE numeral DIREND               { ENDDIRECTIVE($2 == bottom ? bottom : mklinedef(natbox_val($2))); }
+    | LINE numeral error                { DIRERROR("S_LINENL"); }
+    | LINE error                        { DIRERROR("S_LINENAT"); }
+    | OPERATOR NAME NAME DIREND         { ENDDIRECTIVE(operdirective($2, $3)); }
+    | OPERATOR NAME NAME error          { DIRERROR("S_OPERNL"); }
+    | OPERATOR NAME error               { DIRERROR("S_OPERTOK"); }
+    | OPERATOR error                    { DIRERROR("S_OPERWORD"); }
+    | ROOTPATH STRING DIREND            { ENDDIRECTIVE(mkrootdef(mksym(zchars2str(wsymtext($2))))); }
+    | ROOTPATH DIREND                   { ENDDIRECTIVE(bottom); }
+    | ROOTPATH STRING error             { DIRERROR("S_ROOTNL"); }
+    | ROOTPATH error                    { DIRERROR("S_ROOTFILE"); }
+    | JUMP name DIREND
+        { ENDDIRECTIVE(quietdef(mkjumpdef(mkrefterm(namefrm_name($2), mknilterms())))); }
+    | JUMP name '.' selname DIREND
+        { ENDDIRECTIVE(quietdef(mkjumpdef(mkselterm(mkrefterm(namefrm_name($2), mknilterms()), refnameof($4))))); }
+    | JUMP error                        { DIRERROR("S_JUMPNAME"); }
+    | KNOB plainname DIREND             { ENDDIRECTIVE(quietdef(mklinkdef(mkvardec($2, TRUEBOOLE, bottom)))); }
+    | KNOB error                        { DIRERROR("S_KNOBNAME"); }
+    | INDEX DIREND                      { ENDDIRECTIVE(quietdef(mkindexdef())); }
+    | INDEX error                       { DIRERROR("S_INDEXNL"); }
+    | QUIET numeral DIREND              { quietdirective($2); ENDDIRECTIVE(bottom); }
+    | QUIET error                       { DIRERROR("S_QUIET01"); }
+    | RECKLESS numeral DIREND           { ENDDIRECTIVE(reckdirective($2)); }
+    | RECKLESS error                    { DIRERROR("S_RECK01"); }
+    | ABBREV name DIREND                { ENDDIRECTIVE(mkabbrdef(namefrm_name($2))); }
+    | ABBREV error                      { DIRERROR("S_ABBREVNAME"); }
+    | TAME name DIREND                  { ENDDIRECTIVE(mktamedef(namefrm_name($2))); }
+    | TAME error                        { DIRERROR("S_TAMENAME"); }
     ;
 
 /* ---------------------------------------------------------------- generic parameters */

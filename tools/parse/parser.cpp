@@ -12,6 +12,7 @@ void zzerror(const char *message) { tarno::yyerror(message); }
 namespace tarno {
 
 int yyerrflag = 0;
+nattype (*grammarlexer)() = yylex;
 
 int yyparse() {
     parsing guard;
@@ -20,7 +21,7 @@ int yyparse() {
 
 nattype grammartoken(int errstatus, celltype *value) {
     yyerrflag = errstatus;
-    nattype t = yylex();
+    nattype t = grammarlexer();
     *value = yylval;
     return t;
 }
