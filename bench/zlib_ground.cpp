@@ -1,12 +1,15 @@
 // Grounding every paragraph of a generated checked specification of n
-// paragraphs, at three sizes each twice the one before (500 to 2,000
-// paragraphs).  The paragraphs take turns: a schema of 20 to 50 components
+// paragraphs, and replacing in every conjecture of it, at three sizes each
+// twice the one before (500 to 2,000 paragraphs).  The paragraphs take turns: a schema of 20 to 50 components
 // (written two names to a type term) whose predicate chains them with <,
 // and a generic theorem [X] | [x, y : ℕ | x < y] ⊢ ∀ z : ℕ • x < z ∧ z < y
 // ∧ z ∈ {x, y, 1, 2, 3}.  Each run grounds them all (gddef); the table gives
 // the time per doubling of the specification, from medians of five runs,
 // which stays near 2 when grounding costs the same per paragraph whatever
-// the size of the specification.
+// the size of the specification.  The replacement (rpdef) swaps the two
+// conjuncts x < z ∧ z < y of each theorem's conclusion, the new goal of an
+// inference step; the heap bytes it allocates per conjecture should be the
+// same at every size.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -130,14 +133,19 @@ struct maker {
         celltype z = consdecls_fore(zd);
         celltype set = mksetterm(terms({ref(x, given()), ref(y, given()), num(1), num(2), num(i)}));
         settermtype(set, mkpstype(given()));
-        celltype body = conj(conj(less(ref(x, given()), ref(z, given())), less(ref(z, given()), ref(y, given()))),
-                             member(ref(z, given()), set));
+        celltype first = less(ref(x, given()), ref(z, given())), second = less(ref(z, given()), ref(y, given()));
+        celltype pair = conj(first, second);
+        celltype body = conj(pair, member(ref(z, given()), set));
         celltype concl = mkqntpred(FORALLQNT, text(zd, mktruepred()), body);
         celltype def = mkthmdef(mkconslist(X, nil), nil, mkhyp(mkconslist(hyp, nil), nil), mkconslist(concl, nil));
         setgendecdef(X, def);
         setdefdoc(def, doc);
+        swaps.push_back(mkconslist(mkpair(pair, conj(second, first)), nil));
         return def;
     }
+
+    // Per theorem made, in order: the replacement list of its swap.
+    mutable std::vector<celltype> swaps;
 };
 
 maker &themaker() {
@@ -152,29 +160,59 @@ maker &themaker() {
     return m;
 }
 
-const std::vector<celltype> &specification(int n) {
-    static std::map<int, std::vector<celltype>> made;
+struct spec {
+    std::vector<celltype> defs;
+    std::vector<std::pair<celltype, celltype>> conjectures;   // (theorem, its replacement list)
+};
+
+const spec &specification(int n) {
+    static std::map<int, spec> made;
     auto it = made.find(n);
     if (it != made.end()) return it->second;
     maker &m = themaker();
-    std::vector<celltype> defs;
-    for (int i = 0; i < n; i++) defs.push_back(i % 2 == 0 ? m.schema(i) : m.theorem(i));
-    return made[n] = defs;
+    spec sp;
+    for (int i = 0; i < n; i++) {
+        if (i % 2 == 0) {
+            sp.defs.push_back(m.schema(i));
+        } else {
+            sp.defs.push_back(m.theorem(i));
+            sp.conjectures.emplace_back(sp.defs.back(), m.swaps.back());
+        }
+    }
+    return made[n] = sp;
 }
 
+std::map<int, double> rpbytes;   // size: heap bytes rpdef allocated per conjecture
+
 void BM_Gddef(benchmark::State &state) {
-    const std::vector<celltype> &defs = specification(static_cast<int>(state.range(0)));
+    const std::vector<celltype> &defs = specification(static_cast<int>(state.range(0))).defs;
     for (auto _ : state)
         for (celltype d : defs) benchmark::DoNotOptimize(gddef(d, FALSE));
     state.counters["paragraphs"] = static_cast<double>(defs.size());
+}
+
+void BM_Rpdef(benchmark::State &state) {
+    int n = static_cast<int>(state.range(0));
+    const spec &sp = specification(n);
+    long before = rpspaceused, runs = 0;
+    for (auto _ : state) {
+        for (const auto &[def, env] : sp.conjectures) benchmark::DoNotOptimize(rpdef(def, env, nil));
+        runs++;
+    }
+    rpbytes[n] = double(rpspaceused - before) / double(runs * long(sp.conjectures.size()));
+    state.counters["conjectures"] = static_cast<double>(sp.conjectures.size());
 }
 
 // Every grounding makes cells that nothing collects: a fixed count keeps
 // the store bounded.
 BENCHMARK(BM_Gddef)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rpdef)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
-std::string run(int n) { return "BM_Gddef/" + std::to_string(n) + "/iterations:2/repeats:5_median"; }
+std::string run(const char *name, int n) {
+    return std::string(name) + "/" + std::to_string(n) + "/iterations:2/repeats:5_median";
+}
 
 }  // namespace
 
@@ -183,8 +221,12 @@ int main(int argc, char **argv) {
     benchratio::keeper k;
     benchmark::RunSpecifiedBenchmarks(&k);
     printf("\nGrounding every paragraph, time per doubling of the specification (medians of five):\n");
-    benchratio::ratio("gddef 1000 / 500 paragraphs", benchratio::growth(k, run(1000), run(500)), "<= 2.2x");
-    benchratio::ratio("gddef 2000 / 1000 paragraphs", benchratio::growth(k, run(2000), run(1000)), "<= 2.2x");
+    benchratio::ratio("gddef 1000 / 500 paragraphs", benchratio::growth(k, run("BM_Gddef", 1000), run("BM_Gddef", 500)), "<= 2.2x");
+    benchratio::ratio("gddef 2000 / 1000 paragraphs", benchratio::growth(k, run("BM_Gddef", 2000), run("BM_Gddef", 1000)), "<= 2.2x");
+    printf("\nReplacing in every conjecture (rpdef), time per doubling (medians of five):\n");
+    benchratio::ratio("rpdef 1000 / 500 paragraphs", benchratio::growth(k, run("BM_Rpdef", 1000), run("BM_Rpdef", 500)), "<= 2.2x");
+    benchratio::ratio("rpdef 2000 / 1000 paragraphs", benchratio::growth(k, run("BM_Rpdef", 2000), run("BM_Rpdef", 1000)), "<= 2.2x");
+    for (const auto &[n, bytes] : rpbytes) printf("  allocated in rpdef per conjecture at %d paragraphs: %.0f bytes\n", n, bytes);
     benchmark::Shutdown();
     return 0;
 }
