@@ -351,4 +351,17 @@ celltype bindwalk::after(celltype src, unsigned k, celltype result) {
     return result;
 }
 
+celltype bindrun(bindmode m, celltype x, listtype pairs) {
+    decmap map(pairs);
+    bindwalk w(m, map);
+    return w.run(x);
+}
+
+pairtype bindrunscope(bindmode m, celltype x, listtype pairs) {
+    decmap map(pairs);
+    bindwalk w(m, map);
+    celltype made = w.run(x);
+    return mkpair(made, map.list());
+}
+
 }  // namespace tarno

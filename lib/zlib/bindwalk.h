@@ -121,6 +121,30 @@ celltype relationtemplate(celltype rel);
 // The index of the field of constructor k that has the name.
 unsigned fieldindex(unsigned k, const char *name);
 
+// A declaration list's cells before its end, in order, into cells, and a
+// new end: a nildecls, the joker list's joker again, or an asdecls whose two
+// parts are again(part) (the caller's own rule for whole lists); any other
+// end fails with the caller's name.
+template <class Again>
+celltype newdeclsend(celltype decls, std::vector<celltype> &cells, Again again, const char *name) {
+    celltype end = decls;
+    for (; is(end, con::consdecls); end = consdecls_rear(end)) cells.push_back(end);
+    switch (end == bottom ? 0 : kindof(end)) {
+    case con::nildecls: return mknildecls();
+    case con::jokdecls: return mkjokdecls(jokdecls_name(end));
+    case con::asdecls: {
+        celltype jok = again(asdecls_jok(end));
+        return mkasdecls(jok, again(asdecls_decls(end)));
+    }
+    default: badcons(end, name);
+    }
+}
+
+// The walk of x in the mode under the map of pairs; the scope form also
+// gives the map the walk leaves (a schema text's declarations added).
+celltype bindrun(bindmode m, celltype x, listtype pairs);
+pairtype bindrunscope(bindmode m, celltype x, listtype pairs);
+
 // Program text: how grounding decides a field of a statement, body or
 // program declaration (groundprog.cpp).
 fieldaction programfield(bindwalk &w, unsigned k, unsigned i, uint32_t &v);

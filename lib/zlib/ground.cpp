@@ -60,19 +60,8 @@ celltype bindwalk::gdvardec(celltype dec, celltype &prevtyte, celltype &prevnew,
 
 celltype bindwalk::gddecls(celltype decls) {
     std::vector<celltype> cells;
-    celltype end = decls;
-    for (; is(end, con::consdecls); end = consdecls_rear(end)) cells.push_back(end);
-    celltype rest;
-    switch (end == bottom ? 0 : kindof(end)) {
-    case con::nildecls: rest = mknildecls(); break;
-    case con::jokdecls: rest = mkjokdecls(jokdecls_name(end)); break;
-    case con::asdecls: {
-        celltype jok = gddecls(asdecls_jok(end));
-        rest = mkasdecls(jok, gddecls(asdecls_decls(end)));
-        break;
-    }
-    default: badcons(end, "gddecls");
-    }
+    celltype rest = newdeclsend(decls, cells, [this](celltype part) { return gddecls(part); }, "gddecls");
+    celltype end = cells.empty() ? decls : consdecls_rear(cells.back());
     setdeclsjoks(rest, decls_joks(end));
     // From the last declaration to the first, each put in front of the
     // rest; neighbours written with one type term share the new one.
@@ -234,19 +223,10 @@ listtype gdthetadecs(listtype decs, listtype pairs) { return groundthetadecs(dec
 // ---------------------------------------------------------------- the entry points of the walk
 namespace {
 
-celltype ground(celltype x, listtype pairs) {
-    decmap map(pairs);
-    bindwalk w(GROUNDING, map);
-    return w.run(x);
-}
+celltype ground(celltype x, listtype pairs) { return bindrun(GROUNDING, x, pairs); }
 
 // The ground copy of x with the map it leaves.
-pairtype groundscope(celltype x, listtype pairs) {
-    decmap map(pairs);
-    bindwalk w(GROUNDING, map);
-    celltype made = w.run(x);
-    return mkpair(made, map.list());
-}
+pairtype groundscope(celltype x, listtype pairs) { return bindrunscope(GROUNDING, x, pairs); }
 
 // x must be of the family.
 void expect(celltype x, unsigned family, const char *name) {

@@ -137,18 +137,9 @@ celltype bindwalk::rbrenms(celltype renms) {
 // ---------------------------------------------------------------- the entry points
 namespace {
 
-celltype rebind(celltype x, listtype pairs) {
-    decmap map(pairs);
-    bindwalk w(REBINDING, map);
-    return w.run(x);
-}
+celltype rebind(celltype x, listtype pairs) { return bindrun(REBINDING, x, pairs); }
 
-pairtype rebindsch(celltype sch, listtype pairs) {
-    decmap map(pairs);
-    bindwalk w(REBINDING, map);
-    celltype made = w.run(sch);
-    return mkpair(made, map.list());
-}
+pairtype rebindsch(celltype sch, listtype pairs) { return bindrunscope(REBINDING, sch, pairs); }
 
 }  // namespace
 

@@ -226,19 +226,8 @@ struct rpwalk : bindwalk {
 
     celltype rpdecls(celltype decls) {
         std::vector<celltype> cells;
-        celltype end = decls;
-        for (; is(end, con::consdecls); end = consdecls_rear(end)) cells.push_back(end);
-        celltype rest;
-        switch (end == bottom ? 0 : kindof(end)) {
-        case con::nildecls: rest = mknildecls(); break;
-        case con::jokdecls: rest = mkjokdecls(jokdecls_name(end)); break;
-        case con::asdecls: {
-            celltype jok = rpdecls(asdecls_jok(end));
-            rest = mkasdecls(jok, rpdecls(asdecls_decls(end)));
-            break;
-        }
-        default: badcons(end, "rpdecls");
-        }
+        celltype rest = newdeclsend(decls, cells, [this](celltype part) { return rpdecls(part); }, "rpdecls");
+        celltype end = cells.empty() ? decls : consdecls_rear(cells.back());
         if (joking()) setdeclsjoks(rest, decls_joks(end));
         // Last first, each in front of the copied rest.  Generic parameters
         // are renewed for this list only.

@@ -15,11 +15,6 @@ using namespace zsupport;
 
 namespace {
 
-celltype fore(celltype decls, int n) {
-    while (n-- > 0) decls = consdecls_rear(decls);
-    return consdecls_fore(decls);
-}
-
 // { x : ℕ | x > 0 } for a name, built and checked on its own.
 celltype positives(builder &b, const char32_t *name) {
     celltype x = b.var(name, b.ref(b.nat));

@@ -16,19 +16,6 @@ using namespace zsupport;
 
 namespace {
 
-unsigned deckind(celltype dec) { return kindof(doordecval(dec)); }
-
-celltype fore(celltype decls, int n) {
-    while (n-- > 0) decls = consdecls_rear(decls);
-    return consdecls_fore(decls);
-}
-
-celltype argument(celltype rel, int n) {
-    celltype ts = tupleterm_terms(relpred_term(rel));
-    while (n-- > 0) ts = consterms_rear(ts);
-    return consterms_fore(ts);
-}
-
 TEST(Ground, BindersAreRenewedAndOutsideReferencesStay) {
     inheap([] {
         builder b;
@@ -287,15 +274,6 @@ TEST(Ground, TheStatisticsLineAndStrayKinds) {
         EXPECT_NE(line.find("bad abstract syntax ("), std::string::npos) << line;
         EXPECT_NE(line.find(c.name), std::string::npos) << line;
     }
-}
-
-// The binders a paragraph introduces: the declarations it owns (binders),
-// less the components of another paragraph's schema that its types reach.
-std::vector<celltype> introduced(celltype def) {
-    std::vector<celltype> out;
-    for (celltype d : binders(def))
-        if (deckind(d) != con::vardec || vardec_def(d) == bottom || vardec_def(d) == def) out.push_back(d);
-    return out;
 }
 
 // Over every fixture: the grounded paragraph is equal to its source,

@@ -15,19 +15,6 @@ using namespace zsupport;
 
 namespace {
 
-unsigned deckind(celltype dec) { return kindof(doordecval(dec)); }
-
-celltype fore(celltype decls, int n) {
-    while (n-- > 0) decls = consdecls_rear(decls);
-    return consdecls_fore(decls);
-}
-
-celltype argument(celltype rel, int n) {
-    celltype ts = tupleterm_terms(relpred_term(rel));
-    while (n-- > 0) ts = consterms_rear(ts);
-    return consterms_fore(ts);
-}
-
 TEST(Rebind, AnEmptyMapGivesBackAllButTheKindsAlwaysRenewed) {
     inheap([] {
         builder b;

@@ -15,23 +15,9 @@ using namespace zsupport;
 
 namespace {
 
-celltype fore(celltype decls, int n) {
-    while (n-- > 0) decls = consdecls_rear(decls);
-    return consdecls_fore(decls);
-}
-
 // The theorem fixture's conclusion ∃ z : ℕ • x < z ∧ z = y and its body.
 celltype conclusion(celltype def) { return conslist_head(thmdef_preds(def)); }
 celltype body(celltype def) { return qntpred_pred(conclusion(def)); }
-
-// The binders a paragraph introduces, less the components of another
-// paragraph's schema that its types reach.
-std::vector<celltype> introduced(celltype def) {
-    std::vector<celltype> out;
-    for (celltype d : binders(def))
-        if (kindof(doordecval(d)) != con::vardec || vardec_def(d) == bottom || vardec_def(d) == def) out.push_back(d);
-    return out;
-}
 
 class ReplaceFixtures : public ::testing::TestWithParam<int> {};
 
