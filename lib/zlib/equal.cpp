@@ -19,10 +19,7 @@ bool corresponds(celltype d, celltype e, listtype c) {
     return false;
 }
 
-listtype sigpairs(celltype s, celltype t, listtype c) {
-    listtype a = s == bottom ? nil : sigdecs(s), b = t == bottom ? nil : sigdecs(t);
-    return append(zip(a, b), c);
-}
+listtype sigpairs(celltype s, celltype t, listtype c) { return append(zip(sigdecs(s), sigdecs(t)), c); }
 
 namespace {
 

@@ -168,6 +168,14 @@ struct item {
     celltype sch1, sch2;
 };
 
+// The correspondence of a binder's scope: the components of its two schema
+// texts paired in front of l.  A pattern form that was given no signature
+// (a wild or as form) pairs none.
+listtype scopepairs(celltype psch, celltype ssch, listtype l) {
+    celltype a = sch_sig(psch), b = sch_sig(ssch);
+    return a == bottom || b == bottom ? l : sigpairs(a, b, l);
+}
+
 struct matcher {
     listtype decs;
     listtype env;
@@ -183,7 +191,7 @@ struct matcher {
         while (!work.empty()) {
             item i = work.back();
             work.pop_back();
-            if (i.sch1 != 0) i.locals = sigpairs(sch_sig(i.sch1), sch_sig(i.sch2), i.locals);
+            if (i.sch1 != 0) i.locals = scopepairs(i.sch1, i.sch2, i.locals);
             if (!step(i)) return false;
         }
         return true;

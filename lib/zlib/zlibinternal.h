@@ -66,7 +66,7 @@ int sigcmp(celltype a, celltype b);
 // d stands where e stands: the very same declaration, or paired with it.
 bool corresponds(celltype d, celltype e, listtype c);
 // The pairs of two signatures' components in signature order, as many as
-// the shorter has, in front of c; a missing signature (bottom) has none.
+// the shorter has, in front of c.
 listtype sigpairs(celltype s, celltype t, listtype c);
 
 // ---------------------------------------------------------------- walks over signatures

@@ -116,6 +116,8 @@ TEST(Match, ReferencesAndPatternForms) {
         EXPECT_EQ(mtterm(mkwildterm(), subject, nil, nil, nil), nil);
         EXPECT_EQ(mtterm(mkoneterm(subject), subject, nil, nil, nil), nil);
         EXPECT_EQ(mtterm(mkoneterm(subject), w.a1(), nil, nil, nil), bottom);
+        // A wild schema text, without a signature, opens a scope of no pairs.
+        EXPECT_EQ(mtpred(builder::forall(mkwildsch(), mkwildpred()), w.allgeq(U"n"), nil, nil, nil), nil);
 
         celltype x = jterm(X);
         EXPECT_EQ(mtpred(w.b.rel(w.b.lt, x, w.b.num(5)), w.b.rel(w.b.lt, w.b.ref(w.a), w.b.num(6)), list({X}), nil, nil),
