@@ -1,9 +1,9 @@
-// The plain copy and syntactic equality of a term of about 100,000 cells (a
-// balanced tree of pairs over number leaves: each pair a tuple term, two
-// term-list cells and the list's end) against a plain recursive copy of a
-// tree of the same shape made of std::vector nodes, in one run.  The ratio
-// printed is the time of the copy (and of the equality) over the baseline's
-// (the goal: within 3).
+// The plain copy, syntactic equality and a match without jokers of a term
+// of about 100,000 cells (a balanced tree of pairs over number leaves: each
+// pair a tuple term, two term-list cells and the list's end) against a
+// plain recursive copy of a tree of the same shape made of std::vector
+// nodes, in one run.  The ratio printed is the time of the copy (and of the
+// equality, and of the match) over the baseline's (the goal: within 3).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -86,6 +86,12 @@ void BM_Eqterm(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(eqterm(t, u, nil));
 }
 
+void BM_Mtterm(benchmark::State &state) {
+    celltype t = theterm();
+    celltype u = cpterm(t);
+    for (auto _ : state) benchmark::DoNotOptimize(mtterm(t, u, nil, nil, nil));
+}
+
 // Every copy makes cells that nothing collects: a fixed count keeps the
 // store bounded.
 #define RUNS ->Iterations(60)->Unit(benchmark::kMillisecond)
@@ -95,6 +101,7 @@ void BM_Eqterm(benchmark::State &state) {
 BENCHMARK(BM_VectorCopy) RUNS;
 BENCHMARK(BM_Cpterm) RUNS;
 BENCHMARK(BM_Eqterm) RUNS;
+BENCHMARK(BM_Mtterm) RUNS;
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
@@ -105,6 +112,7 @@ int main(int argc, char **argv) {
     const std::string base = "BM_VectorCopy/iterations:60";
     benchratio::ratio("cpterm", benchratio::growth(k, "BM_Cpterm/iterations:60", base), "< 3");
     benchratio::ratio("eqterm", benchratio::growth(k, "BM_Eqterm/iterations:60", base), "< 3");
+    benchratio::ratio("mtterm", benchratio::growth(k, "BM_Mtterm/iterations:60", base), "< 3");
     benchmark::Shutdown();
     return 0;
 }

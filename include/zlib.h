@@ -6,8 +6,8 @@
 // chains of relations and predicate lists, the lookups of sections,
 // templates, rules and tactics by name, the default paths of files kept
 // beside a section, the small tests of templates, reports, literals and
-// schema definitions, and the site numbering, the search by site and the
-// queries over sites and uses.  The services this library takes from the typesetting
+// schema definitions, the site numbering, the search by site and the
+// queries over sites and uses, and matching with jokers.  The services this library takes from the typesetting
 // and the simplifier reach it through zlibhooks, whose defaults stand in
 // until those subsystems exist.
 #pragma once
@@ -647,5 +647,38 @@ void binincoreroots(FILE *infp);
 // read back in the same order.
 void binoutkitsroots(FILE *outfp);
 void bininkitsroots(FILE *infp);
+
+// ---------------------------------------------------------------- matching with jokers
+// A pattern is syntax in which joker, as, wild and one forms may stand for
+// parts; it is matched against checked syntax, the subject.  decs are the
+// jokers of the match (joks2decs of the pattern's joker list): a joker whose
+// declaration is not among them matches nothing.  env is a joker
+// environment (pairs (joker declaration, zed of the node it stands for),
+// newest in front); a match gives it extended, or bottom for no match.
+// locals pairs declarations bound in the pattern with those bound at the
+// same place in the subject.  A joker bound already matches only a subject
+// of the same shape over the very same declarations.  Binding a term joker
+// sets its type to the subject's, a schema-text joker its signature; these
+// stay, also when the match fails later.  A top-level match passes nil as
+// env and as locals.
+celltype mtterm(celltype pat, celltype subject, listtype decs, listtype env, listtype locals);
+celltype mtterms(celltype pat, celltype subject, listtype decs, listtype env, listtype locals);
+celltype mtpred(celltype pat, celltype subject, listtype decs, listtype env, listtype locals);
+celltype mtsch(celltype pat, celltype subject, listtype decs, listtype env, listtype locals);
+celltype mtdec(celltype pat, celltype subject, listtype decs, listtype env, listtype locals);
+celltype mtdecls(celltype pat, celltype subject, listtype decs, listtype env, listtype locals);
+celltype mtnames(celltype pat, celltype subject, listtype decs, listtype env);
+celltype mtrenms(celltype pat, celltype subject, listtype decs, listtype env);
+celltype mttype(celltype pat, celltype subject, listtype decs, listtype env);
+// The environments of every way of matching each pattern predicate, in
+// order, on a different subject predicate, starting from each environment
+// of envs; subject predicates may be left over.  The ways made last come
+// first.  More than MTPLACEMENTS ways at any pattern ends the run.
+constexpr nattype MTPLACEMENTS = 100000;
+listtype mtpreds(listtype pats, listtype subjects, listtype decs, listtype envs, listtype locals);
+// A pattern tactic's hypothesis schema texts, hypothesis predicates and
+// consequents placed on the theorem's (a door onto a thmdef): the list of
+// environments, or bottom when the schema texts cannot be placed.
+listtype mtgoal(celltype pattac, celltype thm);
 
 }  // namespace tarno

@@ -12,6 +12,15 @@
 
 namespace tarno {
 
+bool corresponds(celltype d, celltype e, listtype c) {
+    if (d == e) return true;
+    for (; c != nil; c = conslist_tail(c))
+        if (pair_left(conslist_head(c)) == d) return pair_right(conslist_head(c)) == e;
+    return false;
+}
+
+listtype sigpairs(celltype s, celltype t, listtype c) { return append(zip(sigdecs(s), sigdecs(t)), c); }
+
 namespace {
 
 enum itemkind : uint8_t { I_TERM, I_TERMS, I_PRED, I_PREDS, I_DECLS, I_DEC, I_RENMS };
@@ -20,17 +29,6 @@ struct item {
     itemkind kind;
     celltype a, b, c;
 };
-
-// d of the first phrase stands where e stands in the second.
-bool corresponds(celltype d, celltype e, listtype c) {
-    if (d == e) return true;
-    for (; c != nil; c = conslist_tail(c))
-        if (pair_left(conslist_head(c)) == d) return pair_right(conslist_head(c)) == e;
-    return false;
-}
-
-// The pairs of two signatures' components, in signature order, in front of c.
-listtype sigpairs(celltype s, celltype t, listtype c) { return append(zip(sigdecs(s), sigdecs(t)), c); }
 
 struct comparison {
     std::vector<item> work;

@@ -60,6 +60,15 @@ celltype termschemasig(celltype term);
 // reverse; any two schema signatures are equal.
 int sigcmp(celltype a, celltype b);
 
+// ---------------------------------------------------------------- correspondences of bound declarations
+// Lists of pairs (declaration bound in one phrase, declaration bound at the
+// same place in the other), the first pair for a declaration counting.
+// d stands where e stands: the very same declaration, or paired with it.
+bool corresponds(celltype d, celltype e, listtype c);
+// The pairs of two signatures' components in signature order, as many as
+// the shorter has, in front of c.
+listtype sigpairs(celltype s, celltype t, listtype c);
+
 // ---------------------------------------------------------------- walks over signatures
 // The two parts of a merge or override.
 inline celltype sigpart1(celltype sig) { return kindof(sig) == con::mergesig ? mergesig_sig1(sig) : oversig_sig1(sig); }

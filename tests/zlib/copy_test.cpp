@@ -334,4 +334,41 @@ TEST(Copy, TacticsShareDeferAndRenew) {
     });
 }
 
+// A pattern copy renews a joker of each of the fourteen kinds, over a new
+// generic declaration of the same name cell, defers its tactic with the
+// renewed jokers in reverse, copies its content and keeps its zed.
+TEST(Copy, APatternRenewsEveryJokerKind) {
+    inheap([] {
+        std::vector<celltype> olds;
+        for (unsigned k = con::termjok; k <= con::numbjok; k++) {
+            uint32_t gd = mkgendec(builder::name(U"J"));
+            olds.push_back(mkgeneric(k, &gd));
+        }
+        ASSERT_EQ(olds.size(), 14u);
+        celltype pred = mktruepred();
+        celltype body = mkskiptac();
+        celltype pat = mkpredpat(list(olds), body, list({pred}));
+        celltype zed = mkpatzed(bottom, pat);
+        setpatzed(pat, zed);
+        celltype c = cppat(pat, nil);
+        EXPECT_EQ(kindof(c), con::predpat);
+        EXPECT_EQ(pat_zed(c), zed);
+        std::vector<celltype> renewed = elements(pat_joks(c));
+        ASSERT_EQ(renewed.size(), olds.size());
+        std::vector<celltype> outs = elements(outtac_tacs(seqtac_tac2(defertac_tac(pat_tac(c)))));
+        ASSERT_EQ(outs.size(), olds.size());
+        for (size_t i = 0; i < olds.size(); i++) {
+            EXPECT_EQ(kindof(renewed[i]), kindof(olds[i]));
+            EXPECT_NE(jok_dec(renewed[i]), jok_dec(olds[i]));
+            EXPECT_EQ(gendec_name(jok_dec(renewed[i])), gendec_name(jok_dec(olds[i])));
+            EXPECT_EQ(joktac_dec(outs[olds.size() - 1 - i]), jok_dec(renewed[i]));
+        }
+        EXPECT_EQ(seqtac_tac1(defertac_tac(pat_tac(c))), body);
+        std::vector<celltype> preds = elements(predpat_preds(c));
+        ASSERT_EQ(preds.size(), 1u);
+        EXPECT_NE(preds[0], pred);
+        EXPECT_EQ(kindof(preds[0]), con::truepred);
+    });
+}
+
 }  // namespace
