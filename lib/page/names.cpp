@@ -30,6 +30,7 @@ celltype namedecors(celltype name) {
 // The reference's own empty item (its name's site) in front of shapes.
 listtype referenced(listtype shapes, nattype site) {
     if (site == 0) return shapes;
+    tracez("N");
     return mkconslist(startmark(), mkconslist(zchar2shape(ENDMARK), shapes));
 }
 
@@ -145,7 +146,7 @@ listtype ppnameetc(celltype dec, nattype site, Boolean decp) {
         celltype shape = k == con::jokname ? ppnameword(jokname_name(name)) : txt("_name");
         listtype that = mkconslist(shape, nil);
         if (indexing) return that;
-        tracez(decp ? "D" : "N");
+        if (decp) tracez("D");
         return decp ? mkconslist(ppselectlist(that, site), nil) : referenced(that, site);
     }
     celltype fix = decfix(dec);

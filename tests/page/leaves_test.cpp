@@ -138,6 +138,23 @@ TEST(Leaves, OperatorNames) {
     });
 }
 
+TEST(Leaves, Renamings) {
+    inpage([](builder &b) {
+        celltype x = b.var(U"x", b.ref(b.nat)), y = b.var(U"y", b.ref(b.nat));
+        celltype X = b.generic(U"X");
+        // The new name over the old: a declaration, a generic parameter, or
+        // a name that no declaration stands for.
+        celltype renm = mkrenm(y, builder::name(U"x"));
+        EXPECT_EQ(built([&] { return pprenm(renm); }, con::setstyle), "{y}{}\\,/\\,{x}");
+        setrenmdec(renm, X);
+        EXPECT_EQ(built([&] { return pprenm(renm); }, con::setstyle), "{y}{}\\,/\\,{X}");
+        setrenmdec(renm, x);
+        setrenmsite(renm, 4);
+        EXPECT_EQ(built([&] { return pprenm(renm); }, con::setstyle), "{y}{}\\,/\\,{}x");
+        EXPECT_EQ(built([&] { return pprenm(renm); }, con::asciistyle), "y/x");
+    });
+}
+
 TEST(Leaves, TracesOfTheLetterZ) {
     auto o = testsupport::inchild([] {
         zsupport::startzheap();
@@ -151,11 +168,16 @@ TEST(Leaves, TracesOfTheLetterZ) {
         ppgen(mkgendec(builder::name(U"X")));
         fputs("|", stderr);
         celltype tyte = mktyte(bottom);
-        ppdecname(mkvardec(builder::name(U"d"), FALSEBOOLE, tyte));
+        celltype d = mkvardec(builder::name(U"d"), FALSEBOOLE, tyte);
+        ppdecname(d);
+        fputs("|", stderr);
+        pprenm(mkrenm(d, builder::name(U"e")));
+        fputs("|", stderr);
+        pprefname(d, 2);
         fflush(stderr);
     });
     EXPECT_EQ(o.exitstatus, 0);
-    EXPECT_EQ(o.err, "NsNNsNNs|G|D");
+    EXPECT_EQ(o.err, "NsNNsNNs|G|D|RD|N");
 }
 
 }  // namespace
