@@ -6,7 +6,11 @@
 // The capture tests ask whether an item refers to a declaration that
 // prints as a given name and is not one of the declarations bound around
 // the reference.  They walk the item with a task stack of their own, so
-// that long conjunctions and deeply nested terms take no stack.
+// that long conjunctions and deeply nested terms take no stack.  Before a
+// schema text's declarations are tested one by one, one walk collects what
+// the parts refer to: a declaration whose name only it is referred to by
+// cannot capture, and its test is skipped.
+#include <unordered_map>
 #include <vector>
 
 #include "page.h"
@@ -35,7 +39,9 @@ bool memberdec(celltype dec, celltype decs) {
 
 class capturewalk {
 public:
-    explicit capturewalk(celltype name) : name(name) {}
+    // With a name, the walk tests for a capture of it; with bottom, it
+    // collects every declaration the item refers to, bound or not.
+    explicit capturewalk(celltype name, std::vector<celltype> *seen = nullptr) : name(name), seen(seen) {}
 
     Boolean run(what kind, celltype item, celltype decs) {
         push(kind, item, decs);
@@ -54,7 +60,7 @@ public:
         switch (kindof(sch)) {
         case con::textsch: {
             celltype sig = sch_sig(sch);
-            celltype inner = sig == bottom ? bottom : finddec(name, sigdecs(sig));
+            celltype inner = sig == bottom || name == bottom ? bottom : finddec(name, sigdecs(sig));
             celltype decs2 = inner == bottom ? decs : mkconslist(inner, decs);
             if (cont != bottom) push(contkind, cont, decs2);
             push(what::pred, textsch_pred(sch), decs2);
@@ -71,6 +77,7 @@ public:
 
 private:
     celltype name;
+    std::vector<celltype> *seen;
     std::vector<task> tasks;
 
     void push(what kind, celltype item, celltype decs) {
@@ -85,7 +92,12 @@ private:
     }
 
     bool refersto(celltype dec, celltype decs) {
-        return dec != bottom && equalnames(decpname(dec), name) && !memberdec(dec, decs);
+        if (dec == bottom) return false;
+        if (seen != nullptr) {
+            seen->push_back(dec);
+            return false;
+        }
+        return equalnames(decpname(dec), name) && !memberdec(dec, decs);
     }
 
     bool step(const task &t) {
@@ -231,6 +243,48 @@ private:
 
 Boolean test(what kind, celltype item, celltype name, celltype decs) { return capturewalk(name).run(kind, item, decs); }
 
+// The kind of item a capture test walks, for the tests of this file.
+bool kindoftest(capturetest fn, what *kind);
+
+// The declarations the parts refer to, by the word of their printing
+// names.  A bound declaration can only capture a name that some other
+// declaration of the same printing name is referred to by; where no such
+// reference exists, the walk of the parts is not needed.
+class referred {
+public:
+    bool known = true;   // every part's test is one of this file's
+
+    void add(celltype part, capturetest fn) {
+        what kind;
+        if (part == bottom) return;
+        if (!kindoftest(fn, &kind)) {
+            known = false;
+            return;
+        }
+        std::vector<celltype> decs;
+        capturewalk(bottom, &decs).run(kind, part, nil);
+        for (celltype d : decs) {
+            celltype word, decors;
+            if (namespelling(decpname(d), &word, &decors)) byword[word].push_back(d);
+        }
+    }
+
+    // FALSE when no reference but to dec itself prints as its name.
+    bool maycapture(celltype dec) const {
+        if (!known) return true;
+        celltype word, decors, name = decname(dec);
+        if (!namespelling(name, &word, &decors)) return true;
+        auto it = byword.find(word);
+        if (it == byword.end()) return false;
+        for (celltype d : it->second)
+            if (d != dec && equalnames(decpname(d), name)) return true;
+        return false;
+    }
+
+private:
+    std::unordered_map<celltype, std::vector<celltype>> byword;
+};
+
 // The entries of a renaming display, last pair first, each but the first
 // shown followed by ";" and a break.
 void pushentries(std::vector<celltype> &v, const std::vector<std::vector<celltype>> &entries) {
@@ -263,6 +317,25 @@ CAPTURETEST(ctrefdec, refdec)
 CAPTURETEST(ctrefdecs, refdecs)
 #undef CAPTURETEST
 
+namespace {
+
+bool kindoftest(capturetest fn, what *kind) {
+    static const std::pair<capturetest, what> tests[] = {
+        {ctterm, what::term},   {ctterms, what::terms}, {ctpred, what::pred},     {ctpreds, what::preds},
+        {ctdec, what::dec},     {ctdecs, what::decs},   {ctdecls, what::decls},   {ctsch, what::sch},
+        {ctschs, what::schs},   {ctname, what::name},   {ctnames, what::names},   {ctrefdec, what::refdec},
+        {ctrefdecs, what::refdecs},
+    };
+    for (auto &[f, k] : tests)
+        if (f == fn) {
+            *kind = k;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
 Boolean captured(celltype part1, capturetest test1, celltype name, celltype dec, celltype part2, capturetest test2,
                  celltype part3, capturetest test3) {
     celltype decs = mkconslist(dec, nil);
@@ -289,9 +362,13 @@ void renamecaptures(celltype sch, celltype part1, capturetest test1, celltype pa
                     celltype part3, capturetest test3) {
     markstype marks = pptroff != nullptr ? pptroff->marks : NONE;
     if (marks == SCREEN || outputstyle != con::setstyle || sch_sig(sch) == bottom) return;
+    referred refs;
+    refs.add(part1, test1);
+    refs.add(part2, test2);
+    refs.add(part3, test3);
     for (listtype l = sigdecs(sch_sig(sch)); l != nil; l = conslist_tail(l)) {
         celltype d = conslist_head(l);
-        if (decpname(d) != decname(d)) continue;
+        if (decpname(d) != decname(d) || !refs.maycapture(d)) continue;
         if (captured(part1, test1, decname(d), d, part2, test2, part3, test3))
             setdecpname(d, breakfree(d, part1, test1, part2, test2, part3, test3));
     }

@@ -89,6 +89,10 @@ TEST(Marks, ReportsOnTheScreen) {
         EXPECT_EQ(endof(SCREEN, 0), ENDMARK);
         EXPECT_EQ(endof(NONE, site), ENDMARK);
         EXPECT_EQ(endof(PAPER, site), ENDMARK);
+        // In the specification window the reported predicate ends with the error mark.
+        std::string text = zpage::built([&] { return pppred(pred, FALSE); }, con::setstyle, SCREEN);
+        EXPECT_EQ(text.substr(text.size() - 4), "{}}!") << text;
+        EXPECT_EQ(text.find("}!"), text.size() - 2);
     });
 }
 
