@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "heap.h"
 #include "list.h"
@@ -259,10 +260,142 @@ listtype emptysels(celltype shape);
 // The root procedure of curdefn and proofzeds.
 void zeorzmroots(rootops op);
 
-// ---------------------------------------------------------------- the builders of the syntax
+// ---------------------------------------------------------------- troff-safe texts
+// A byte text from a document or a user made safe as troff input: each
+// backslash becomes "\e" and each "." and "'" gets "\&" in front, so that
+// no such text becomes a request or an escape.
+std::string troffescape(const char *bytes, size_t n);
+
+// ---------------------------------------------------------------- leaves
+// The C-like escape of one byte of a string literal: "\n", "\t", "\b",
+// "\r", "\f", "\\" and "\\\"" for the named ones, bytes 32 to 126 as
+// themselves, every other byte as a backslash and three octal digits.
+std::string denotation(unsigned char ch);
+// The string literal of n bytes: in setstyle written troff-safe (each
+// double quote "\(dq", each byte's denotation through troffescape),
+// otherwise a double quote, the denotations and a double quote.
+std::string strliteral(const char *bytes, size_t n, Boolean troffsafe);
+// Writes the literal in the current style onto the connection; sputstr is
+// the plain literal in a new string (freed with myfree).
+void putstr(troffconnection *troff, const char *bytes, size_t n);
+char *sputstr(const char *bytes, size_t n);
+
+celltype ppnameword(celltype name);
+celltype ppname(celltype name);
+// Each list node is an empty item; each name of a consnames is one item.
+listtype ppnames(celltype names);
+// [start mark, end mark, text]: a literal is one site that shows its text.
+listtype ppstr(celltype str);
+listtype ppnumb(celltype numb);
+listtype ppsubdecors(celltype decors);
+celltype ppdecorsinst(celltype decors);
+listtype ppgendecors(celltype dec);
+celltype ppgen(celltype gen);
+celltype ppgens(listtype gens, listtype gtcs, Boolean breakable);
+celltype ppjokkey(celltype jok);
+celltype ppjoks(listtype joks);
+
+// ---------------------------------------------------------------- declared and referenced names
+// The shapes of a declaration's name at a site: decp TRUE for the
+// declaring occurrence (one selectable item), FALSE for a reference.
+listtype ppnameetc(celltype dec, nattype site, Boolean decp);
+listtype pprefname(celltype dec, nattype site);
+// The reference in parentheses when the declaration is an operator.
+listtype pprefnameparens(celltype dec, nattype site);
+// ppdecname with indexing set for the call.
+celltype pppodname(celltype dec);
+// The text shapes of the word pieces of a name (argument places dropped).
+listtype nameshapes(celltype name);
+// An operator's name written with its template's argument places.
+listtype ppopname(celltype dec, Boolean decp, celltype fix);
+celltype pprenm(celltype renm);
+// "[" the terms "]".
+celltype ppinst(celltype terms);
+
+// ---------------------------------------------------------------- precedence
+enum fixitytype { PreFix = 0, InFix = 1, PostFix = 2, NoFix = 3 };
+enum assoctype { Assoc = 0, LeftAssoc = 1, RightAssoc = 2, NonAssoc = 3 };
+// Precedences: a larger value binds tighter; the tightest are written as
+// small negative numbers taken modulo 2^32.
+typedef uint32_t prectype;
+constexpr prectype prectop(int32_t v) { return static_cast<prectype>(v); }
+
+prectype termprec(celltype term);
+fixitytype termfixity(celltype term);
+assoctype termassoc(celltype term);
+prectype predprec(celltype pred);
+fixitytype predfixity(celltype pred);
+assoctype predassoc(celltype pred);
+prectype logprec(celltype log);
+prectype apptermprec(celltype term);
+prectype aexpprec(celltype aexp);
+Boolean islogicalaexp(celltype aexp);
+// [inshape], or "(" inshape ")" when the inner item needs brackets as the
+// left (leftrand) or right operand of the outer operator.
+listtype parens(Boolean leftrand, prectype outp, assoctype outa, fixitytype outf, prectype inp, assoctype ina,
+                fixitytype inf, celltype inshape);
+listtype parenslist(Boolean leftrand, prectype outp, assoctype outa, prectype inp, assoctype ina, listtype inshapes);
+
+// ---------------------------------------------------------------- terms
+// The term list's shapes, sep between neighbours; each node an empty item.
+listtype ppterms(celltype terms, listtype sep);
+// An operator application written with the operator's template; chaining
+// drops the first operand (printed by the previous relation of a chain).
+listtype ppfancily(celltype term, celltype arg, celltype fix, Boolean chaining, prectype baseprec);
+listtype ppappterm(celltype term);
+listtype pprandterm(celltype term, ordtype rand);
+
+// ---------------------------------------------------------------- captures
 // A capture test: TRUE when item refers to a declaration that prints as
 // name and is not in decs.
 typedef Boolean (*capturetest)(celltype item, celltype name, celltype decs);
+Boolean ctterm(celltype term, celltype name, celltype decs);
+Boolean ctterms(celltype terms, celltype name, celltype decs);
+Boolean ctpred(celltype pred, celltype name, celltype decs);
+Boolean ctpreds(celltype preds, celltype name, celltype decs);
+Boolean ctdec(celltype dec, celltype name, celltype decs);
+Boolean ctdecs(celltype list, celltype name, celltype decs);
+Boolean ctdecls(celltype decls, celltype name, celltype decs);
+Boolean ctsch(celltype sch, celltype name, celltype decs);
+Boolean ctschs(celltype schs, celltype name, celltype decs);
+Boolean ctname(celltype nm, celltype name, celltype decs);
+Boolean ctnames(celltype names, celltype name, celltype decs);
+Boolean ctrefdec(celltype dec, celltype name, celltype decs);
+Boolean ctrefdecs(celltype list, celltype name, celltype decs);
+// Gives the bound declarations of sch that would capture a free name of
+// the parts new printing names (on a connection that is not SCREEN, in
+// setstyle); a part that is bottom is not looked at.
+void renamecaptures(celltype sch, celltype part1, capturetest test1, celltype part2, capturetest test2,
+                    celltype part3, capturetest test3);
+Boolean captured(celltype part1, capturetest test1, celltype name, celltype dec, celltype part2, capturetest test2,
+                 celltype part3, capturetest test3);
+// The first of x0, x00, ... that no part captures.
+celltype breakfree(celltype dec, celltype part1, capturetest test1, celltype part2, capturetest test2,
+                   celltype part3, capturetest test3);
+// The renamings of released and of captured declarations, last pair first.
+listtype renamereleased(listtype decs1, listtype decs2, listtype res, celltype quantshape);
+listtype renamecaptured(listtype decs1, listtype decs2);
+
+// ---------------------------------------------------------------- entry points of single items
+// Each put function lays the item out on the connection in the style and
+// restores the style, the connection and the line length; each sput
+// function renders it into a new string (freed with myfree).  sputterm and
+// sputpred are the library's forwarding names (zlib.h): shapesroots INIT
+// installs the typesetting's own into zl_hooks.
+void putterm(troffconnection *troff, celltype term, ordtype style);
+void putsch(troffconnection *troff, celltype sch, ordtype style);
+char *sputsch(celltype sch, ordtype style);
+void putpred(troffconnection *troff, celltype pred, ordtype style);
+void putzed(troffconnection *troff, celltype zed, ordtype style);
+char *sputzed(celltype zed, ordtype style);
+void putdecname(troffconnection *troff, celltype dec, ordtype style);
+// With indexing set and inscript := newinscript for the call.
+char *sputdecname(celltype dec, ordtype style, Boolean newinscript);
+void putdecors(troffconnection *troff, celltype decors, ordtype style);
+char *sputdecors(celltype decors, ordtype style);
+void installpagehooks();
+
+// ---------------------------------------------------------------- the builders of the syntax
 
 celltype ppdef(celltype def);
 celltype ppterm(celltype term);

@@ -4,17 +4,13 @@
 #include <vector>
 
 #include "page.h"
+#include "shapelists.h"
 
 namespace tarno {
 
 namespace {
 
-constexpr zchartype HALFEM = 0xE022, THIRDEM = 0xE023, SIXTHEM = 0xE024;
 constexpr zchartype BOLDSTART = 0xE04C, BOLDEND = 0xE04D;
-
-void pushshapes(std::vector<celltype> &v, listtype shapes) {
-    for (listtype l = shapes; l != nil; l = conslist_tail(l)) v.push_back(conslist_head(l));
-}
 
 celltype padded(zchartype space, zchartype ch) { return texts2shape("%c%c%c", space, ch, space); }
 

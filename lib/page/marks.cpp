@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "page.h"
+#include "shapelists.h"
 #include "zlib.h"
 
 namespace tarno {
@@ -18,12 +19,6 @@ namespace {
 bool ismark(celltype shape, zchartype c) { return shape == zchar2shape(c); }
 
 bool isplainmark(celltype shape) { return ismark(shape, STARTMARK) || ismark(shape, ENDMARK); }
-
-listtype listof(const std::vector<celltype> &shapes) {
-    listtype l = nil;
-    for (size_t i = shapes.size(); i-- > 0;) l = mkconslist(shapes[i], l);
-    return l;
-}
 
 // Appends the plain marks of a shape, blocks flattened, in order.
 void collectsels(celltype shape, std::vector<celltype> &out) {

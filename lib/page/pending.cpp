@@ -6,14 +6,10 @@
 namespace tarno {
 
 celltype ppdef(celltype def) { badcons(def, "ppdef"); }
-celltype ppterm(celltype term) { badcons(term, "ppterm"); }
-celltype pppred(celltype pred, Boolean) { badcons(pred, "pppred"); }
 celltype ppsch(celltype sch, celltype, capturetest) { badcons(sch, "ppsch"); }
 celltype ppdec(celltype dec) { badcons(dec, "ppdec"); }
 celltype ppdecls(celltype decls, listtype) { badcons(decls, "ppdecls"); }
 celltype ppzed(celltype zed) { badcons(zed, "ppzed"); }
-celltype ppdecname(celltype dec) { badcons(dec, "ppdecname"); }
-listtype ppdecors(celltype decors) { badcons(decors, "ppdecors"); }
 celltype pptype(celltype type) { badcons(type, "pptype"); }
 celltype ppsig(celltype sig) { badcons(sig, "ppsig"); }
 celltype pptactic(celltype tac) { badcons(tac, "pptactic"); }

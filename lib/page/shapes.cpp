@@ -1,5 +1,7 @@
 // The shared break shapes: six shapes that every builder reuses, held in
-// the heap array shapesarray, a root of the session.
+// the heap array shapesarray, a root of the session.  Its INIT also gives
+// the syntax library the typesetting's renderings of terms and predicates,
+// which work from then on.
 #include "page.h"
 
 namespace tarno {
@@ -18,6 +20,7 @@ void shapesroots(rootops op) {
     setarrayitem(shapesarray, SLOT_IBREAK06, mkibreakshape(0, 6));
     setarrayitem(shapesarray, SLOT_BREAK1, mkbreakshape(1));
     setarrayitem(shapesarray, SLOT_NEWLINE4, mkibreakshape(NEVERFITS, 4));
+    installpagehooks();
 }
 
 }  // namespace tarno

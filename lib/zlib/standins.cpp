@@ -1,7 +1,8 @@
 // The services the library takes from the subsystems above it, behind
 // zlibhooks.  The defaults stand in until the real ones are installed: a
-// plain print of a cell for traces and a simplifier that decides only true
-// and false.
+// plain print of a cell for traces (the typesetting installs its own
+// renderings of terms and predicates when its roots are initialised) and a
+// simplifier that decides only true and false.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

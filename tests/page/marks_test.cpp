@@ -5,6 +5,7 @@
 #include "child.h"
 #include "pagefixture.h"
 #include "zlib.h"
+#include "zpage.h"
 
 using namespace tarno;
 using namespace pagetest;
@@ -69,6 +70,29 @@ TEST(Marks, EmptyselsAndWithoutsels) {
         listtype item = blockshape_shapes(ppselectshape(T("a"), 2));
         EXPECT_EQ(conslist_head(item), s);
         EXPECT_EQ(conslist_head(conslist_tail(conslist_tail(item))), e);
+    });
+}
+
+// A report recorded at a site marks that item on the screen only.
+TEST(Marks, ReportsOnTheScreen) {
+    zpage::inpage([](zsupport::builder &b) {
+        celltype pred = b.rel(b.lt, b.num(1), b.num(2));
+        celltype def = b.thm({}, {}, {}, {pred});
+        ptdef(def, b.doc);
+        celltype report = mkreportdef(bottom, mkpredzed(def, pred), FALSEBOOLE, mksym("here"), mksym("Warning: odd"),
+                                      mksym(""), bottom);
+        setdeferrs(def, mkconslist(report, nil));
+        curdefn = def;
+        nattype site = pred_site(pred);
+        EXPECT_EQ(endof(SCREEN, site), ERRORMARK);
+        EXPECT_EQ(endof(SCREEN, site + 1), ENDMARK);
+        EXPECT_EQ(endof(SCREEN, 0), ENDMARK);
+        EXPECT_EQ(endof(NONE, site), ENDMARK);
+        EXPECT_EQ(endof(PAPER, site), ENDMARK);
+        // In the specification window the reported predicate ends with the error mark.
+        std::string text = zpage::built([&] { return pppred(pred, FALSE); }, con::setstyle, SCREEN);
+        EXPECT_EQ(text.substr(text.size() - 4), "{}}!") << text;
+        EXPECT_EQ(text.find("}!"), text.size() - 2);
     });
 }
 

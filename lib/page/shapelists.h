@@ -1,0 +1,39 @@
+// The shape lists the builders assemble: a vector of shapes in written
+// order becomes a list of new cells, and a list already built is appended
+// to a vector shape by shape.
+#pragma once
+
+#include <vector>
+
+#include "page.h"
+
+namespace tarno {
+
+// The spaces of the typeset text: a half, a third and a sixth of an em.
+constexpr zchartype HALFEM = 0xE022, THIRDEM = 0xE023, SIXTHEM = 0xE024;
+
+inline listtype listof(const std::vector<celltype> &shapes, listtype tail = nil) {
+    listtype l = tail;
+    for (size_t i = shapes.size(); i-- > 0;) l = mkconslist(shapes[i], l);
+    return l;
+}
+
+inline void pushshapes(std::vector<celltype> &v, listtype shapes) {
+    for (listtype l = shapes; l != nil; l = conslist_tail(l)) v.push_back(conslist_head(l));
+}
+
+inline celltype blockof(const std::vector<celltype> &shapes) { return mkblockshape(listof(shapes)); }
+
+// The debugging letter z: one trace text per selectable item.
+inline void tracez(const char *text) {
+    if (dzopt) fptrace("%s", text);
+}
+
+// A joker named in a pattern: its name, "as" and a break before the rest.
+inline void pushasjoker(std::vector<celltype> &v, celltype name) {
+    v.push_back(ppname(name));
+    v.push_back(texts2shape("%cas%c", HALFEM, HALFEM));
+    v.push_back(SH_IBREAK06);
+}
+
+}  // namespace tarno
