@@ -84,15 +84,8 @@ TEST(Paragraphs, ParagraphEndsReduceWithoutLookahead) {
     EXPECT_GT(seen, 30u);
 }
 
-struct edgecase {
-    std::string doc;
-    const char *kinds;
-    const char *keys;
-    std::vector<const char *> parts;   // in the dumps of the paragraphs, in this order
-};
-
 TEST(Paragraphs, EdgeCases) {
-    const std::vector<edgecase> rows = {
+    const std::vector<docrow> rows = {
         {ZEDC " [A, B]" NLC "T ::= a | b ⟪N⟫ | x ↦ y" NLC "c == 1" ENDC NLC, "givdef datdef axidef", "",
          {"(gendec name=(litname word=\"A\")", "(bra dec=(vardec name=#1=(litname word=\"a\") syn=63 tyte=(tyte)",
           "word=\"b\") syn=63 tyte=(tyte term=(refterm name=(litname word=\"N\")",
@@ -146,19 +139,7 @@ TEST(Paragraphs, EdgeCases) {
                         mktoken(yylookup(reinterpret_cast<const zchartype *>(U"⌊")), tok::L),
                         mktoken(yylookup(reinterpret_cast<const zchartype *>(U"⁏")), tok::ES),
                         mktoken(yylookup(reinterpret_cast<const zchartype *>(U"⌋")), tok::ER)));
-        for (const edgecase &r : rows) {
-            document d = readdocument(r.doc);
-            EXPECT_EQ(kinds(d), r.kinds) << r.doc;
-            EXPECT_EQ(d.keys, r.keys) << r.doc;
-            std::string all;
-            for (celltype def : d.defs) all += dumpdef(def) + "\n";
-            size_t at = 0;
-            for (const char *part : r.parts) {
-                size_t f = all.find(part, at);
-                EXPECT_NE(f, std::string::npos) << r.doc << "\n" << part << "\n" << all;
-                if (f != std::string::npos) at = f;
-            }
-        }
+        for (const docrow &r : rows) expectdocrow(r);
     });
 }
 

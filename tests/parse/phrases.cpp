@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <deque>
 
+#include <gtest/gtest.h>
+
 #include "actions.h"
 
 namespace parsetest {
@@ -68,7 +70,7 @@ void inforcefrom(celltype def) {
 
 }  // namespace
 
-document readdocument(const std::string &text) {
+document readdocument(const std::string &text, const std::function<void()> &inside) {
     static std::deque<std::string> kept;
     kept.push_back(text);
     std::string &bytes = kept.back();
@@ -95,8 +97,28 @@ document readdocument(const std::string &text) {
     }
     grammarlexer = yylex;
     for (const yyreport &r : yyreports) d.keys += (d.keys.empty() ? "" : " ") + r.key;
+    if (inside) inside();
     poplexstate();
     return d;
+}
+
+std::string dumpdefs(const document &d) {
+    std::string all;
+    for (celltype def : d.defs) all += zsupport::dump(doordefval(def)) + "\n";
+    return all;
+}
+
+void expectdocrow(const docrow &r) {
+    document d = readdocument(r.doc);
+    EXPECT_EQ(kinds(d), r.kinds) << r.doc;
+    EXPECT_EQ(d.keys, r.keys) << r.doc;
+    std::string all = dumpdefs(d);
+    size_t at = 0;
+    for (const char *part : r.parts) {
+        size_t f = all.find(part, at);
+        EXPECT_NE(f, std::string::npos) << r.doc << "\n" << part << "\n" << all;
+        if (f != std::string::npos) at = f;
+    }
 }
 
 std::string kinds(const document &d) {

@@ -4,6 +4,7 @@
 // dumper, or the report keys it made.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,20 @@ struct document {
     std::vector<int> results;
     std::string keys;
 };
-document readdocument(const std::string &text);
+// inside, when given, runs before the lexer state is popped.
+document readdocument(const std::string &text, const std::function<void()> &inside = {});
+// The dumps of the paragraphs, one a line.
+std::string dumpdefs(const document &d);
+
+// A document, the kinds of its paragraphs, its report keys, and parts that
+// the dumps of its paragraphs hold in this order.
+struct docrow {
+    std::string doc;
+    const char *kinds;
+    const char *keys;
+    std::vector<const char *> parts;
+};
+void expectdocrow(const docrow &r);
 // The kinds of the paragraphs, "givdef datdef axidef" (informal text left out).
 std::string kinds(const document &d);
 
