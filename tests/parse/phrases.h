@@ -22,6 +22,10 @@ struct parsed {
 // are entered and the lexer state is popped again afterwards.
 parsed parse(nattype start, const std::string &text);
 
+// A tactic phrase, read in the tactic language; with keepflawed its
+// paragraph is kept even when a report flawed it.
+parsed parsetactic(const std::string &text, bool keepflawed = false);
+
 // The dump of the phrase's syntax: the predicate, expression, schema text,
 // declarations, name or decorations inside its paragraph; "" when no
 // paragraph was made.
@@ -54,6 +58,8 @@ struct docrow {
     std::vector<const char *> parts;
 };
 void expectdocrow(const docrow &r);
+// The parts occur in the text in this order.
+void expectparts(const std::string &all, const std::vector<const char *> &parts, const std::string &context);
 // The kinds of the paragraphs, "givdef datdef axidef" (informal text left out).
 std::string kinds(const document &d);
 
