@@ -6,6 +6,8 @@
 // refinement and expansion paragraphs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "actions.h"
 #include "phrases.h"
 
@@ -176,6 +178,20 @@ TEST(Programs, ARefinementReadsTheTokensOfItsSlot) {
         EXPECT_NE(all.find("(convaexp tnam=(litname word=\"T\")", conversion), std::string::npos) << all;
         EXPECT_NE(all.find("(nameaexp anam=(anam name=(litname word=\"T\") sels=[(elemsel", conversion), std::string::npos)
             << all;
+    });
+}
+
+// A chain of a few hundred operators nests deeper than the parser's stack:
+// the call is abandoned, not the program, the type mark declared before it
+// is a name again, and the next paragraph is read whole.
+TEST(Programs, AChainDeeperThanTheStackAbandonsTheParagraph) {
+    inparseheap([] {
+        std::string chain = "A";
+        for (int i = 0; i < 300; i++) chain += " AND A";
+        document d = readdocument(proc("TYPE T IS RANGE 1 .. 2;", "X := " + chain + ";") + assign("T"));
+        EXPECT_NE(std::find_if(d.results.begin(), d.results.end(), [](int r) { return r != 0; }), d.results.end());
+        EXPECT_EQ(kinds(d), "unitdef");
+        EXPECT_NE(dumpdefs(d).find("(nameaexp anam=(anam name=(litname word=\"T\")"), std::string::npos) << dumpdefs(d);
     });
 }
 
