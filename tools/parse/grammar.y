@@ -37,6 +37,9 @@ void zzerror(const char *message);
 // A malformed directive: reported, the rest of its line skipped unless the
 // token that showed the error was the line's end, which is then used up.
 #define DIRERROR(key) do { direrror(key, yychar); yychar = TK_ZZEMPTY; yyerrok; YYACCEPT; } while (0)
+// A malformed tactic paragraph: reported, the rest of it skipped unless the
+// token that showed the error was its end, the call ended in Z.
+#define TACERROR() do { tacticerror(yychar); yychar = TK_ZZEMPTY; yyerrok; YYACCEPT; } while (0)
 }
 
 %define api.prefix {zz}
@@ -1817,8 +1820,8 @@ posassocs
    the lexicon is Z again after it on every path. */
 tacticpara
     : tactichead '|' tactic END         { celltype def = tacticdef($1, $3); ENDPARAGRAPH(lst(def)); }
-    | tactichead error                  { tacticerror(yychar); yychar = TK_ZZEMPTY; yyerrok; YYACCEPT; }
-    | TACTIC error                      { tacticerror(yychar); yychar = TK_ZZEMPTY; yyerrok; YYACCEPT; }
+    | tactichead error                  { TACERROR(); }
+    | TACTIC error                      { TACERROR(); }
     ;
 
 /* The name's word and the jokers, declared: a pair. */
