@@ -111,6 +111,7 @@ TEST(Programs, SpecificationStatementsAndLoopHeadsReadZ) {
         // A statement must have a slot; one after a subprogram head must not.
         {proc("", "\u0394{}{x}{}{p}"), "", "S_SLOTMISSING", {}},
         {UNITC " PROCEDURE P \u0394{3}{x}{}{p} IS BEGIN NULL; END P;" ENDC, "", "S_PROCSLOT", {}},
+        {UNITC " FUNCTION F RETURN INTEGER \u0394{3}{x}{}{p} IS BEGIN RETURN 1; END F;" ENDC, "", "S_FUNCSLOT", {}},
         {proc("", "\u0394{2.5}{x}{}{p}"), "", "S_BADSLOT", {}},
         {proc("", "\u0394 ) NULL;"), "", "S_SPECSTMT", {}},
     };

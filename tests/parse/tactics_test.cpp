@@ -73,6 +73,18 @@ TEST(Tactics, PhrasesGroupAndBuild) {
     });
 }
 
+// A malformed phrase takes its jokers back too.
+TEST(Tactics, AMalformedPhraseLeavesNoJoker) {
+    inparseheap([] {
+        EXPECT_EQ(parsetactic("expr e; pred p | match e :: | e \u2981 ( skip").result, 1);
+        for (const char32_t *word : {U"e", U"p"}) {
+            celltype w = yylookup(reinterpret_cast<const zchartype *>(word));
+            EXPECT_EQ(wordtok(w, ZEDLEX), NAME);
+            EXPECT_EQ(wordtok(w, TACLEX), NAME);
+        }
+    });
+}
+
 TEST(Tactics, TypePatterns) {
     inparseheap([] {
         infix(U"\u2119 _", 0, TRUEBOOLE, GENCAT);
