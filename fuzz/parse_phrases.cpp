@@ -61,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (fp == nullptr) abort();
     pushlexstate("fuzz", fp, start);
     initst();
+    // A tactic phrase is read in the tactic language, as a tactic file is.
+    if (start == tok::TACSTART) lexer->language = TACLEX;
     infix(U"+", U" _ + _ ", 30, FUNCAT);
     infix(U"⊆", U" _ ⊆ _ ", 0, RELCAT);
     if (start != tok::DOCSTART) {

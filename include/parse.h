@@ -40,6 +40,10 @@ celltype temp2word(listtype temp);
 // A reference to a literal name met as a formula, offered so that a Delta
 // or Xi schema of an undeclared name can be made.
 void genxidelta(celltype refterm);
+// The token records visible at a slot of an expansion or refinement, which
+// its program text is parsed with: the checker's answer, none until a
+// checker is linked in.
+extern listtype (*ck2toks)(celltype slot);
 
 // ---------------------------------------------------------------- templates and token scopes
 // The templates in force, newest first.

@@ -55,6 +55,26 @@ TEST(Rewrite, DeclarationCommasOfOperatorNames) {
     });
 }
 
+// Name jokers stand where names do; a comma before a declaration joker or
+// wildcard separates bindings.
+TEST(Rewrite, DeclarationCommasBeforeJokers) {
+    inheap([] {
+        setwordtok(yylookup(reinterpret_cast<const zchartype *>(U"n")), tok::JOKNAME, ZEDLEX);
+        setwordtok(yylookup(reinterpret_cast<const zchartype *>(U"D")), tok::JOKDECLS, ZEDLEX);
+        setwordtok(yylookup(reinterpret_cast<const zchartype *>(U"d")), tok::JOKDECL, ZEDLEX);
+        const std::vector<std::pair<std::string, std::string>> rows = {
+            {zed(" x, n, y : T"), "ZED NAME(x) DECLCOMMA JOKNAME DECLCOMMA NAME(y) : NAME(T) END"},
+            {zed(" f(x, n)"), "ZED NAME(f) ( NAME(x) , JOKNAME ) END"},
+            {zed(" \u2989x == 1, D\u298a"), "ZED LBINDBRA NAME(x) DEFEQ UNIVERSAL(1) DECLCOMMA JOKDECLS RBINDBRA END"},
+            {zed(" \u2989x == 1, d, _decls\u298a"), "ZED LBINDBRA NAME(x) DEFEQ UNIVERSAL(1) DECLCOMMA JOKDECL DECLCOMMA WILDDECLS RBINDBRA END"},
+        };
+        for (const auto &[input, tokens] : rows) {
+            EXPECT_EQ(lexall(input), tokens) << input;
+            poplexstate();
+        }
+    });
+}
+
 TEST(Rewrite, DeclarationCommasInLinearTime) {
     inheap([] {
         std::string names;

@@ -63,36 +63,61 @@ TEST(Paragraphs, OneCallPerParagraphNoTokenAhead) {
 // writes it.
 const std::vector<std::string> completingrules = {"paragraph", "directive", "programpara", "tacticpara"};
 
-TEST(Paragraphs, ParagraphEndsReduceWithoutLookahead) {
+// Each reduction of a rule of the list in the state report: the state,
+// the line, and the lookahead it reduces on ("$default" when it reads none).
+struct reduction {
+    std::string state, line, on;
+};
+
+std::vector<reduction> reductionsof(const std::vector<std::string> &rules) {
     std::ifstream in(GRAMMAR_REPORT);
-    ASSERT_TRUE(in.good()) << GRAMMAR_REPORT;
+    EXPECT_TRUE(in.good()) << GRAMMAR_REPORT;
+    std::vector<reduction> out;
     std::string line, state;
-    size_t seen = 0;
     while (std::getline(in, line)) {
         if (line.rfind("State ", 0) == 0) state = line;
         size_t r = line.find(" reduce using rule ");
         if (r == std::string::npos) continue;
         size_t open = line.rfind('('), close = line.rfind(')');
         std::string lhs = line.substr(open + 1, close - open - 1);
-        if (std::find(completingrules.begin(), completingrules.end(), lhs) == completingrules.end()) continue;
-        seen++;
+        if (std::find(rules.begin(), rules.end(), lhs) == rules.end()) continue;
         std::string on = line.substr(0, r);
         on.erase(0, on.find_first_not_of(" "));
         on.erase(on.find_last_not_of(" ") + 1);
-        EXPECT_EQ(on, "$default") << state << ": " << line;
+        out.push_back({state, line, on});
     }
-    EXPECT_GT(seen, 30u);
+    return out;
 }
 
-struct edgecase {
-    std::string doc;
-    const char *kinds;
-    const char *keys;
-    std::vector<const char *> parts;   // in the dumps of the paragraphs, in this order
+TEST(Paragraphs, ParagraphEndsReduceWithoutLookahead) {
+    std::vector<reduction> seen = reductionsof(completingrules);
+    for (const reduction &r : seen) EXPECT_EQ(r.on, "$default") << r.state << ": " << r.line;
+    EXPECT_GT(seen.size(), 30u);
+}
+
+// The rules whose actions change the lexicon (declare or take back tokens,
+// switch the language): each reduces before the token after it is lexed,
+// or on a lookahead that is the same token in every language (or on the
+// error token of a recovery, which is lexed from nothing).
+const std::vector<std::string> scopingrules = {
+    "tozed", "toprogram", "totactic", "optidlist", "stmtslot", "privslot", "visslot", "declslot",
+    "fulltypedecl", "subtypedecl", "subprogbody", "properbody", "pkgspec", "librarybody", "subunit",
+    "tactichead", "phrasejokers", "rechead", "patgoalhead", "antehead", "conshead", "lethead", "armhead",
 };
 
+TEST(Paragraphs, LexiconChangesReduceBeforeTheNextTokenIsLexed) {
+    std::vector<reduction> seen = reductionsof(scopingrules);
+    for (const reduction &r : seen)
+        EXPECT_TRUE(r.on == "$default" || r.on == "'|'" || r.on == "'}'" || r.on == "SPOT" || r.on == "error")
+            << r.state << ": " << r.line;
+    for (const std::string &rule : scopingrules)
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                                [&](const reduction &r) { return r.line.find("(" + rule + ")") != std::string::npos; }))
+            << rule;
+}
+
 TEST(Paragraphs, EdgeCases) {
-    const std::vector<edgecase> rows = {
+    const std::vector<docrow> rows = {
         {ZEDC " [A, B]" NLC "T ::= a | b ⟪N⟫ | x ↦ y" NLC "c == 1" ENDC NLC, "givdef datdef axidef", "",
          {"(gendec name=(litname word=\"A\")", "(bra dec=(vardec name=#1=(litname word=\"a\") syn=63 tyte=(tyte)",
           "word=\"b\") syn=63 tyte=(tyte term=(refterm name=(litname word=\"N\")",
@@ -146,19 +171,7 @@ TEST(Paragraphs, EdgeCases) {
                         mktoken(yylookup(reinterpret_cast<const zchartype *>(U"⌊")), tok::L),
                         mktoken(yylookup(reinterpret_cast<const zchartype *>(U"⁏")), tok::ES),
                         mktoken(yylookup(reinterpret_cast<const zchartype *>(U"⌋")), tok::ER)));
-        for (const edgecase &r : rows) {
-            document d = readdocument(r.doc);
-            EXPECT_EQ(kinds(d), r.kinds) << r.doc;
-            EXPECT_EQ(d.keys, r.keys) << r.doc;
-            std::string all;
-            for (celltype def : d.defs) all += dumpdef(def) + "\n";
-            size_t at = 0;
-            for (const char *part : r.parts) {
-                size_t f = all.find(part, at);
-                EXPECT_NE(f, std::string::npos) << r.doc << "\n" << part << "\n" << all;
-                if (f != std::string::npos) at = f;
-            }
-        }
+        for (const docrow &r : rows) expectdocrow(r);
     });
 }
 

@@ -3,11 +3,22 @@
 #include <cstdio>
 #include <deque>
 
+#include <gtest/gtest.h>
+
 #include "actions.h"
 
 namespace parsetest {
 
-parsed parse(nattype start, const std::string &text) {
+namespace {
+
+// A lexer that forgets the reports of the paragraph after every token.
+nattype forgetfullex() {
+    nattype t = yylex();
+    lexer->syntaxerrs = FALSE;
+    return t;
+}
+
+parsed parsein(nattype start, const std::string &text, unsigned language, bool keepflawed) {
     static std::deque<std::string> kept;   // the streams read from them live as long as the child
     kept.push_back(text);
     std::string &bytes = kept.back();
@@ -16,12 +27,23 @@ parsed parse(nattype start, const std::string &text) {
     parsedefs = nil;
     pushlexstate("test", fp, start);
     initst();
+    lexer->language = language;
+    if (keepflawed) grammarlexer = forgetfullex;
     parsed out;
     out.result = yyparse();
+    grammarlexer = yylex;
     out.def = parsedefs == nil ? bottom : conslist_head(parsedefs);
     for (const yyreport &r : yyreports) out.keys += (out.keys.empty() ? "" : " ") + r.key;
     poplexstate();
     return out;
+}
+
+}  // namespace
+
+parsed parse(nattype start, const std::string &text) { return parsein(start, text, ZEDLEX, false); }
+
+parsed parsetactic(const std::string &text, bool keepflawed) {
+    return parsein(tok::TACSTART, text, TACLEX, keepflawed);
 }
 
 celltype phrasecell(celltype def, nattype start) {
@@ -68,7 +90,7 @@ void inforcefrom(celltype def) {
 
 }  // namespace
 
-document readdocument(const std::string &text) {
+document readdocument(const std::string &text, const std::function<void()> &inside) {
     static std::deque<std::string> kept;
     kept.push_back(text);
     std::string &bytes = kept.back();
@@ -95,8 +117,31 @@ document readdocument(const std::string &text) {
     }
     grammarlexer = yylex;
     for (const yyreport &r : yyreports) d.keys += (d.keys.empty() ? "" : " ") + r.key;
+    if (inside) inside();
     poplexstate();
     return d;
+}
+
+std::string dumpdefs(const document &d) {
+    std::string all;
+    for (celltype def : d.defs) all += zsupport::dump(doordefval(def)) + "\n";
+    return all;
+}
+
+void expectparts(const std::string &all, const std::vector<const char *> &parts, const std::string &context) {
+    size_t at = 0;
+    for (const char *part : parts) {
+        size_t f = all.find(part, at);
+        EXPECT_NE(f, std::string::npos) << context << "\n" << part << "\n" << all;
+        if (f != std::string::npos) at = f;
+    }
+}
+
+void expectdocrow(const docrow &r) {
+    document d = readdocument(r.doc);
+    EXPECT_EQ(kinds(d), r.kinds) << r.doc;
+    EXPECT_EQ(d.keys, r.keys) << r.doc;
+    expectparts(dumpdefs(d), r.parts, r.doc);
 }
 
 std::string kinds(const document &d) {

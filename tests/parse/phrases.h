@@ -4,6 +4,7 @@
 // dumper, or the report keys it made.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct parsed {
 // Parses the text after the start token (tok::PREDSTART ...); the keywords
 // are entered and the lexer state is popped again afterwards.
 parsed parse(nattype start, const std::string &text);
+
+// A tactic phrase, read in the tactic language; with keepflawed its
+// paragraph is kept even when a report flawed it.
+parsed parsetactic(const std::string &text, bool keepflawed = false);
 
 // The dump of the phrase's syntax: the predicate, expression, schema text,
 // declarations, name or decorations inside its paragraph; "" when no
@@ -39,7 +44,22 @@ struct document {
     std::vector<int> results;
     std::string keys;
 };
-document readdocument(const std::string &text);
+// inside, when given, runs before the lexer state is popped.
+document readdocument(const std::string &text, const std::function<void()> &inside = {});
+// The dumps of the paragraphs, one a line.
+std::string dumpdefs(const document &d);
+
+// A document, the kinds of its paragraphs, its report keys, and parts that
+// the dumps of its paragraphs hold in this order.
+struct docrow {
+    std::string doc;
+    const char *kinds;
+    const char *keys;
+    std::vector<const char *> parts;
+};
+void expectdocrow(const docrow &r);
+// The parts occur in the text in this order.
+void expectparts(const std::string &all, const std::vector<const char *> &parts, const std::string &context);
 // The kinds of the paragraphs, "givdef datdef axidef" (informal text left out).
 std::string kinds(const document &d);
 

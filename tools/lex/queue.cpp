@@ -41,12 +41,23 @@ size_t skipnewlines(size_t k) {
     return k;
 }
 
+// A name of a declaration list: a plain name or a name joker.
+bool isdeclname(nattype t) { return t == tok::NAME || t == tok::JOKNAME; }
+
+// The tokens that stand for whole declarations; no expression list holds
+// one, so a comma before one separates bindings.
+bool isdeclaration(nattype t) {
+    return t == tok::JOKDECL || t == tok::JOKDECLS || t == tok::WILDDECL || t == tok::WILDDECLS;
+}
+
 // Whether the comma at the head begins a list of declared names: after
 // each name of the list, ':' or DEFEQ makes it DECLCOMMA, anything else a
 // plain comma.  A later comma of the list met where a name could begin
-// afresh has the same verdict, and gets it.
+// afresh has the same verdict, and gets it.  A comma before a declaration
+// joker or wildcard is DECLCOMMA.
 nattype commaverdict() {
     if (nattype v = at(0).verdict) return v;
+    if (isdeclaration(at(skipnewlines(1)).tok)) return tok::DECLCOMMA;
     std::vector<size_t> sharing;
     nattype prev = ',';
     nattype verdict = ',';
@@ -54,8 +65,8 @@ nattype commaverdict() {
         k = skipnewlines(k);
         for (bool first = true;; first = false, k++) {
             nattype t = at(k).tok;
-            bool fits = ((isopclass(t) || t == tok::NAME) && (prev == ',' || prev == '_' || prev == tok::NAME)) ||
-                        ((t == '_' || t == tok::NAME) && isopclass(prev)) || (t == '_' && first);
+            bool fits = ((isopclass(t) || isdeclname(t)) && (prev == ',' || prev == '_' || isdeclname(prev))) ||
+                        ((t == '_' || isdeclname(t)) && isopclass(prev)) || (t == '_' && first);
             if (!fits) break;
             prev = t;
         }

@@ -148,4 +148,125 @@ celltype tupleselect(celltype frm, celltype box);
 celltype instantiate(celltype frm, celltype exprs);
 celltype reference(celltype name);
 
+// ---------------------------------------------------------------- token scopes of a parse
+// The scopes the grammar opens give words tokens in the program lexicon
+// (type marks, subprogram names, the tokens at a slot: checked reports
+// "S_WORDALREADY"), joker tokens in the Z and tactic lexicons, and tactic
+// parameter tokens; each is taken back at the end of its construct.  Every
+// scope opened during a call of the parser is also taken back when the call
+// ends, on whatever path, so no word keeps a token given in a paragraph
+// after it.
+void scopetoks(listtype toks, bool checked);
+void unscopetoks(listtype toks);
+void scopejoks(listtype joks);
+void unscopejoks(listtype joks);
+void scopetacpars(listtype decs);
+void unscopetacpars(listtype decs);
+// The number of scopes opened so far, and the taking back of every scope
+// opened since the mark.
+size_t scopemark();
+void unscopesince(size_t mark);
+// The lexicon in force in the top lexer state.
+void setlanguage(unsigned lang);
+// A syntax report whose argument is a number.
+void reportnumber(const char *key, nattype n);
+// The raw bytes of a Z string as a sym.
+celltype rawsym(celltype wsym);
+
+// ---------------------------------------------------------------- program paragraphs
+// Declarative parts are pairs (declarations newest first, tokens newest
+// first); partmore adds an item's pair (declaration, tokens in text order)
+// to one, or starts one when part is bottom; parttoks gives the tokens in
+// text order.
+celltype partmore(celltype part, celltype item);
+listtype partdecls(celltype part);
+listtype parttoks(celltype part);
+// The slot of a slot token with the tokens in scope at it entered, a pair;
+// a slot number no slot has yet: "S_SLOTUNDEC".
+celltype slotscope(celltype slot);
+celltype undeclaredslot();
+// The refinement and expansion paragraphs (bottom after a syntax error);
+// the scopes of the items and of the slot are taken back.
+celltype refinedef(celltype slotscope, listtype stmts);
+celltype expanddef(celltype slotscope, celltype part);
+// A web statement's declaration at the slot of its number, and the item it
+// makes in a part whose slots take the token.
+celltype webdecl(celltype numeral, celltype string);
+celltype webitem(celltype adec, nattype slottok);
+// Specification statements: the head (slot or bottom, frame names), the
+// slot number of a numeral, the statement made with its precondition and
+// completed with its postcondition; one used as a statement must have a
+// slot, one after a subprogram head must not.
+celltype specstmthead(celltype numbox, listtype names);
+celltype slotnumber(celltype numeral);
+celltype specmake(celltype head, celltype pre);
+celltype specend(celltype astm, celltype post);
+celltype slottedstmt(celltype astm);
+celltype bodyspec(celltype body, celltype astm, const char *key);
+// The statements of a sequence newest first, started by its first.
+listtype firststmt(celltype astm);
+// Units and bodies.
+celltype pkgspec(celltype name, celltype visible, celltype priv);
+celltype bodypart(celltype part, listtype stmts);
+celltype pkgbody(celltype name, celltype part, celltype endname);
+celltype bodydecl(celltype pkgbody);
+celltype subprogbody(celltype body, celltype part, listtype stmts, celltype endname);
+celltype subprogerror(const char *key, celltype body, celltype part);
+celltype properbody(celltype pair);
+celltype subunit(celltype pname, celltype pair);
+// A word declared again: reported with its text; the name.
+celltype redeclared(const char *key, celltype name);
+// A type declaration named, paired with its name's TYPEMARK token, and the
+// pair with its token entered.
+celltype typenamed(celltype name, celltype adec);
+celltype declaredtype(celltype pair);
+// Loops: the control parameter, the loop completed, the label checked.
+celltype loopparam(celltype name, ordtype rev, celltype tnam, celltype range);
+celltype forloop(celltype astm, celltype until, listtype stmts);
+celltype labelledloop(celltype label, celltype astm, celltype endname);
+// The logical operators of the program language by their text, and a
+// tail (operator, operand) grown by one more operand on the left.
+celltype progop(const char *text);
+celltype tailmore(const char *text, celltype operand, celltype tail);
+
+// ---------------------------------------------------------------- tactic paragraphs
+// The head (word, jokers), its jokers declared; the paragraph made and the
+// lexicon set back to Z; a malformed paragraph reported and skipped to its
+// end unless lookahead was that end.
+celltype tactichead(celltype word, listtype joks);
+celltype tacticdef(celltype head, celltype tac);
+void tacticerror(int lookahead);
+// The jokers of a kind (a jok constructor) for the generic declarations,
+// and the report key of a malformed list of them.
+listtype jokers(nattype kind, listtype decs);
+const char *jokkindkey(nattype kind);
+// The jokers of an antecedent or consequent pattern, declared: more than
+// one is reported with the key; the tactic matching on the first.
+listtype onejoker(listtype joks, const char *key);
+celltype hyptac(nattype kind, listtype joks, celltype box, celltype tac);
+// Let bindings: one binding (bottom for none), the bindings of a let in
+// text order with their jokers declared, and the let tactic.
+celltype letbind(listtype joks, celltype taf);
+listtype letbindings(listtype binds);
+celltype lettac(listtype tabs, celltype tac);
+// A numeral as a tactic selecting a subgoal, and as a machine integer
+// ("S_NUMINT" for any other number).
+celltype selecttac(celltype box);
+int32_t machineint(celltype univ, bool negated);
+// Match arms: the arms newest first (an arm that gave bottom left out), one
+// arm of the pattern kind with its jokers taken back, the match.
+listtype armmore(listtype arms, celltype arm);
+celltype arm(nattype kind, listtype joks, celltype tac, listtype pieces);
+celltype matchtac(celltype name, listtype arms);
+// A pattern's piece, after which the lexicon is the tactic language's; a
+// malformed one reported.
+celltype piece(celltype value);
+celltype pieceerror(const char *key, celltype value);
+// The one declaration of a declaration pattern ("S_MULTIDECLS" for more).
+celltype onedecl(celltype decls);
+// Type patterns: a power set or product written with the operator word,
+// "S_TYPE" for another word; a field of a schema type.
+celltype typeop(celltype opname, char32_t expected, listtype types);
+celltype typefield(celltype namefrm, celltype type);
+
 }  // namespace tarno

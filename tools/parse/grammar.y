@@ -37,6 +37,9 @@ void zzerror(const char *message);
 // A malformed directive: reported, the rest of its line skipped unless the
 // token that showed the error was the line's end, which is then used up.
 #define DIRERROR(key) do { direrror(key, yychar); yychar = TK_ZZEMPTY; yyerrok; YYACCEPT; } while (0)
+// A malformed tactic paragraph: reported, the rest of it skipped unless the
+// token that showed the error was its end, the call ended in Z.
+#define TACERROR() do { tacticerror(yychar); yychar = TK_ZZEMPTY; yyerrok; YYACCEPT; } while (0)
 }
 
 %define api.prefix {zz}
@@ -57,7 +60,8 @@ void zzerror(const char *message);
     tarno::ordtype cat;
     tarno::celltype cmstm, dec, decls, decor, def, fix, fret, frm, hyp, jok, list, name, names, natbox;
     tarno::nattype nat;
-    tarno::celltype pair, parent, pass, pat, pred;
+    tarno::celltype pair, parent, pass, pat, piece, pred;
+    int32_t integer;
     tarno::ordtype qnt;
     tarno::celltype ran, renm, renms, sch, slot, sym, tab, tac, taf, term, terms, trip, type, unit, univ,
         word, wsym;
@@ -95,8 +99,10 @@ void zzerror(const char *message);
 %token FWPROCEDURE 448 FWPRIVATE 449 FWRANGE 450 FWRECORD 451 FWRENAMES 452 FWRETURN 453 FWREVERSE 454 FWSEPARATE 455
 %token FWSUBTYPE 456 FWTHEN 457 FWTYPE 458 FWUSE 459 FWWHEN 460 FWWHILE 461 FWWITH 462 FWUNTIL 463
 %token POWER 464 FWABS 465 AND 466 NOT 467 OR 468 XOR 469 FWMOD 470 FWREM 471
-%token ANUMERAL 472 RESERVED473 473 TYPEMARK 474 PROCNAME 475 FUNCNAME 476 SLOTSTMTS 477 SLOTPRIVDECLS 478 SLOTVISDECLS 479
-%token SLOTBODYDECLS 480 WEBSTMT 481 DELTA 482 AS 483 SPOT 484 IFF 485 IMPLIES 486 TACSEMI 487
+%token RESERVED473 473 WEBSTMT 481 DELTA 482 AS 483 SPOT 484 IFF 485 IMPLIES 486 TACSEMI 487
+%token <aexp> ANUMERAL 472
+%token <name> TYPEMARK 474 PROCNAME 475 FUNCNAME 476
+%token <slot> SLOTSTMTS 477 SLOTPRIVDECLS 478 SLOTVISDECLS 479 SLOTBODYDECLS 480
 %token RESERVED488 488 RESERVED489 489 RESERVED490 490 ELSE 491 ZOV 492 SCHCOMP 493 SCHPIPE 494 SCHHIDE 495
 %token SCHPROJ 496 ZPRE 497 ZPOST 498
 %token NL 10
@@ -161,6 +167,58 @@ void zzerror(const char *message);
 %type <boole> assoc
 %type <val> precedence
 
+/* The program language. */
+%type <def> unitpara refinepara expandpara compilation
+%type <pair> stmtslot privslot visslot declslot specstmthead visibleitems privateitems declpart
+%type <pair> visibleitem privateitem declitem basicdeclitem bodyitem plaindecl typedecl fulltypedecl
+%type <pair> subtypedecl typedef pkgbody subprogbody properbody logicaltail andtail andthentail ortail
+%type <pair> orelsetail xortail namedassocs namedassoc component attrdesignator compclause
+%type <trip> pkgbodypart
+%type <adec> webdecl pkgdecl pkgspec subunit bodystub subprogdecl renamingdecl repclause objectdecl
+%type <adec> constdecl varobjdecl deferredconst privtypedecl subtypeind enumdef intdef realdef arraydef
+%type <adec> recorddef paramspec
+%type <unit> libraryunit secondaryunit librarybody
+%type <adec> subprogunit
+%type <astm> specstmt specmake stmt simplestmt compoundstmt nullstmt assignstmt callstmt exitstmt
+%type <astm> returnstmt ifstmt casestmt loopstmt forloop whileloop loopparam
+%type <body> prochead funchead procspec funcspec subprogspec
+%type <natbox> optslotnum
+%type <list> optidlist contextclause withclause unitnames formalpart paramspecs idlist indexsubtypes
+%type <list> typemarks components compclauses stmts elsifparts elsepart casealts choicelist othersalt
+%type <list> pnamesuffix aexplist attrdesignators choices namedactuals posactuals
+%type <pred> optpredicate loophead
+%type <nat> mode
+%type <name> defname indexsubtype simplename optlabel optendname relop addop unaryop mulop
+%type <acon> constraint floatdef fixeddef indexconstraint
+%type <ran> rangeconstraint range discreterange
+%type <aexp> digitsdef deltadef alignclause aexp arelation simpleexp asum aterm afactor aprimary
+%type <aexp> conversion qualifiedexp funccall prefix attribute condition
+%type <pass> actualpart actuals
+%type <anam> pname
+%type <agg> aggregate compassocs posassocs
+%type <sym> opsymbol
+%type <pair> casealt
+
+/* The tactic language. */
+%type <pair> tactichead
+%type <list> jokdecls optjokdecls jokdecl antehead conshead lethead letbinds partacs strparts
+%type <list> armhead patgoalhead
+%type <list> exprmatch predmatch exprsmatch declsmatch stxtmatch declmatch namesmatch typematch renmsmatch
+%type <list> exprpats predpats exprspats declspats stxtpats declpats namespats typepats renmspats
+%type <pat> exprarm predarm exprsarm declsarm stxtarm declarm namesarm typearm renmsarm
+%type <piece> exprpat predpat exprspat declspat stxtpat declpat namespat typepat renmspat
+%type <nat> jokkind
+%type <dec> rechead
+%type <tac> tactic tacapp tacatom
+%type <term> strpart
+%type <name> strjoker
+%type <tab> letbind
+%type <taf> tacfun
+%type <integer> signednumeral
+%type <renms> optrenames
+%type <type> typeform
+%type <list> typefields
+
 %%
 
 /* ---------------------------------------------------------------- start */
@@ -185,6 +243,8 @@ start
     | DECLSSTART error                  { report("S_BADDECLS"); yyerrok; }
     | TERMSSTART optexprs               { pushparsedef(mktermdef(mksetterm(frm2terms($2)))); }
     | TERMSSTART error                  { report("S_BADEXPRS"); yyerrok; }
+    | TACSTART jokdecls phrasejokers '|' tactic optnl
+                                        { pushparsedef(mktacdef(bottom, $2, $5)); }
     | TACSTART error                    { report("S_BADTAC"); yyerrok; }
     | NAMESTART name
         { pushparsedef(mkjumpdef(mkrefterm(namefrm_name($2), mknilterms()))); }
@@ -216,16 +276,6 @@ paragraph
     | directive
     | programpara END                   { ENDPARAGRAPH(lst($1)); }
     | tacticpara
-    ;
-
-/* Until the grammar of program and tactic paragraphs exists, they are
-   skipped to their end and the call ends; nothing is pushed. */
-programpara
-    : progopener                        { skipparagraph(tok::END); YYACCEPT; }
-    ;
-progopener: UNIT | REFINE | EXPAND ;
-tacticpara
-    : TACTIC                            { skipparagraph(tok::END); YYACCEPT; }
     ;
 
 formalpara: axbox | schbox | conjecture | sectionhead | templatepara ;
@@ -992,6 +1042,1151 @@ zspecbody
                                         { $$ = mkcmstm($1, $2, $4); }
     | zspecframe predicate ',' predicate ',' predicate ']'
                                         { $$ = mkcmstm($1, $2, $6); setcmstminv($$, $4); }
+    ;
+
+/* ---------------------------------------------------------------- program paragraphs */
+
+/* The program language.  Declared names change the program lexicon as they
+   are read: a type or subtype name is a TYPEMARK once its declaration ends,
+   a subprogram name a PROCNAME or FUNCNAME once its body ends, and the names
+   a body, a package, an expansion or a refined slot declares are NAME again
+   when it ends.  Declarative parts are pairs (declarations, tokens), both
+   newest first while they grow.  The reductions that change the lexicon
+   happen in states that read no lookahead, or whose lookahead is a token of
+   every language, so the token after them is lexed with the new lexicon. */
+programpara: unitpara | refinepara | expandpara ;
+
+unitpara: UNIT compilation              { $$ = $2; } ;
+
+refinepara: REFINE stmtslot stmts       { $$ = refinedef($2, $3); } ;
+
+expandpara
+    : EXPAND privslot privateitems      { $$ = expanddef($2, $3); }
+    | EXPAND visslot visibleitems       { $$ = expanddef($2, $3); }
+    | EXPAND declslot declpart          { $$ = expanddef($2, $3); }
+    ;
+
+/* A slot and the tokens in scope at it, entered: a pair. */
+stmtslot
+    : SLOTSTMTS                         { $$ = slotscope($1); }
+    | ANUMERAL                          { $$ = undeclaredslot(); }
+    ;
+privslot
+    : SLOTPRIVDECLS                     { $$ = slotscope($1); }
+    | ANUMERAL                          { $$ = undeclaredslot(); }
+    ;
+visslot: SLOTVISDECLS                   { $$ = slotscope($1); } ;
+declslot: SLOTBODYDECLS                 { $$ = slotscope($1); } ;
+
+webdecl: WEBSTMT ANUMERAL STRING        { $$ = webdecl($2, $3); } ;
+
+/* ---------------------------------------------------------------- specification statements */
+
+/* The frame and the two predicates are Z: the lexicon turns to Z once the
+   frame names are read and back once the second predicate is. */
+specstmt
+    : specstmthead '}' '{' optpredicate '}' '{' specmake predicate toprogram '}'
+                                        { $$ = specend($7, $8); }
+    | DELTA error                       { report("S_SPECSTMT"); setlanguage(FWLEX); $$ = bottom; }
+    ;
+
+specstmthead
+    : DELTA '{' optslotnum '}' '{' optidlist
+                                        { $$ = specstmthead($3, $6); }
+    ;
+
+/* The statement, made before its postcondition is read: its slot records it. */
+specmake: %empty                        { $$ = specmake($<pair>-5, $<pred>-2); } ;
+
+optslotnum
+    : ANUMERAL                          { $$ = slotnumber($1); }
+    | %empty                            { $$ = bottom; }
+    ;
+
+optidlist
+    : %empty                            { setlanguage(ZEDLEX); $$ = nil; }
+    | idlist                            { setlanguage(ZEDLEX); $$ = reverse($1); }
+    ;
+
+optpredicate
+    : predicate
+    | %empty                            { $$ = mktruepred(); }
+    ;
+
+/* The switches of the lexer between Z and the program language. */
+tozed: %empty                           { setlanguage(ZEDLEX); } ;
+toprogram: %empty                       { setlanguage(FWLEX); } ;
+
+/* ---------------------------------------------------------------- compilation units */
+
+compilation
+    : contextclause libraryunit         { $$ = mkunitdef($1, $2); }
+    | contextclause secondaryunit       { $$ = mkunitdef($1, $2); }
+    ;
+
+libraryunit
+    : pkgdecl                           { $$ = mkunit($1); }
+    | subprogunit                       { $$ = mkunit($1); }
+    ;
+
+secondaryunit
+    : librarybody
+    | subunit                           { $$ = mkunit($1); }
+    ;
+
+librarybody: pkgbody                    { $$ = mkunit(bodydecl($1)); } ;
+
+subprogunit: subprogbody                { $$ = pair_left($1); } ;
+
+subunit
+    : FWSEPARATE '(' pname ')' properbody
+                                        { $$ = subunit($3, $5); }
+    ;
+
+contextclause
+    : %empty                            { $$ = nil; }
+    | withclause
+    ;
+
+withclause: FWWITH unitnames ';'        { $$ = reverse($2); } ;
+
+/* Newest first. */
+unitnames
+    : simplename                        { $$ = mkconslist($1, nil); }
+    | unitnames ',' simplename          { $$ = mkconslist($3, $1); }
+    ;
+
+/* ---------------------------------------------------------------- packages */
+
+pkgdecl: pkgspec ';'                    { $$ = $1; } ;
+
+pkgspec
+    : FWPACKAGE defname FWIS visibleitems FWEND simplename
+                                        { $$ = pkgspec($2, $4, bottom); }
+    | FWPACKAGE defname FWIS visibleitems FWPRIVATE privateitems FWEND simplename
+                                        { $$ = pkgspec($2, $4, $6); }
+    ;
+
+visibleitems
+    : visibleitem                       { $$ = partmore(bottom, $1); }
+    | visibleitems visibleitem          { $$ = partmore($1, $2); }
+    ;
+
+privateitems
+    : privateitem                       { $$ = partmore(bottom, $1); }
+    | privateitems privateitem          { $$ = partmore($1, $2); }
+    ;
+
+/* Each item a pair (declaration, tokens). */
+visibleitem
+    : basicdeclitem
+    | subprogdecl                       { $$ = mkpair($1, nil); }
+    | webdecl                           { $$ = webitem($1, tok::SLOTVISDECLS); }
+    ;
+
+privateitem
+    : basicdeclitem
+    | webdecl                           { $$ = webitem($1, tok::SLOTPRIVDECLS); }
+    ;
+
+/* The package body and the tokens of its declarations. */
+pkgbody
+    : FWPACKAGE FWBODY simplename FWIS pkgbodypart FWEND simplename ';'
+                                        { $$ = pkgbody($3, $5, $7); }
+    ;
+
+/* A triple (declarations in text order, statements in text order, tokens). */
+pkgbodypart
+    : declpart                          { $$ = bodypart($1, nil); }
+    | declpart FWBEGIN stmts            { $$ = bodypart($1, $3); }
+    | FWBEGIN stmts                     { $$ = bodypart(bottom, $2); }
+    ;
+
+/* ---------------------------------------------------------------- subprograms */
+
+/* The declaration and the token of the subprogram's name, a pair. */
+subprogbody
+    : procspec FWIS declpart FWBEGIN stmts FWEND NAME ';'
+                                        { $$ = subprogbody($1, $3, $5, $7); }
+    | procspec FWIS FWBEGIN stmts FWEND NAME ';'
+                                        { $$ = subprogbody($1, bottom, $4, $6); }
+    | funcspec FWIS declpart FWBEGIN stmts FWEND NAME ';'
+                                        { $$ = subprogbody($1, $3, $5, $7); }
+    | funcspec FWIS FWBEGIN stmts FWEND NAME ';'
+                                        { $$ = subprogbody($1, bottom, $4, $6); }
+    | procspec FWIS declpart FWBEGIN error
+                                        { $$ = subprogerror("S_BEGINSTMT", $1, $3); }
+    | procspec FWIS declpart error      { $$ = subprogerror("S_DECLBEGIN", $1, $3); }
+    | funcspec FWIS declpart FWBEGIN error
+                                        { $$ = subprogerror("S_BEGINSTMT", $1, $3); }
+    | funcspec FWIS declpart error      { $$ = subprogerror("S_DECLBEGIN", $1, $3); }
+    ;
+
+/* A pair (declaration, tokens). */
+properbody
+    : subprogbody                       { $$ = properbody($1); }
+    | pkgbody                           { $$ = mkpair(bodydecl($1), nil); }
+    ;
+
+/* A stub stands in the declarations as the declaration of its body. */
+bodystub
+    : procspec FWIS FWSEPARATE ';'      { $$ = mkbodyadec($1, nil); }
+    | funcspec FWIS FWSEPARATE ';'      { $$ = mkbodyadec($1, nil); }
+    | FWPACKAGE FWBODY simplename FWIS FWSEPARATE ';'
+                                        { $$ = mkbodyadec(mkpkgbody($3, nil, bottom), nil); }
+    ;
+
+subprogdecl
+    : procspec ';'                      { $$ = mkbodyadec($1, nil); }
+    | funcspec ';'                      { $$ = mkbodyadec($1, nil); }
+    ;
+
+subprogspec: procspec | funcspec ;
+
+prochead
+    : FWPROCEDURE defname               { $$ = mkprcbody($2, nil, bottom, nil, bottom); }
+    | FWPROCEDURE defname formalpart    { $$ = mkprcbody($2, nil, bottom, $3, bottom); }
+    ;
+
+funchead
+    : FWFUNCTION defname FWRETURN TYPEMARK
+                                        { $$ = mkfunbody($2, nil, bottom, nil, $4, bottom); }
+    | FWFUNCTION defname formalpart FWRETURN TYPEMARK
+                                        { $$ = mkfunbody($2, nil, bottom, $3, $5, bottom); }
+    ;
+
+procspec
+    : prochead
+    | prochead specstmt                 { $$ = bodyspec($1, $2, "S_PROCSLOT"); }
+    ;
+
+funcspec
+    : funchead
+    | funchead specstmt                 { $$ = bodyspec($1, $2, "S_FUNCSLOT"); }
+    ;
+
+formalpart: '(' paramspecs ')'          { $$ = reverse($2); } ;
+
+/* Newest first. */
+paramspecs
+    : paramspec                         { $$ = mkconslist($1, nil); }
+    | paramspecs ';' paramspec          { $$ = mkconslist($3, $1); }
+    ;
+
+paramspec: idlist ':' mode TYPEMARK     { $$ = mkparadec(reverse($1), $3, $4); } ;
+
+mode
+    : %empty                            { $$ = 0; }
+    | FWIN                              { $$ = 1; }
+    | FWOUT                             { $$ = 2; }
+    | FWIN FWOUT                        { $$ = 3; }
+    ;
+
+/* ---------------------------------------------------------------- declarations */
+
+declpart
+    : declitem                          { $$ = partmore(bottom, $1); }
+    | declpart declitem                 { $$ = partmore($1, $2); }
+    ;
+
+/* Each a pair (declaration, tokens). */
+declitem
+    : renamingdecl                      { $$ = mkpair($1, nil); }
+    | basicdeclitem
+    | pkgdecl                           { $$ = mkpair($1, nil); }
+    | bodyitem
+    | webdecl                           { $$ = webitem($1, tok::SLOTBODYDECLS); }
+    ;
+
+basicdeclitem
+    : plaindecl
+    | repclause                         { $$ = mkpair($1, nil); }
+    ;
+
+bodyitem
+    : properbody
+    | bodystub                          { $$ = mkpair($1, nil); }
+    ;
+
+plaindecl
+    : objectdecl                        { $$ = mkpair($1, nil); }
+    | typedecl
+    | subtypedecl
+    | deferredconst                     { $$ = mkpair($1, nil); }
+    ;
+
+objectdecl: constdecl | varobjdecl ;
+
+constdecl
+    : idlist ':' FWCONSTANT TYPEMARK BECOMES aexp ';'
+                                        { $$ = mkconadec(reverse($1), $4, $6); }
+    ;
+
+varobjdecl: idlist ':' TYPEMARK ';'     { $$ = mkvaradec(reverse($1), $3); } ;
+
+deferredconst
+    : idlist ':' FWCONSTANT TYPEMARK ';'
+                                        { $$ = mkconadec(reverse($1), $4, bottom); }
+    ;
+
+/* Newest first. */
+idlist
+    : NAME                              { $$ = mkconslist($1, nil); }
+    | idlist ',' NAME                   { $$ = mkconslist($3, $1); }
+    ;
+
+typedecl
+    : fulltypedecl
+    | privtypedecl                      { $$ = mkpair($1, nil); }
+    ;
+
+fulltypedecl: FWTYPE typedef ';'        { $$ = declaredtype($2); } ;
+
+privtypedecl
+    : FWTYPE defname FWIS FWPRIVATE ';' { $$ = mkptypadec($2, FALSEBOOLE); }
+    | FWTYPE defname FWIS FWLIMITED FWPRIVATE ';'
+                                        { $$ = mkptypadec($2, TRUEBOOLE); }
+    ;
+
+/* A word declared anew; one that already names a type or a subprogram is
+   reported. */
+defname
+    : NAME
+    | TYPEMARK                          { $$ = redeclared("S_REDECTYPE", $1); }
+    | PROCNAME                          { $$ = redeclared("S_REDECPROC", $1); }
+    | FUNCNAME                          { $$ = redeclared("S_REDECFUNC", $1); }
+    ;
+
+/* The type declaration named, and the token its name takes: a pair. */
+typedef
+    : defname FWIS enumdef              { $$ = typenamed($1, $3); }
+    | defname FWIS intdef               { $$ = typenamed($1, $3); }
+    | defname FWIS realdef              { $$ = typenamed($1, $3); }
+    | defname FWIS arraydef             { $$ = typenamed($1, $3); }
+    | defname FWIS recorddef            { $$ = typenamed($1, $3); }
+    ;
+
+subtypedecl
+    : FWSUBTYPE defname FWIS subtypeind ';'
+                                        { $$ = declaredtype(typenamed($2, $4)); }
+    ;
+
+subtypeind: TYPEMARK constraint         { $$ = mkstypadec(bottom, $1, $2); } ;
+
+constraint
+    : rangeconstraint                   { $$ = mkranacon($1); }
+    | floatdef
+    | fixeddef
+    | indexconstraint
+    ;
+
+rangeconstraint: FWRANGE range          { $$ = $2; } ;
+
+range
+    : simpleexp                         { $$ = mkran(bottom, $1, bottom); }
+    | simpleexp DOTDOT simpleexp        { $$ = mkran(bottom, $1, $3); }
+    ;
+
+enumdef: '(' idlist ')'                 { $$ = mketypadec(bottom, reverse($2)); } ;
+
+intdef: rangeconstraint                 { $$ = mkitypadec(bottom, $1); } ;
+
+realdef
+    : floatdef                          { $$ = mkrtypadec(bottom, $1); }
+    | fixeddef                          { $$ = mkrtypadec(bottom, $1); }
+    ;
+
+floatdef
+    : digitsdef                         { $$ = mkfloatacon($1, bottom); }
+    | digitsdef rangeconstraint         { $$ = mkfloatacon($1, $2); }
+    ;
+
+digitsdef: FWDIGITS simpleexp           { $$ = $2; } ;
+
+fixeddef
+    : deltadef                          { $$ = mkfixacon($1, bottom); }
+    | deltadef rangeconstraint          { $$ = mkfixacon($1, $2); }
+    ;
+
+deltadef: FWDELTA simpleexp             { $$ = $2; } ;
+
+arraydef
+    : FWARRAY '(' indexsubtypes ')' FWOF TYPEMARK
+                                        { $$ = mkatypadec(bottom, FALSEBOOLE, mkixacon(reverse($3)), $6); }
+    | FWARRAY indexconstraint FWOF TYPEMARK
+                                        { $$ = mkatypadec(bottom, TRUEBOOLE, $2, $4); }
+    ;
+
+/* Newest first. */
+indexsubtypes
+    : indexsubtype                      { $$ = mkconslist($1, nil); }
+    | indexsubtypes ',' indexsubtype    { $$ = mkconslist($3, $1); }
+    ;
+
+indexsubtype: TYPEMARK FWRANGE BOX      { $$ = $1; } ;
+
+indexconstraint: '(' typemarks ')'      { $$ = mkixacon(reverse($2)); } ;
+
+/* Newest first. */
+typemarks
+    : TYPEMARK                          { $$ = mkconslist($1, nil); }
+    | typemarks ',' TYPEMARK            { $$ = mkconslist($3, $1); }
+    ;
+
+recorddef: FWRECORD components FWEND FWRECORD
+                                        { $$ = mkrctypadec(bottom, reverse($2)); } ;
+
+/* Newest first; each a pair (names in text order, type mark). */
+components
+    : component                         { $$ = mkconslist($1, nil); }
+    | components component              { $$ = mkconslist($2, $1); }
+    ;
+
+component: idlist ':' TYPEMARK ';'      { $$ = mkpair(reverse($1), $3); } ;
+
+discreterange
+    : TYPEMARK                          { $$ = mkran($1, bottom, bottom); }
+    | TYPEMARK rangeconstraint          { setrantnam($2, $1); $$ = $2; }
+    | range
+    ;
+
+renamingdecl
+    : FWFUNCTION opsymbol formalpart FWRETURN TYPEMARK FWRENAMES simplename '.' opsymbol ';'
+                                        { $$ = mkoprnadec($2, $3, $5, $7, $9); }
+    | subprogspec FWRENAMES simplename '.' simplename ';'
+                                        { $$ = mksprnadec($1, $3, $5); }
+    ;
+
+opsymbol: STRING                        { $$ = rawsym($1); } ;
+
+repclause
+    : FWFOR attribute FWUSE simpleexp ';'
+                                        { $$ = mklnrepadec($2, $4); }
+    | FWFOR simplename FWUSE aggregate ';'
+                                        { $$ = mkenrepadec($2, $4); }
+    | FWFOR simplename FWUSE FWRECORD alignclause compclauses FWEND FWRECORD ';'
+                                        { $$ = mkrcrepadec($2, $5, reverse($6)); }
+    | FWFOR simplename FWUSE FWAT simpleexp ';'
+                                        { $$ = mkadrepadec($2, $5); }
+    ;
+
+alignclause
+    : %empty                            { $$ = bottom; }
+    | FWAT FWMOD simpleexp ';'          { $$ = $3; }
+    ;
+
+/* Newest first. */
+compclauses
+    : compclause                        { $$ = mkconslist($1, nil); }
+    | compclauses compclause            { $$ = mkconslist($2, $1); }
+    ;
+
+compclause
+    : pname FWAT simpleexp FWRANGE range ';'
+                                        { $$ = mkpair($1, mkpair($3, $5)); }
+    ;
+
+/* ---------------------------------------------------------------- statements */
+
+/* Newest first. */
+stmts
+    : stmt                              { $$ = firststmt($1); }
+    | stmts stmt                        { $$ = mkconslist($2, $1); }
+    ;
+
+stmt
+    : specstmt                          { $$ = slottedstmt($1); yyerrok; }
+    | simplestmt
+    | compoundstmt
+    ;
+
+simplestmt: nullstmt | assignstmt | callstmt | exitstmt | returnstmt ;
+
+compoundstmt: ifstmt | casestmt | loopstmt ;
+
+nullstmt: FWNULL ';'                    { $$ = mknullastm(); } ;
+
+assignstmt: pname BECOMES aexp ';'      { $$ = mkassastm($1, $3); } ;
+
+callstmt
+    : PROCNAME ';'                      { $$ = mkcallastm($1, bottom); }
+    | PROCNAME actualpart ';'           { $$ = mkcallastm($1, $2); }
+    ;
+
+exitstmt
+    : FWEXIT ';'                        { $$ = mkexitastm(bottom); }
+    | FWEXIT FWWHEN condition ';'       { $$ = mkexitastm($3); }
+    ;
+
+returnstmt: FWRETURN aexp ';'           { $$ = mkretastm($2); } ;
+
+condition: aexp ;
+
+ifstmt
+    : FWIF condition FWTHEN stmts elsepart FWEND FWIF ';'
+                                        { $$ = mkifastm($2, reverse($4), nil, $5); }
+    | FWIF condition FWTHEN stmts elsifparts elsepart FWEND FWIF ';'
+                                        { $$ = mkifastm($2, reverse($4), reverse($5), $6); }
+    ;
+
+/* Newest first; each a pair (condition, statements in text order). */
+elsifparts
+    : FWELSIF condition FWTHEN stmts    { $$ = mkconslist(mkpair($2, reverse($4)), nil); }
+    | elsifparts FWELSIF condition FWTHEN stmts
+                                        { $$ = mkconslist(mkpair($3, reverse($5)), $1); }
+    ;
+
+elsepart
+    : %empty                            { $$ = nil; }
+    | FWELSE stmts                      { $$ = reverse($2); }
+    ;
+
+casestmt
+    : FWCASE aexp FWIS casealts othersalt FWEND FWCASE ';'
+                                        { $$ = mkcaseastm($2, reverse($4), $5); }
+    | FWCASE aexp FWIS casealts FWEND FWCASE ';'
+                                        { $$ = mkcaseastm($2, reverse($4), nil); }
+    ;
+
+/* Newest first; each a pair (choices in text order, statements in text order). */
+casealts
+    : casealt                           { $$ = mkconslist($1, nil); }
+    | casealts casealt                  { $$ = mkconslist($2, $1); }
+    ;
+
+casealt: FWWHEN choicelist ARROW stmts  { $$ = mkpair(reverse($2), reverse($4)); } ;
+
+/* Newest first. */
+choicelist
+    : discreterange                     { $$ = mkconslist($1, nil); }
+    | choicelist '|' discreterange      { $$ = mkconslist($3, $1); }
+    ;
+
+othersalt: FWWHEN FWOTHERS ARROW stmts  { $$ = reverse($4); } ;
+
+loopstmt
+    : optlabel forloop FWEND FWLOOP optendname ';'
+                                        { $$ = labelledloop($1, $2, $5); }
+    | optlabel whileloop FWEND FWLOOP optendname ';'
+                                        { $$ = labelledloop($1, $2, $5); }
+    ;
+
+optlabel
+    : %empty                            { $$ = bottom; }
+    | simplename ':'
+    ;
+
+optendname
+    : %empty                            { $$ = bottom; }
+    | simplename
+    ;
+
+forloop
+    : FWFOR loopparam loophead stmts    { $$ = forloop($2, $3, $4); }
+    ;
+
+loopparam
+    : NAME FWIN TYPEMARK                { $$ = loopparam($1, FALSEBOOLE, $3, bottom); }
+    | NAME FWIN FWREVERSE TYPEMARK      { $$ = loopparam($1, TRUEBOOLE, $4, bottom); }
+    | NAME FWIN TYPEMARK FWRANGE range  { $$ = loopparam($1, FALSEBOOLE, $3, $5); }
+    | NAME FWIN FWREVERSE TYPEMARK FWRANGE range
+                                        { $$ = loopparam($1, TRUEBOOLE, $4, $6); }
+    ;
+
+whileloop
+    : FWWHILE condition loophead stmts  { $$ = mkwhileastm(bottom, $2, $3, reverse($4)); }
+    | loophead stmts                    { $$ = mkwhileastm(bottom, bottom, $1, reverse($2)); }
+    ;
+
+/* The loop's invariant, read in Z. */
+loophead
+    : FWUNTIL tozed '{' predicate toprogram '}' FWLOOP
+                                        { $$ = $4; }
+    | FWLOOP                            { $$ = bottom; }
+    ;
+
+/* ---------------------------------------------------------------- expressions */
+
+aexp
+    : arelation
+    | arelation logicaltail             { $$ = mkappaexp(pair_left($2), $1, pair_right($2)); }
+    ;
+
+/* The operator and its right operand, a pair: chains of one operator nest
+   to the right. */
+logicaltail: andtail | andthentail | ortail | orelsetail | xortail ;
+
+andtail
+    : AND arelation                     { $$ = mkpair(progop("and"), $2); }
+    | AND arelation andtail             { $$ = tailmore("and", $2, $3); }
+    ;
+
+andthentail
+    : AND FWTHEN arelation              { $$ = mkpair(progop("and then"), $3); }
+    | AND FWTHEN arelation andthentail  { $$ = tailmore("and then", $3, $4); }
+    ;
+
+ortail
+    : OR arelation                      { $$ = mkpair(progop("or"), $2); }
+    | OR arelation ortail               { $$ = tailmore("or", $2, $3); }
+    ;
+
+orelsetail
+    : OR FWELSE arelation               { $$ = mkpair(progop("or else"), $3); }
+    | OR FWELSE arelation orelsetail    { $$ = tailmore("or else", $3, $4); }
+    ;
+
+xortail
+    : XOR arelation                     { $$ = mkpair(progop("xor"), $2); }
+    | XOR arelation xortail             { $$ = tailmore("xor", $2, $3); }
+    ;
+
+arelation
+    : simpleexp
+    | simpleexp relop simpleexp         { $$ = mkappaexp($2, $1, $3); }
+    | simpleexp FWIN range              { $$ = mkinranaexp($1, TRUEBOOLE, $3); }
+    | simpleexp NOT FWIN range          { $$ = mkinranaexp($1, FALSEBOOLE, $4); }
+    | simpleexp FWIN TYPEMARK           { $$ = mkintypaexp($1, TRUEBOOLE, $3); }
+    | simpleexp NOT FWIN TYPEMARK       { $$ = mkintypaexp($1, FALSEBOOLE, $4); }
+    ;
+
+/* A sign applies to the first term: - A + B is (- A) + B. */
+simpleexp: asum ;
+
+asum
+    : aterm
+    | unaryop aterm                     { $$ = mkappaexp($1, bottom, $2); }
+    | asum addop aterm                  { $$ = mkappaexp($2, $1, $3); }
+    ;
+
+aterm
+    : afactor
+    | aterm mulop afactor               { $$ = mkappaexp($2, $1, $3); }
+    ;
+
+afactor
+    : aprimary
+    | aprimary POWER aprimary           { $$ = mkappaexp($<name>2, $1, $3); }
+    | FWABS aprimary                    { $$ = mkappaexp($<name>1, bottom, $2); }
+    | NOT aprimary                      { $$ = mkappaexp($<name>1, bottom, $2); }
+    ;
+
+/* The operator word's name, as the lexer delivered it. */
+relop
+    : '='                               { $$ = $<name>1; }
+    | NOTEQ                             { $$ = $<name>1; }
+    | '<'                               { $$ = $<name>1; }
+    | LESSEQ                            { $$ = $<name>1; }
+    | '>'                               { $$ = $<name>1; }
+    | GREATEREQ                         { $$ = $<name>1; }
+    ;
+
+addop
+    : '+'                               { $$ = $<name>1; }
+    | '-'                               { $$ = $<name>1; }
+    | '&'                               { $$ = $<name>1; }
+    ;
+
+unaryop
+    : '+'                               { $$ = $<name>1; }
+    | '-'                               { $$ = $<name>1; }
+    ;
+
+mulop
+    : '*'                               { $$ = $<name>1; }
+    | '/'                               { $$ = $<name>1; }
+    | FWMOD                             { $$ = $<name>1; }
+    | FWREM                             { $$ = $<name>1; }
+    ;
+
+aprimary
+    : ANUMERAL
+    | STRING                            { $$ = mkstraexp(rawsym($1)); }
+    | pname                             { $$ = mknameaexp($1); }
+    | funccall
+    | conversion
+    | qualifiedexp
+    | attribute
+    | '(' aexp ')'                      { $$ = $2; }
+    ;
+
+conversion: TYPEMARK '(' aexp ')'       { $$ = mkconvaexp($1, $3); } ;
+
+qualifiedexp: TYPEMARK '\'' aggregate   { $$ = mkqualaexp($1, $3); } ;
+
+funccall
+    : FUNCNAME                          { $$ = mkcallaexp($1, bottom); }
+    | FUNCNAME actualpart               { $$ = mkcallaexp($1, $2); }
+    ;
+
+actualpart: '(' actuals ')'             { $$ = $2; } ;
+
+actuals
+    : namedactuals                      { $$ = mkkeypass(reverse($1)); }
+    | posactuals                        { $$ = mkpospass(reverse($1)); }
+    ;
+
+/* Newest first; each a pair (name, expression). */
+namedactuals
+    : simplename ARROW aexp             { $$ = mkconslist(mkpair($1, $3), nil); }
+    | namedactuals ',' simplename ARROW aexp
+                                        { $$ = mkconslist(mkpair($3, $5), $1); }
+    ;
+
+/* Newest first. */
+posactuals
+    : aexp                              { $$ = mkconslist($1, nil); }
+    | posactuals ',' aexp               { $$ = mkconslist($3, $1); }
+    ;
+
+pname: simplename pnamesuffix           { $$ = mkanam($1, $2); } ;
+
+/* The selectors in text order. */
+pnamesuffix
+    : %empty                            { $$ = nil; }
+    | '.' simplename pnamesuffix        { $$ = mkconslist(mkfieldsel($2), $3); }
+    | '(' aexplist ')' pnamesuffix      { $$ = mkconslist(mkelemsel(reverse($2)), $4); }
+    ;
+
+simplename: NAME ;
+
+prefix
+    : pname                             { $$ = mknameaexp($1); }
+    | funccall
+    ;
+
+/* Newest first. */
+aexplist
+    : aexp                              { $$ = mkconslist($1, nil); }
+    | aexplist ',' aexp                 { $$ = mkconslist($3, $1); }
+    ;
+
+attribute: prefix '\'' attrdesignators  { $$ = mkattraexp($1, reverse($3)); } ;
+
+/* Newest first; each a pair (name, argument or bottom). */
+attrdesignators
+    : attrdesignator                    { $$ = mkconslist($1, nil); }
+    | attrdesignators '\'' attrdesignator
+                                        { $$ = mkconslist($3, $1); }
+    ;
+
+attrdesignator
+    : simplename                        { $$ = mkpair($1, bottom); }
+    | simplename '(' aexp ')'           { $$ = mkpair($1, $3); }
+    ;
+
+aggregate
+    : '(' compassocs ')'                { $$ = $2; }
+    | '(' FWOTHERS ARROW aexp ')'       { $$ = mkotheragg($4); }
+    ;
+
+compassocs
+    : namedassocs                       { $$ = mknameagg(reverse(pair_left($1)), pair_right($1)); }
+    | posassocs
+    ;
+
+/* A pair (the associations newest first, the others part or bottom). */
+namedassocs
+    : namedassoc                        { $$ = mkpair(mkconslist($1, nil), bottom); }
+    | namedassocs ',' otherscheck namedassoc
+                                        { $$ = mkpair(mkconslist($4, pair_left($1)), pair_right($1)); }
+    | namedassocs ',' FWOTHERS ARROW aexp
+                                        { $$ = mkpair(pair_left($1), $5); }
+    ;
+
+/* An association after the others part. */
+otherscheck: %empty                     { if (pair_right($<pair>-1) != bottom) report("S_OTHERSCOMMA"); } ;
+
+/* A pair (the choices newest first, the expression). */
+namedassoc: choices ARROW aexp          { $$ = mkpair($1, $3); } ;
+
+/* Newest first. */
+choices
+    : discreterange                     { $$ = mkconslist($1, nil); }
+    | choices '|' discreterange         { $$ = mkconslist($3, $1); }
+    ;
+
+posassocs
+    : aexplist ',' FWOTHERS ARROW aexp  { $$ = mkposagg(reverse($1), $5); }
+    | aexplist                          { $$ = mkposagg(reverse($1), bottom); }
+    ;
+
+/* ---------------------------------------------------------------- tactic paragraphs */
+
+/* The tactic language.  Jokers declared at the head of a paragraph, an arm
+   or a let are joker tokens while the construct is read and NAME again at
+   its end; patterns are read in Z and the lexicon turns back to the tactic
+   language after each.  A malformed paragraph is skipped to its end, and
+   the lexicon is Z again after it on every path. */
+tacticpara
+    : tactichead '|' tactic END         { celltype def = tacticdef($1, $3); ENDPARAGRAPH(lst(def)); }
+    | tactichead error                  { TACERROR(); }
+    | TACTIC error                      { TACERROR(); }
+    ;
+
+/* The name's word and the jokers, declared: a pair. */
+tactichead
+    : TACTIC plainname jokdecls         { $$ = tactichead(undecorated($2, "S_TACTICNODECOR"), $3); }
+    ;
+
+/* The jokers in text order. */
+jokdecls
+    : jokdecls TACSEMI jokdecl          { $$ = cat($1, $3); }
+    | jokdecls TACSEMI error            { report("S_JOKSJOK"); $$ = $1; }
+    | jokdecl
+    ;
+
+optjokdecls
+    : jokdecls
+    | %empty                            { $$ = nil; }
+    ;
+
+jokdecl
+    : jokkind formallist                { $$ = jokers($1, reverse($2)); }
+    | jokkind error                     { report(jokkindkey($1)); $$ = nil; }
+    ;
+
+/* The constructor of the jokers of the kind. */
+jokkind
+    : TACEXPR                           { $$ = con::termjok; }
+    | TACPRED                           { $$ = con::predjok; }
+    | TACDECL                           { $$ = con::decjok; }
+    | TACGOAL                           { $$ = con::defjok; }
+    | TACEXPRS                          { $$ = con::termsjok; }
+    | TACDECLS                          { $$ = con::declsjok; }
+    | TACSTXT                           { $$ = con::schjok; }
+    | TACNAME                           { $$ = con::namejok; }
+    | TACNAMES                          { $$ = con::namesjok; }
+    | TACSTR                            { $$ = con::strjok; }
+    | TACNUMB                           { $$ = con::numbjok; }
+    | TACTYPE                           { $$ = con::typejok; }
+    | TACDECN                           { $$ = con::decnjok; }
+    | TACRENMS                          { $$ = con::renmsjok; }
+    ;
+
+/* The jokers of a tactic phrase, declared before its tactic is lexed. */
+phrasejokers: %empty                    { scopejoks($<list>0); } ;
+
+/* ---------------------------------------------------------------- tactics */
+
+/* Alternatives bind looser than sequences, '!' tighter than both and
+   looser than application; the bodies of the binding forms extend as far
+   right as they can. */
+tactic
+    : tactic TACSEMI tactic             { $$ = mkseqtac($1, $3); }
+    | tactic TACSEMI error              { report("S_TACSEMITAC"); $$ = $1; }
+    | tactic OR tactic                  { $$ = mkalttac($1, $3); }
+    | tactic OR error                   { report("S_ALTTAC"); $$ = $1; }
+    | '!' tactic                        { $$ = mkcurtailtac($2); }
+    | '!' error                         { report("S_CURTAILTAC"); $$ = bottom; }
+    | rechead tactic %prec SPOT         { unscopetacpars(lst($1)); $$ = mkrectac($1, $2); }
+    | REC error                         { report("S_REC"); $$ = bottom; }
+    | patgoalhead '|' hyp TURNSTILE optpredlist totactic SPOT tactic %prec SPOT
+                                        { unscopejoks($1); $$ = mkpattac($1, nil, $3, $5, $8); }
+    | PATGOAL error                     { report("S_PATGOAL"); $$ = bottom; }
+    | MATCH JOKEXPR exprmatch COLONCOLON '.'    { $$ = matchtac($2, $3); }
+    | MATCH JOKPRED predmatch COLONCOLON '.'    { $$ = matchtac($2, $3); }
+    | MATCH JOKEXPRS exprsmatch COLONCOLON '.'  { $$ = matchtac($2, $3); }
+    | MATCH JOKDECLS declsmatch COLONCOLON '.'  { $$ = matchtac($2, $3); }
+    | MATCH JOKSTXT stxtmatch COLONCOLON '.'    { $$ = matchtac($2, $3); }
+    | MATCH JOKDECL declmatch COLONCOLON '.'    { $$ = matchtac($2, $3); }
+    | MATCH JOKNAMES namesmatch COLONCOLON '.'  { $$ = matchtac($2, $3); }
+    | MATCH JOKTYPE typematch COLONCOLON '.'    { $$ = matchtac($2, $3); }
+    | MATCH JOKRENMS renmsmatch COLONCOLON '.'  { $$ = matchtac($2, $3); }
+    | MATCH error                       { report("S_MATCHJOK"); $$ = bottom; }
+    | antehead '|' numeral SPOT tactic %prec SPOT
+                                        { $$ = hyptac(con::antetac, $1, $3, $5); }
+    | PATANTE error                     { report("S_PATANTE"); $$ = bottom; }
+    | conshead '|' numeral SPOT tactic %prec SPOT
+                                        { $$ = hyptac(con::constac, $1, $3, $5); }
+    | PATCONS error                     { report("S_PATCONS"); $$ = bottom; }
+    | lethead SPOT tactic %prec SPOT    { $$ = lettac($1, $3); }
+    | tacapp
+    ;
+
+/* The parameter, a tactic parameter token from the spot on. */
+rechead: REC formal SPOT                { scopetacpars(lst($2)); $$ = $2; } ;
+
+/* The jokers, declared; the pattern after them is Z. */
+patgoalhead: PATGOAL optjokdecls        { setlanguage(ZEDLEX); scopejoks($2); $$ = $2; } ;
+
+/* The jokers, declared; only the first is matched. */
+antehead: PATANTE jokdecl               { $$ = onejoker($2, "S_PATANTE1JOK"); } ;
+conshead: PATCONS jokdecl               { $$ = onejoker($2, "S_PATCONS1JOK"); } ;
+
+/* The bindings in text order, their jokers declared. */
+lethead: LET letbinds                   { $$ = letbindings($2); } ;
+
+totactic: %empty                        { setlanguage(TACLEX); } ;
+
+tacapp
+    : tacapp tacatom                    { $$ = mkapptac($1, $2); }
+    | tacatom
+    ;
+
+tacatom
+    : '(' tactic ')'                    { $$ = $2; }
+    | '(' tactic error                  { report("S_TACCLPAR"); $$ = $2; }
+    | SKIP                              { $$ = mkskiptac(); }
+    | FAIL                              { $$ = mkfailtac(); }
+    | MAP                               { $$ = mkumaptac(); }
+    | STRING                            { $$ = mkstrtac($1); }
+    | numeral                           { $$ = selecttac($1); }
+    | JOKEXPR                           { $$ = mkjoktac($1); }
+    | JOKPRED                           { $$ = mkjoktac($1); }
+    | JOKDECL                           { $$ = mkjoktac($1); }
+    | JOKEXPRS                          { $$ = mkjoktac($1); }
+    | JOKDECLS                          { $$ = mkjoktac($1); }
+    | JOKSTXT                           { $$ = mkjoktac($1); }
+    | JOKNAME                           { $$ = mkjoktac($1); }
+    | JOKNAMES                          { $$ = mkjoktac($1); }
+    | JOKGOAL                           { $$ = mkjoktac($1); }
+    | JOKSTR                            { $$ = mkjoktac($1); }
+    | JOKNUMB                           { $$ = mkjoktac($1); }
+    | JOKTYPE                           { $$ = mkjoktac($1); }
+    | TACPAR                            { $$ = mkreftac($1); }
+    | '(' tactic BARBAR partacs ')'     { $$ = mkpartac(mkconslist($2, reverse($4))); }
+    | '(' tactic BARBAR error           { report("S_PARTAC"); $$ = $2; }
+    | '(' strparts PLUSPLUS strpart ')' { $$ = mkstrapptac(reverse(mkconslist($4, $2))); }
+    | '(' strparts PLUSPLUS error       { report("S_STRAPP"); $$ = bottom; }
+    ;
+
+/* Newest first. */
+partacs
+    : partacs BARBAR tactic             { $$ = mkconslist($3, $1); }
+    | partacs BARBAR error              { report("S_PARTAC"); $$ = $1; }
+    | tactic                            { $$ = mkconslist($1, nil); }
+    ;
+
+/* Newest first. */
+strparts
+    : strparts PLUSPLUS strpart         { $$ = mkconslist($3, $1); }
+    | strparts PLUSPLUS error           { report("S_STRAPP"); $$ = $1; }
+    | strpart                           { $$ = mkconslist($1, nil); }
+    ;
+
+strpart
+    : STRING                            { $$ = mkstrterm(mkwsymstr($1)); }
+    | strjoker                          { $$ = mkjokterm($1); }
+    ;
+
+strjoker: JOKEXPR | JOKPRED | JOKDECL | JOKEXPRS | JOKDECLS | JOKSTXT | JOKNAME | JOKNAMES | JOKSTR | JOKNUMB | JOKTYPE ;
+
+/* ---------------------------------------------------------------- let bindings */
+
+/* Newest first; a binding with an error is left out. */
+letbinds
+    : letbinds ',' letbind              { $$ = $3 == bottom ? $1 : mkconslist($3, $1); }
+    | letbind                           { $$ = $1 == bottom ? nil : mkconslist($1, nil); }
+    ;
+
+letbind: jokdecl DEFEQ tacfun           { $$ = letbind($1, $3); } ;
+
+tacfun
+    : CONSEQUENT signednumeral          { $$ = mkconsequenttaf($2); }
+    | ANTECEDENT signednumeral          { $$ = mkantecedenttaf($2); }
+    | PARSEEXPR STRING                  { $$ = mkparseexprtaf($2); }
+    | PARSEEXPRS STRING                 { $$ = mkparseexprstaf($2); }
+    | PARSEPRED STRING                  { $$ = mkparsepredtaf($2); }
+    | PARSEDECL STRING                  { $$ = mkparsedecltaf($2); }
+    | PARSEDECLS STRING                 { $$ = mkparsedeclstaf($2); }
+    | PARSENAME STRING                  { $$ = mkparsenametaf($2); }
+    | PARSESTXT STRING                  { $$ = mkparsestxttaf($2); }
+    | DECLSBEFORE JOKDECL JOKDECLS      { $$ = mkdeclsbeforetaf(mkjoktac($2), mkjoktac($3)); }
+    | DECLSAFTER JOKDECL JOKDECLS       { $$ = mkdeclsaftertaf(mkjoktac($2), mkjoktac($3)); }
+    | TYPEOF JOKEXPR                    { $$ = mktypeoftaf(mkjoktac($2)); }
+    | DECLOF JOKEXPR                    { $$ = mkdecloftaf(mkjoktac($2)); }
+    | DECNOF JOKDECL                    { $$ = mkdecnoftaf(mkjoktac($2)); }
+    ;
+
+signednumeral
+    : UNIVERSAL                         { $$ = machineint($1, false); }
+    | '-' UNIVERSAL                     { $$ = machineint($2, true); }
+    ;
+
+/* ---------------------------------------------------------------- match arms */
+
+/* Every kind of match has the same shape: arms in text order (an arm with
+   an error is left out), each "::" with its jokers, declared while the arm
+   is read, one or more patterns read in Z, and the arm's tactic.  The
+   patterns are kept newest first while they grow. */
+armhead: COLONCOLON optjokdecls         { setlanguage(ZEDLEX); scopejoks($2); $$ = $2; } ;
+
+exprmatch
+    : exprmatch exprarm                 { $$ = armmore($1, $2); }
+    | exprarm                           { $$ = armmore(nil, $1); }
+    ;
+exprarm
+    : armhead exprpats tactic           { $$ = arm(con::termpat, $1, $3, $2); }
+    | COLONCOLON optjokdecls error      { report("S_PATCASEBAREXPR"); $$ = bottom; }
+    ;
+exprpats
+    : exprpats tozed exprpat            { $$ = mkconslist($3, $1); }
+    | exprpat                           { $$ = mkconslist($1, nil); }
+    ;
+exprpat
+    : '|' optnl expression SPOT         { $$ = piece($3); }
+    | '|' error                         { $$ = pieceerror("S_PATCASEEXPR", bottom); }
+    ;
+
+predmatch
+    : predmatch predarm                 { $$ = armmore($1, $2); }
+    | predarm                           { $$ = armmore(nil, $1); }
+    ;
+predarm
+    : armhead predpats tactic           { $$ = arm(con::predpat, $1, $3, $2); }
+    | COLONCOLON optjokdecls error      { report("S_PATCASEBARPRED"); $$ = bottom; }
+    ;
+predpats
+    : predpats tozed predpat            { $$ = mkconslist($3, $1); }
+    | predpat                           { $$ = mkconslist($1, nil); }
+    ;
+predpat
+    : '|' predicate SPOT                { $$ = piece($2); }
+    | '|' error                         { $$ = pieceerror("S_PATCASEPRED", bottom); }
+    ;
+
+exprsmatch
+    : exprsmatch exprsarm               { $$ = armmore($1, $2); }
+    | exprsarm                          { $$ = armmore(nil, $1); }
+    ;
+exprsarm
+    : armhead exprspats tactic          { $$ = arm(con::termspat, $1, $3, $2); }
+    | COLONCOLON optjokdecls error      { report("S_PATCASEBAREXPRS"); $$ = bottom; }
+    ;
+exprspats
+    : exprspats tozed exprspat          { $$ = mkconslist($3, $1); }
+    | exprspat                          { $$ = mkconslist($1, nil); }
+    ;
+exprspat
+    : '|' optnl optexprs SPOT           { $$ = piece(frm2terms(tfterms2($3))); }
+    | '|' error                         { $$ = pieceerror("S_PATCASEEXPRS", mknilterms()); }
+    ;
+
+declsmatch
+    : declsmatch declsarm               { $$ = armmore($1, $2); }
+    | declsarm                          { $$ = armmore(nil, $1); }
+    ;
+declsarm
+    : armhead declspats tactic          { $$ = arm(con::declspat, $1, $3, $2); }
+    | COLONCOLON optjokdecls error      { report("S_PATCASEBARDECLS"); $$ = bottom; }
+    ;
+declspats
+    : declspats tozed declspat          { $$ = mkconslist($3, $1); }
+    | declspat                          { $$ = mkconslist($1, nil); }
+    ;
+declspat
+    : '|' optnl optdecls SPOT           { $$ = piece($3); }
+    | '|' error                         { $$ = pieceerror("S_PATCASEDECLS", bottom); }
+    ;
+
+stxtmatch
+    : stxtmatch stxtarm                 { $$ = armmore($1, $2); }
+    | stxtarm                           { $$ = armmore(nil, $1); }
+    ;
+stxtarm
+    : armhead stxtpats tactic           { $$ = arm(con::schpat, $1, $3, $2); }
+    | COLONCOLON optjokdecls error      { report("S_PATCASEBARSTXT"); $$ = bottom; }
+    ;
+stxtpats
+    : stxtpats tozed stxtpat            { $$ = mkconslist($3, $1); }
+    | stxtpat                           { $$ = mkconslist($1, nil); }
+    ;
+stxtpat
+    : '|' optnl schematext SPOT         { $$ = piece($3); }
+    | '|' error                         { $$ = pieceerror("S_PATCASESTXT", bottom); }
+    ;
+
+declmatch
+    : declmatch declarm                 { $$ = armmore($1, $2); }
+    | declarm                           { $$ = armmore(nil, $1); }
+    ;
+declarm
+    : armhead declpats tactic           { $$ = arm(con::decpat, $1, $3, $2); }
+    | COLONCOLON optjokdecls error      { report("S_PATCASEBARDECL"); $$ = bottom; }
+    ;
+declpats
+    : declpats tozed declpat            { $$ = mkconslist($3, $1); }
+    | declpat                           { $$ = mkconslist($1, nil); }
+    ;
+declpat
+    : '|' optnl basicdecl SPOT          { $$ = piece(onedecl($3)); }
+    | '|' error                         { $$ = pieceerror("S_PATCASEDECL", bottom); }
+    ;
+
+namesmatch
+    : namesmatch namesarm               { $$ = armmore($1, $2); }
+    | namesarm                          { $$ = armmore(nil, $1); }
+    ;
+namesarm
+    : armhead namespats tactic          { $$ = arm(con::namespat, $1, $3, $2); }
+    | COLONCOLON optjokdecls error      { report("S_PATCASEBARNAMES"); $$ = bottom; }
+    ;
+namespats
+    : namespats tozed namespat          { $$ = mkconslist($3, $1); }
+    | namespat                          { $$ = mkconslist($1, nil); }
+    ;
+namespat
+    : '|' optnl optnames SPOT           { $$ = piece($3); }
+    | '|' error                         { $$ = pieceerror("S_PATCASENAMES", bottom); }
+    ;
+
+typematch
+    : typematch typearm                 { $$ = armmore($1, $2); }
+    | typearm                           { $$ = armmore(nil, $1); }
+    ;
+typearm
+    : armhead typepats tactic           { $$ = arm(con::typepat, $1, $3, $2); }
+    | COLONCOLON optjokdecls error      { report("S_PATCASEBARTYPE"); $$ = bottom; }
+    ;
+typepats
+    : typepats tozed typepat            { $$ = mkconslist($3, $1); }
+    | typepat                           { $$ = mkconslist($1, nil); }
+    ;
+typepat
+    : '|' optnl typeform SPOT           { $$ = piece(tftype($3)); }
+    | '|' error                         { $$ = pieceerror("S_PATCASETYPE", bottom); }
+    ;
+
+renmsmatch
+    : renmsmatch renmsarm               { $$ = armmore($1, $2); }
+    | renmsarm                          { $$ = armmore(nil, $1); }
+    ;
+renmsarm
+    : armhead renmspats tactic          { $$ = arm(con::renmspat, $1, $3, $2); }
+    | COLONCOLON optjokdecls error      { report("S_PATCASEBARRENMS"); $$ = bottom; }
+    ;
+renmspats
+    : renmspats tozed renmspat          { $$ = mkconslist($3, $1); }
+    | renmspat                          { $$ = mkconslist($1, nil); }
+    ;
+renmspat
+    : '|' optnl optrenames SPOT         { $$ = piece($3); }
+    | '|' error                         { $$ = pieceerror("S_PATCASERENMS", bottom); }
+    ;
+
+optrenames
+    : renames
+    | %empty                            { $$ = mknilrenms(); }
+    ;
+
+/* ---------------------------------------------------------------- type patterns */
+
+typeform
+    : JOKTYPE                           { $$ = mkjoktype($1); }
+    | PRE typeform                      { $$ = typeop($1, U'\u2119', lst($2)); }
+    | typeform I typeform               { $$ = typeop($2, U'\u00d7', lst($1, $3)); }
+    | '(' typeform ')'                  { $$ = mkparentype($2); }
+    | plainname                         { $$ = mknametype($1); }
+    | STXTBRA typefields ']'            { $$ = mkschematype(mkschemasig(reverse($2))); }
+    | '[' ']'                           { $$ = mkschematype(mkschemasig(nil)); }
+    | WILDTYPE                          { $$ = mkwildtype(); }
+    ;
+
+/* Newest first. */
+typefields
+    : typefields ';' name ':' typeform  { $$ = mkconslist(typefield($3, $5), $1); }
+    | name ':' typeform                 { $$ = mkconslist(typefield($1, $3), nil); }
     ;
 
 %%

@@ -16,7 +16,10 @@ nattype (*grammarlexer)() = yylex;
 
 int yyparse() {
     parsing guard;
-    return zzparse();
+    size_t mark = scopemark();
+    int result = zzparse();
+    unscopesince(mark);
+    return result;
 }
 
 nattype grammartoken(int errstatus, celltype *value) {
