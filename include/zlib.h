@@ -648,4 +648,27 @@ void binincoreroots(FILE *infp);
 void binoutkitsroots(FILE *outfp);
 void bininkitsroots(FILE *infp);
 
+// ---------------------------------------------------------------- instantiation
+// A substitution env is a list of pairs (declaration, zed of its substitute):
+// a reference to the declaration becomes the termzed's very term (taking the
+// reference's joker list), a reference name the namezed's name.  The type
+// environment env2 (pairs (generic or given declaration, type)) instantiates
+// the type of every new term through freshstart.  Every other node is new
+// (numbers, strings, the literal predicates, literal names and renaming
+// lists are shared), and every binder is renewed as instance declarations
+// of its source, its text localised in the error document.
+celltype interm(celltype term, listtype env, listtype env2);
+celltype interms(celltype terms, listtype env, listtype env2);
+celltype inpred(celltype pred, listtype env, listtype env2);
+listtype inpreds(listtype preds, listtype env, listtype env2);
+// pair(new text, the pairs (old component, new component)).
+pairtype insch(celltype sch, listtype env, listtype env2);
+celltype indecls(celltype decls, listtype env, listtype env2);
+listtype indecs(listtype decs, listtype env, listtype env2);
+// prevtyte, prevtyte2: the source type term of the declaration before it
+// and its new one, shared by a declaration of the same type term.
+celltype indec(celltype dec, listtype env, listtype env2, celltype prevtyte, celltype prevtyte2);
+celltype inname(celltype name, listtype env, listtype env2);
+celltype innames(celltype names, listtype env, listtype env2);
+
 }  // namespace tarno
