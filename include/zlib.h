@@ -671,4 +671,23 @@ celltype indec(celltype dec, listtype env, listtype env2, celltype prevtyte, cel
 celltype inname(celltype name, listtype env, listtype env2);
 celltype innames(celltype names, listtype env, listtype env2);
 
+// ---------------------------------------------------------------- unification
+// The variables decs are declarations: a reference to one may stand for any
+// term, a generic type of one on the first side for any type (bound to the
+// term typetoterm gives).  A unifier mgu is a list of pairs (variable,
+// term), the newest in front, each binding as found (it may mention
+// variables bound elsewhere in the list); env relates the declarations
+// bound on the first side to those at the same place on the second.  The
+// extended unifier, or bottom when the phrases do not unify.  Two unbound
+// type variables unify only when they are the same variable.
+celltype uzterm(celltype t1, celltype t2, listtype decs, listtype env, listtype mgu);
+celltype uzpred(celltype p1, celltype p2, listtype decs, listtype env, listtype mgu);
+// The term with the unifier applied, bindings followed until none applies:
+// every reference new, every other node the same cell when nothing in it
+// changed.
+celltype puterm(celltype term, listtype mgu);
+// found with each declaration of look that the term mentions inserted, in
+// the order met (the newest in front).
+listtype octerm(celltype term, listtype look, listtype found);
+
 }  // namespace tarno
