@@ -690,4 +690,35 @@ celltype puterm(celltype term, listtype mgu);
 // the order met (the newest in front).
 listtype octerm(celltype term, listtype look, listtype found);
 
+// ---------------------------------------------------------------- rewrite rules and antecedents
+// A rule is a named theorem without hypotheses and with one consequent; its
+// generic parameters, and the components of a quantifier around its body,
+// are its variables.  A rewrite result is a one-element list of the pair
+// (selected term or predicate, its replacement), the list rpdef takes.
+Boolean isrewriterule(celltype def);
+// The rule of the generic parameters and the consequent at the selected
+// term (or predicate; the other is bottom) of the goal: the rewrite result,
+// or bottom when the rule does not unify so as to bind every variable, or a
+// side condition neither simplifies to true nor stands among the
+// assumptions of the schema texts around the selection.  With the rewrite
+// trace on and a name given, writes "rule <name>: <subject> ===> <result>".
+celltype rwmatch(listtype gens, celltype consequent, celltype term, celltype pred, celltype goal,
+                 const zchartype *name);
+// pair(rule, rewrite result) for the first rule of the section, then of
+// the sections it builds on (depth first), whose name holds the text and
+// that matches; the goal is never its own rule; bottom when none.
+celltype findrewriterule(const char *text, celltype pred, celltype term, celltype goal, celltype doc);
+// [new goal, rule] for the rule found at the zed (a termzed or predzed) of
+// a goal; no rule found ends the run ("applyrewriterule").
+listtype applyrewriterule(const char *text, celltype zed);
+
+// An applicability key: "Y_" and a variant when applicable, else "N_" and a
+// reason, explained by the message file "orv/lib/en/whynot".
+using whytype = const char *;
+// Whether the predicate is available as an assumption at the site of the
+// theorem: "Y_APPLICABLE", "N_ANTE", "N_INPREDS" or "N_LEIBNIZDECL".  The
+// traces are those of the searches for the predicate and for the site, the
+// one entered first in front.
+whytype isantecedent(celltype pred, nattype site, celltype goal, listtype trace1, listtype trace2);
+
 }  // namespace tarno
