@@ -21,32 +21,8 @@ namespace {
 
 // The function a kind that instantiation does not take is reported with.
 const char *instray(unsigned k) {
+    if (const char *n = checkedstray(k, {"interm", "interms", "inpred", "insch", true})) return n;
     switch (familyof[k]) {
-    case fam::term:
-        switch (k) {
-        case con::jokterm:
-        case con::decjokterm:
-        case con::asterm:
-        case con::wildterm:
-        case con::oneterm: return "interm";
-        default: return nullptr;
-        }
-    case fam::terms: return k == con::consterms || k == con::nilterms ? nullptr : "interms";
-    case fam::pred:
-        switch (k) {
-        case con::termpred:
-        case con::negpred:
-        case con::hushpred:
-        case con::logpred:
-        case con::qntpred:
-        case con::relpred:
-        case con::falsepred:
-        case con::truepred:
-        case con::nlpred:
-        case con::cmstmpred: return nullptr;
-        default: return "inpred";
-        }
-    case fam::sch: return k == con::textsch ? nullptr : "insch";
     case fam::name: return k == con::litname || k == con::refname ? nullptr : "inname";
     case fam::names: return k == con::consnames || k == con::nilnames ? nullptr : "innames";
     default: return nullptr;
@@ -219,33 +195,26 @@ struct inwalk : bindwalk {
     }
 };
 
-celltype instantiate(celltype x, listtype env, listtype env2) {
-    decmap map(nil);
-    inwalk w(map, env, env2);
-    return w.run(x);
-}
+// One walk of its own, from an empty map of renewed binders.
+struct inrun {
+    decmap map{nil};
+    inwalk walk;
+    inrun(listtype env, listtype env2) : walk(map, env, env2) {}
+};
 
-// Checks the family of a cell given to an entry point.
-void expect(celltype x, unsigned family, const char *name) {
+// The walk of a cell of the family, which the entry point named checks.
+celltype instantiate(celltype x, unsigned family, const char *name, listtype env, listtype env2) {
     if (x == bottom || familyof[kindof(x)] != family) badcons(x, name);
+    return inrun(env, env2).walk.run(x);
 }
 
 }  // namespace
 
-celltype interm(celltype term, listtype env, listtype env2) {
-    expect(term, fam::term, "interm");
-    return instantiate(term, env, env2);
-}
-
+celltype interm(celltype term, listtype env, listtype env2) { return instantiate(term, fam::term, "interm", env, env2); }
 celltype interms(celltype terms, listtype env, listtype env2) {
-    if (!is(terms, con::consterms) && !is(terms, con::nilterms)) badcons(terms, "interms");
-    return instantiate(terms, env, env2);
+    return instantiate(terms, fam::terms, "interms", env, env2);
 }
-
-celltype inpred(celltype pred, listtype env, listtype env2) {
-    expect(pred, fam::pred, "inpred");
-    return instantiate(pred, env, env2);
-}
+celltype inpred(celltype pred, listtype env, listtype env2) { return instantiate(pred, fam::pred, "inpred", env, env2); }
 
 listtype inpreds(listtype preds, listtype env, listtype env2) {
     listbuilder out;
@@ -254,37 +223,19 @@ listtype inpreds(listtype preds, listtype env, listtype env2) {
 }
 
 pairtype insch(celltype sch, listtype env, listtype env2) {
-    if (!is(sch, con::textsch)) badcons(sch, "insch");
-    celltype made = instantiate(sch, env, env2);
+    celltype made = instantiate(sch, fam::sch, "insch", env, env2);
     return mkpair(made, zip(sigdecs(sch_sig(sch)), sigdecs(sch_sig(made))));
 }
 
-celltype indecls(celltype decls, listtype env, listtype env2) {
-    decmap map(nil);
-    inwalk w(map, env, env2);
-    return w.indecls(decls);
-}
-
-listtype indecs(listtype decs, listtype env, listtype env2) {
-    decmap map(nil);
-    inwalk w(map, env, env2);
-    return w.indecs(decs);
-}
-
+celltype indecls(celltype decls, listtype env, listtype env2) { return inrun(env, env2).walk.indecls(decls); }
+listtype indecs(listtype decs, listtype env, listtype env2) { return inrun(env, env2).walk.indecs(decs); }
 celltype indec(celltype dec, listtype env, listtype env2, celltype prevtyte, celltype prevtyte2) {
-    decmap map(nil);
-    inwalk w(map, env, env2);
-    return w.indec(dec, prevtyte, prevtyte2);
+    return inrun(env, env2).walk.indec(dec, prevtyte, prevtyte2);
 }
 
-celltype inname(celltype name, listtype env, listtype env2) {
-    expect(name, fam::name, "inname");
-    return instantiate(name, env, env2);
-}
-
+celltype inname(celltype name, listtype env, listtype env2) { return instantiate(name, fam::name, "inname", env, env2); }
 celltype innames(celltype names, listtype env, listtype env2) {
-    if (!is(names, con::consnames) && !is(names, con::nilnames)) badcons(names, "innames");
-    return instantiate(names, env, env2);
+    return instantiate(names, fam::names, "innames", env, env2);
 }
 
 }  // namespace tarno

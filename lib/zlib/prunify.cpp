@@ -16,35 +16,7 @@ namespace tarno {
 namespace {
 
 // The function a kind that application does not take is reported with.
-const char *pustray(unsigned k) {
-    switch (familyof[k]) {
-    case fam::term:
-        switch (k) {
-        case con::jokterm:
-        case con::decjokterm:
-        case con::asterm:
-        case con::wildterm:
-        case con::oneterm: return "puterm";
-        default: return nullptr;
-        }
-    case fam::terms: return k == con::consterms || k == con::nilterms ? nullptr : "puterms";
-    case fam::pred:
-        switch (k) {
-        case con::termpred:
-        case con::negpred:
-        case con::hushpred:
-        case con::logpred:
-        case con::qntpred:
-        case con::relpred:
-        case con::falsepred:
-        case con::truepred:
-        case con::nlpred: return nullptr;
-        default: return "pupred";
-        }
-    case fam::sch: return k == con::textsch ? nullptr : "pusch";
-    default: return nullptr;
-    }
-}
+const char *pustray(unsigned k) { return checkedstray(k, {"puterm", "puterms", "pupred", "pusch", false}); }
 
 struct puwalk : bindwalk {
     listtype mgu;

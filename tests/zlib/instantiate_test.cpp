@@ -159,23 +159,14 @@ TEST(Instantiate, RelationsLiteralsAndTypes) {
 // Joker forms and other kinds instantiation does not take end the run with
 // the function's name.
 TEST(Instantiate, StrayKindsAreFatal) {
-    struct stray {
-        const char *name;
-        void (*run)();
-    };
-    const stray cases[] = {
+    expectstray({
         {"interm", [] { interm(mkwildterm(), nil, nil); }},
         {"inpred", [] { inpred(mkwildpred(), nil, nil); }},
         {"insch", [] { insch(mkwildsch(), nil, nil); }},
         {"interms", [] { interms(mkwildterms(), nil, nil); }},
         {"indecls", [] { indecls(mkwilddecls(), nil, nil); }},
         {"inname", [] { inname(mkwildname(), nil, nil); }},
-    };
-    for (const stray &c : cases) {
-        std::string line = fatalline(c.run);
-        EXPECT_NE(line.find("bad abstract syntax ("), std::string::npos) << line;
-        EXPECT_NE(line.find(c.name), std::string::npos) << line;
-    }
+    });
 }
 
 }  // namespace

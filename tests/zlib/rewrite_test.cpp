@@ -131,6 +131,35 @@ TEST(Rewrite, RulesForPredicates) {
     });
 }
 
+// A generic rule [X] ⊢ ∀ x : X • x = x as the checker leaves it: the types of
+// its references are variables bound to X.  It rewrites a = a (a : ℕ) to
+// true, X bound to the carrier 𝔸 and x to a.
+TEST(Rewrite, AGenericRuleWithBoundTypeVariables) {
+    inheap([] {
+        builder b;
+        b.prelude();
+        b.section(U"G", "/s/g.z", 0, {finddoc(Z(U"prelude"))});
+        zl_hooks.etsimppred = truly;
+        celltype X = b.generic(U"X");
+        celltype x = b.var(U"x", b.ref(X));
+        auto xref = [&] {
+            celltype v = mkvartype();
+            setvartypetype(v, mkgentype(X));
+            return b.ref(x, v);
+        };
+        celltype rule = builder::forall(builder::text({x}, bottom), b.rel(equalsdec, xref(), xref()));
+        celltype a = b.var(U"a", b.ref(b.nat));
+        b.enter({a});
+        celltype subject = b.rel(equalsdec, b.ref(U"a"), b.ref(U"a"));
+        b.leave(1);
+        celltype goal = b.thm({}, {builder::text({a}, bottom)}, {}, {subject});
+        ptdef(goal, b.doc);
+        celltype r = rwmatch(list({X}), rule, bottom, subject, goal, nullptr);
+        ASSERT_NE(r, bottom);
+        EXPECT_EQ(kindof(pair_right(conslist_head(r))), con::truepred);
+    });
+}
+
 // The document's rules before its parents', the first of its list first,
 // the goal never its own rule; a name must hold the text.
 TEST(Rewrite, FindingAndApplyingARule) {

@@ -156,21 +156,12 @@ celltype wild() {
 }
 
 TEST(Unify, StrayKindsAreFatal) {
-    struct stray {
-        const char *name;
-        void (*run)();
-    };
-    const stray cases[] = {
+    expectstray({
         {"uzterm", [] { uzterm(wild(), wild(), nil, nil, nil); }},
         {"uzpred", [] { uzpred(mkwildpred(), mkwildpred(), nil, nil, nil); }},
         {"puterm", [] { puterm(wild(), nil); }},
         {"octerm", [] { octerm(mkwildterm(), nil, nil); }},
-    };
-    for (const stray &c : cases) {
-        std::string line = fatalline(c.run);
-        EXPECT_NE(line.find("bad abstract syntax ("), std::string::npos) << line;
-        EXPECT_NE(line.find(c.name), std::string::npos) << line;
-    }
+    });
 }
 
 }  // namespace
