@@ -17,38 +17,19 @@
 #include <string>
 #include <vector>
 
-#include "benchheap.h"
 #include "ratio.h"
-#include "univ.h"
-#include "zlib.h"
+#include "zbench.h"
 
 using namespace tarno;
 
 namespace {
 
-struct maker {
-    celltype arithmos = 0, nat = 0, lt = 0, ltfix = 0, doc = 0;
-
-    static const zchartype *zcs(const std::u32string &s) { return reinterpret_cast<const zchartype *>(s.c_str()); }
-    static celltype name(const std::u32string &s) { return mklitname(yylookup(zcs(s)), nil); }
-    celltype given() const { return mkgiventype(arithmos); }
-    static celltype prod(celltype a, celltype b) { return mkprodtype(mkconslist(a, mkconslist(b, nil))); }
-    static std::u32string numbered(const char32_t *stem, int i) {
-        std::u32string s = stem;
-        for (char c : std::to_string(i)) s.push_back(static_cast<char32_t>(c));
-        return s;
-    }
-
+struct maker : zbench::prelude {
     celltype ref(celltype dec) const {
         celltype r = mkrefterm(mklitname(litname_word(decname(dec)), nil), mknilterms());
         setreftermdec(r, dec);
         settermtype(r, dec == nat ? mkpstype(given()) : given());
         return r;
-    }
-    celltype num(int n) const {
-        celltype t = mknumbterm(mkunivnumb(uurat(n, 1)));
-        settermtype(t, given());
-        return t;
     }
     celltype less(celltype a, celltype b) const {
         celltype arg = mktupleterm(mkconsterms(a, mkconsterms(b, mknilterms())));
@@ -67,21 +48,6 @@ struct maker {
         return d;
     }
 
-    void prelude() {
-        doc = mkdoc(yylookup(zcs(U"prelude")), mksym("/orv/lib/prelude.z"), 0);
-        documents = mkconslist(doc, documents);
-        arithmos = mkgendec(name(U"\U0001d538"));
-        celltype nt = mktyte(bottom);
-        settytetype(nt, mkpstype(given()));
-        nat = mkvardec(name(U"\u2115"), FALSEBOOLE, nt);
-        celltype word = yylookup(zcs(U"<"));
-        ltfix = mkfix(RELCAT, 0, TRUEBOOLE,
-                      mkconslist(mkpair(mknatbox(NORMRAND), word), mkconslist(mkpair(mknatbox(NORMRAND), bottom), nil)));
-        celltype lty = mktyte(bottom);
-        settytetype(lty, mkpstype(prod(given(), given())));
-        lt = mkvardec(name(U" _ < _ "), FALSEBOOLE, lty);
-        setvardecfix(lt, ltfix);
-    }
 };
 
 struct inputs {
@@ -93,17 +59,7 @@ struct inputs {
     listtype mgu;               // x ↦ a
 };
 
-maker &themaker() {
-    static maker m;
-    if (benchheap::startheap()) {
-        p_symtable(INIT);
-        errordoc = mkdoc(findword(maker::zcs(U"errors")), mksym(""), 0);
-        initcoreroots();
-        initkitsroots();
-        m.prelude();
-    }
-    return m;
-}
+maker &themaker() { return zbench::started<maker>(); }
 
 const inputs &made(int n) {
     static std::map<int, inputs> all;
