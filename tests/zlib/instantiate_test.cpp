@@ -99,6 +99,36 @@ TEST_P(InstantiateBinders, NothingToSubstituteRenewsEveryBinder) {
 INSTANTIATE_TEST_SUITE_P(All, InstantiateBinders, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int> &i) { return i.param == 0 ? "qnt" : "text"; });
 
+// [S; c : ℕ | θS = θS]: the inclusion renewed in the error document, the
+// text localised again, the components of its θ terms those of the new
+// signature; the empty unifier remakes it too.
+TEST(Instantiate, AnInclusionAndItsThetaTerms) {
+    inheap([] {
+        builder b;
+        b.prelude();
+        celltype tdef = fixtures[1].build(b)[1];
+        celltype T = fore(textsch_decls(axidef_sch(tdef)), 0);
+        celltype text = schterm_sch(decterm(T));
+        snapshot s(text);
+        celltype made = pair_left(insch(text, nil, nil));
+        celltype incl = fore(textsch_decls(made), 0);
+        ASSERT_EQ(deckind(incl), con::incldec);
+        EXPECT_NE(incl, fore(textsch_decls(text), 0));
+        EXPECT_EQ(incldec_doc(incl), errordoc);
+        listtype components = sigdecs(sch_sig(made));
+        EXPECT_EQ(length(components), 3u);
+        EXPECT_TRUE(eqsig(sigdecs(sch_sig(text)), components, zip(sigdecs(sch_sig(text)), components)));
+        celltype theta = argument(textsch_pred(made), 0);
+        for (listtype l = thetaterm_decs(theta); l != nil; l = conslist_tail(l))
+            EXPECT_TRUE(member(conslist_head(l), components)) << "a component of the new text";
+        // The application of the empty unifier remakes it the same way.
+        celltype applied = puterm(decterm(T), nil);
+        EXPECT_NE(schterm_sch(applied), text);
+        EXPECT_TRUE(eqterm(applied, decterm(T), nil));
+        EXPECT_TRUE(s.unchanged());
+    });
+}
+
 // In ∃ y : ℕ | y = x • y < x with x ↦ 3 the body and the constraint refer to
 // y's renewal and hold the number where x stood.
 TEST(Instantiate, TheScopeOfARenewedBinderReferstoTheRenewal) {
