@@ -3,3 +3,4 @@ tarno_bench(zlib_sigs SOURCES ${CMAKE_CURRENT_LIST_DIR}/zlib_sigs.cpp LIBS tarno
 tarno_bench(zlib_copy SOURCES ${CMAKE_CURRENT_LIST_DIR}/zlib_copy.cpp LIBS tarno_zlib)
 tarno_bench(zlib_sites SOURCES ${CMAKE_CURRENT_LIST_DIR}/zlib_sites.cpp LIBS tarno_zlib)
 tarno_bench(zlib_ground SOURCES ${CMAKE_CURRENT_LIST_DIR}/zlib_ground.cpp LIBS tarno_zlib)
+tarno_bench(zlib_unify SOURCES ${CMAKE_CURRENT_LIST_DIR}/zlib_unify.cpp LIBS tarno_zlib)

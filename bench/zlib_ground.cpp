@@ -16,10 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "benchheap.h"
 #include "ratio.h"
-#include "univ.h"
-#include "zlib.h"
+#include "zbench.h"
 
 using namespace tarno;
 
@@ -28,24 +26,12 @@ namespace {
 // The checked syntax of the specification, made with the makers as the
 // checker would leave it: every reference bound and typed, every schema
 // text localised.
-struct maker {
-    celltype doc = 0, arithmos = 0, nat = 0, lt = 0, ltfix = 0;
-
-    static const zchartype *zcs(const std::u32string &s) { return reinterpret_cast<const zchartype *>(s.c_str()); }
-    static celltype name(const std::u32string &s) { return mklitname(yylookup(zcs(s)), nil); }
-    celltype given() const { return mkgiventype(arithmos); }
-    static celltype prod(celltype a, celltype b) { return mkprodtype(mkconslist(a, mkconslist(b, nil))); }
-
+struct maker : zbench::prelude {
     celltype ref(celltype dec, celltype type) const {
         celltype r = mkrefterm(mklitname(litname_word(decname(dec)), nil), mknilterms());
         setreftermdec(r, dec);
         settermtype(r, type);
         return r;
-    }
-    celltype num(int n) const {
-        celltype t = mknumbterm(mkunivnumb(uurat(n, 1)));
-        settermtype(t, given());
-        return t;
     }
     celltype terms(const std::vector<celltype> &ts) const {
         celltype l = mknilterms();
@@ -82,27 +68,7 @@ struct maker {
         return sch;
     }
 
-    void prelude() {
-        doc = mkdoc(yylookup(zcs(U"prelude")), mksym("/orv/lib/prelude.z"), 0);
-        documents = mkconslist(doc, documents);
-        arithmos = mkgendec(name(U"\U0001d538"));
-        celltype nt = mktyte(bottom);
-        settytetype(nt, mkpstype(given()));
-        nat = mkvardec(name(U"\u2115"), FALSEBOOLE, nt);
-        celltype word = yylookup(zcs(U"<"));
-        ltfix = mkfix(RELCAT, 0, TRUEBOOLE,
-                      mkconslist(mkpair(mknatbox(NORMRAND), word), mkconslist(mkpair(mknatbox(NORMRAND), bottom), nil)));
-        celltype lty = mktyte(bottom);
-        settytetype(lty, mkpstype(prod(given(), given())));
-        lt = mkvardec(name(U" _ < _ "), FALSEBOOLE, lty);
-        setvardecfix(lt, ltfix);
-    }
 
-    static std::u32string numbered(const char32_t *stem, int i) {
-        std::u32string s = stem;
-        for (char c : std::to_string(i)) s.push_back(static_cast<char32_t>(c));
-        return s;
-    }
 
     // A schema of 20 to 50 components chained by <.
     celltype schema(int i) const {
@@ -148,17 +114,7 @@ struct maker {
     mutable std::vector<celltype> swaps;
 };
 
-maker &themaker() {
-    static maker m;
-    if (benchheap::startheap()) {
-        p_symtable(INIT);
-        errordoc = mkdoc(findword(maker::zcs(U"errors")), mksym(""), 0);
-        initcoreroots();
-        initkitsroots();
-        m.prelude();
-    }
-    return m;
-}
+maker &themaker() { return zbench::started<maker>(); }
 
 struct spec {
     std::vector<celltype> defs;

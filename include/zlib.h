@@ -680,5 +680,77 @@ listtype mtpreds(listtype pats, listtype subjects, listtype decs, listtype envs,
 // consequents placed on the theorem's (a door onto a thmdef): the list of
 // environments, or bottom when the schema texts cannot be placed.
 listtype mtgoal(celltype pattac, celltype thm);
+// ---------------------------------------------------------------- instantiation
+// A substitution env is a list of pairs (declaration, zed of its substitute):
+// a reference to the declaration becomes the termzed's very term (taking the
+// reference's joker list), a reference name the namezed's name.  The type
+// environment env2 (pairs (generic or given declaration, type)) instantiates
+// the type of every new term through freshstart.  Every other node is new
+// (numbers, strings, the literal predicates, literal names and renaming
+// lists are shared), and every binder is renewed as instance declarations
+// of its source, its text localised in the error document.
+celltype interm(celltype term, listtype env, listtype env2);
+celltype interms(celltype terms, listtype env, listtype env2);
+celltype inpred(celltype pred, listtype env, listtype env2);
+listtype inpreds(listtype preds, listtype env, listtype env2);
+// pair(new text, the pairs (old component, new component)).
+pairtype insch(celltype sch, listtype env, listtype env2);
+celltype indecls(celltype decls, listtype env, listtype env2);
+listtype indecs(listtype decs, listtype env, listtype env2);
+// prevtyte, prevtyte2: the source type term of the declaration before it
+// and its new one, shared by a declaration of the same type term.
+celltype indec(celltype dec, listtype env, listtype env2, celltype prevtyte, celltype prevtyte2);
+celltype inname(celltype name, listtype env, listtype env2);
+celltype innames(celltype names, listtype env, listtype env2);
+
+// ---------------------------------------------------------------- unification
+// The variables decs are declarations: a reference to one may stand for any
+// term, a generic type of one on the first side for any type (bound to the
+// term typetoterm gives).  A unifier mgu is a list of pairs (variable,
+// term), the newest in front, each binding as found (it may mention
+// variables bound elsewhere in the list); env relates the declarations
+// bound on the first side to those at the same place on the second.  The
+// extended unifier, or bottom when the phrases do not unify.  Two unbound
+// type variables unify only when they are the same variable.
+celltype uzterm(celltype t1, celltype t2, listtype decs, listtype env, listtype mgu);
+celltype uzpred(celltype p1, celltype p2, listtype decs, listtype env, listtype mgu);
+// The term with the unifier applied, bindings followed until none applies:
+// every reference new, every other node the same cell when nothing in it
+// changed.
+celltype puterm(celltype term, listtype mgu);
+// found with each declaration of look that the term mentions inserted, in
+// the order met (the newest in front).
+listtype octerm(celltype term, listtype look, listtype found);
+
+// ---------------------------------------------------------------- rewrite rules and antecedents
+// A rule is a named theorem without hypotheses and with one consequent; its
+// generic parameters, and the components of a quantifier around its body,
+// are its variables.  A rewrite result is a one-element list of the pair
+// (selected term or predicate, its replacement), the list rpdef takes.
+Boolean isrewriterule(celltype def);
+// The rule of the generic parameters and the consequent at the selected
+// term (or predicate; the other is bottom) of the goal: the rewrite result,
+// or bottom when the rule does not unify so as to bind every variable, or a
+// side condition neither simplifies to true nor stands among the
+// assumptions of the schema texts around the selection.  With the rewrite
+// trace on and a name given, writes "rule <name>: <subject> ===> <result>".
+celltype rwmatch(listtype gens, celltype consequent, celltype term, celltype pred, celltype goal,
+                 const zchartype *name);
+// pair(rule, rewrite result) for the first rule of the section, then of
+// the sections it builds on (depth first), whose name holds the text and
+// that matches; the goal is never its own rule; bottom when none.
+celltype findrewriterule(const char *text, celltype pred, celltype term, celltype goal, celltype doc);
+// [new goal, rule] for the rule found at the zed (a termzed or predzed) of
+// a goal; no rule found ends the run ("applyrewriterule").
+listtype applyrewriterule(const char *text, celltype zed);
+
+// An applicability key: "Y_" and a variant when applicable, else "N_" and a
+// reason, explained by the message file "orv/lib/en/whynot".
+using whytype = const char *;
+// Whether the predicate is available as an assumption at the site of the
+// theorem: "Y_APPLICABLE", "N_ANTE", "N_INPREDS" or "N_LEIBNIZDECL".  The
+// traces are those of the searches for the predicate and for the site, the
+// one entered first in front.
+whytype isantecedent(celltype pred, nattype site, celltype goal, listtype trace1, listtype trace2);
 
 }  // namespace tarno

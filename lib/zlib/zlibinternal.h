@@ -33,6 +33,42 @@ private:
     std::unordered_map<celltype, bool> known_;
 };
 
+// ---------------------------------------------------------------- checked syntax
+// The names with which an operation on checked, joker-free syntax reports a
+// kind it does not take: the pattern forms of terms, term lists other than
+// consterms and nilterms, predicates other than the plain ones (schema
+// statements only when cmstm is false) and schema texts other than textsch.
+struct straynames {
+    const char *term, *terms, *pred, *sch;
+    bool cmstm;
+};
+inline const char *checkedstray(unsigned k, const straynames &n) {
+    switch (k) {
+    case con::jokterm:
+    case con::decjokterm:
+    case con::asterm:
+    case con::wildterm:
+    case con::oneterm: return n.term;
+    case con::termpred:
+    case con::negpred:
+    case con::hushpred:
+    case con::logpred:
+    case con::qntpred:
+    case con::relpred:
+    case con::falsepred:
+    case con::truepred:
+    case con::nlpred: return nullptr;
+    case con::cmstmpred: return n.cmstm ? nullptr : n.pred;
+    default: break;
+    }
+    switch (familyof[k]) {
+    case fam::terms: return k == con::consterms || k == con::nilterms ? nullptr : n.terms;
+    case fam::pred: return n.pred;
+    case fam::sch: return k == con::textsch ? nullptr : n.sch;
+    default: return nullptr;
+    }
+}
+
 // ---------------------------------------------------------------- declarations
 // The kind of a declaration's content.
 inline unsigned deckind(celltype dec) { return kindof(doordecval(dec)); }

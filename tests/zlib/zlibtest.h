@@ -1,11 +1,15 @@
 // Shared by the tests of the syntax library: a heap with the start-up roots
 // in a child, Z strings from UTF-32 literals, the first line a fatal path
-// writes, and small readers of built syntax.
+// writes, the check of the reports of stray kinds, and small readers of
+// built syntax.
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "child.h"
 #include "fatal.h"
@@ -30,6 +34,20 @@ inline std::string fatalline(const std::function<void()> &fn) {
         fn();
     });
     return testsupport::firstline(o.err);
+}
+
+// Each case ends the run with the report of bad abstract syntax that names
+// its function.
+struct straycase {
+    const char *name;
+    void (*run)();
+};
+inline void expectstray(std::initializer_list<straycase> cases) {
+    for (const straycase &c : cases) {
+        std::string line = fatalline(c.run);
+        EXPECT_NE(line.find("bad abstract syntax ("), std::string::npos) << line;
+        EXPECT_NE(line.find(c.name), std::string::npos) << line;
+    }
 }
 
 // The kind of a declaration's content.
