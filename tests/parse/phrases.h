@@ -40,7 +40,8 @@ struct document {
     std::string keys;
 };
 document readdocument(const std::string &text);
-// The kinds of the paragraphs, "givdef datdef axidef" (informal text left out).
+// The kinds of the paragraphs, "givdef datdef axidef" (informal text and
+// reports left out).
 std::string kinds(const document &d);
 
 }  // namespace parsetest

@@ -7,27 +7,37 @@
 
 // The generated parser and its report hook (external names prefixed zz).
 int zzparse();
-void zzerror(const char *message) { tarno::yyerror(message); }
+void zzerror(const char *message) {
+    tarno::yyerrtok = tarno::yylasttok;
+    tarno::yyerror(message);
+}
 
 namespace tarno {
 
 int yyerrflag = 0;
+nattype yylasttok = 0, yyerrtok = 0;
 nattype (*grammarlexer)() = yylex;
 
 int yyparse() {
     parsing guard;
-    return zzparse();
+    int result = zzparse();
+    // The recovery, if any, ended with the call.
+    yyerrflag = 0;
+    return result;
 }
 
 nattype grammartoken(int errstatus, celltype *value) {
     yyerrflag = errstatus;
     nattype t = grammarlexer();
     *value = yylval;
+    yylasttok = t;
     return t;
 }
 
 void syntaxerrrecovery() {
-    if (lexer != nullptr && yyerrflag == 0) lexer->syntaxerrs = FALSE;
+    if (lexer == nullptr || yyerrflag != 0) return;
+    lexer->syntaxerrs = FALSE;
+    yyerrtok = 0;
 }
 
 void pushparsedef(celltype def) {
@@ -35,7 +45,7 @@ void pushparsedef(celltype def) {
     parsedefs = mkconslist(def, parsedefs);
 }
 
-void report(const char *key) { yyerror(key); }
+void report(const char *key) { yyerror(key, std::initializer_list<yyarg>{}); }
 
 void skipparagraph(nattype endtok) {
     yyerrflag = 0;
