@@ -3,7 +3,8 @@
 // "-UTF8", "-UCS4" or "-UTF16BE"), the preprocessed document named by the
 // optional next argument, and writes a line for every paragraph the driver
 // delivers: "<file>:<line>: <kind>", and for a syntax report its key, its
-// location, its message and its hint.  Until the checker exists it does the
+// location, its message and its hint (with -l, first, also the line it was
+// met in and the position there).  Until the checker exists it does the
 // checker's token work between paragraphs: an operator directive's token and
 // a template paragraph's templates are put in force, and at a section
 // header the templates of the prelude and of every ancestor section again
@@ -91,10 +92,12 @@ const char *text(celltype sym) { return sym == bottom ? "" : symtext(sym); }
 int main(int argc, char **argv) {
     programname = "zparse";
     int arg = 1;
+    bool showlines = arg < argc && std::string(argv[arg]) == "-l";
+    if (showlines) arg++;
     if (arg < argc && argv[arg][0] == '-') {
         encoding = optencoding(argv[arg]);
         if (encoding == UNKNOWN) {
-            fprintf(stderr, "usage: zparse [-UTF8 | -UCS4 | -UTF16BE] [document]\n");
+            fprintf(stderr, "usage: zparse [-l] [-UTF8 | -UCS4 | -UTF16BE] [document]\n");
             return 1;
         }
         arg++;
@@ -123,6 +126,11 @@ int main(int argc, char **argv) {
             printf(" %s %s %s", reports < yyreports.size() ? yyreports[reports].key.c_str() : "?",
                    text(yydef_where(def)), text(yydef_what(def)));
             if (yydef_why(def) != bottom) printf(" %s", text(yydef_why(def)));
+            if (showlines) {
+                char *line = sprintzchars(wsymtext(yydef_text(def)));
+                printf(" [%s] at %u", line, static_cast<unsigned>(yydef_point(def)));
+                myfree(line);
+            }
             reports++;
         }
         printf("\n");
