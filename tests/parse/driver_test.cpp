@@ -175,6 +175,41 @@ TEST(Driver, ACommandThatFailsGivesBottom) {
     });
 }
 
+// Through the installed mark-up command and the real converters (skipped
+// where the installation has no mark-up command yet): a predicate and an
+// expression in each mark-up, with the section's keys from its mark-up
+// file; a section "&&" and a path with a blank; no mark-up file, bottom.
+TEST(Driver, PhrasesThroughTheInstalledMarkupCommand) {
+    std::string command = std::string(TARNO_TEST_ROOT) + "/orv/bin/markup";
+    if (!std::filesystem::exists(command)) GTEST_SKIP() << "no " << command;
+    struct row {
+        const char *markup, *suffix, *keys, *pred, *term;
+    } rows[] = {
+        {"groff", ".z", ".Zo in U+2208\n.Zo power U+2119\n", "x in S", "power S"},
+        {"latex", ".tex", "%%Zinchar \\in U+2208\n%%Zprechar \\power U+2119\n", "x \\in S", "\\power S"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.markup);
+        inparseheap([&] {
+            setenv("MARKUP", r.markup, 1);
+            std::string dir = testsupport::scratchdir();
+            std::string path = dir + "/my spec" + r.suffix;
+            testsupport::writefile(dir + "/my spec.&&.mud", r.keys);
+            celltype doc = spec(path.c_str(), U"&&");
+            celltype def = yyparsepred(r.pred, doc);
+            ASSERT_NE(def, bottom);
+            std::string pred = zsupport::dump(textsch_pred(axidef_sch(def)));
+            // x ∈ S: membership of x in S.
+            EXPECT_EQ(pred.rfind("(relpred rel=(refterm name=(litname word=\"S\")", 0), 0u) << pred;
+            def = yyparseterm(r.term, doc);
+            ASSERT_NE(def, bottom);
+            std::string term = zsupport::dump(termdef_term(def));
+            EXPECT_NE(term.find("\u2119"), std::string::npos) << term;
+            EXPECT_EQ(yyparseterm(r.term, spec((dir + "/other" + r.suffix).c_str(), U"&&")), bottom);
+        });
+    }
+}
+
 // ---------------------------------------------------------------- Delta and Xi schemas
 
 #define GENSCH "\u250C\u2550"
