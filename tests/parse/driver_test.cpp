@@ -80,6 +80,16 @@ TEST(Driver, DeliversParagraphsWithTheirPlaceAndActsOnDirectives) {
         EXPECT_EQ(sectdef_pos(ds[2].def), 3u);
         EXPECT_EQ(ds[3].where, "\"x.z\", line 2:");
         EXPECT_EQ(ds[3].file, "/d/x.z");
+        // The items of a zed box in text order, and the root of the waiting
+        // paragraphs measured with them all.
+        EXPECT_EQ(kindsof(drive(ZED " [A]" NL "T ::= a | b" NL "x == A" END)), "givdef datdef axidef enddocdef");
+        std::string text = ZED " [A]" NL "[B]" END;
+        pushlexstate("z", fmemopen(text.data(), text.size(), "r"), tok::DOCSTART);
+        EXPECT_EQ(kindof(doordefval(yyparsedef())), con::givdef);
+        parsedefroots(SPACEC);   // "root occupies %d bytes" with the second still waiting
+        EXPECT_EQ(length(parsedefs), 1u);
+        EXPECT_EQ(kindof(doordefval(yyparsedef())), con::givdef);
+        poplexstate();
         // A line directive sets the count the next lines are read with.
         ds = drive("\uE006 41" NL ZED " [A]" END);
         EXPECT_EQ(kindsof(ds), "linedef givdef enddocdef");

@@ -21,17 +21,29 @@ void installkit() {
               [] { return uminusdec; }, decfix};
 }
 
-// The oldest paragraph, taken off parsedefs.
+// The paragraphs taken off parsedefs in one go, oldest first, so that a
+// paragraph of text that made many (a zed box of many items) is handed out
+// in time linear in their number.  Nothing is parsed while any wait here.
+celltype ready = 0;
+
 celltype takeoldest() {
-    celltype prev = bottom;
-    celltype l = parsedefs;
-    while (conslist_tail(l) != nil) {
-        prev = l;
-        l = conslist_tail(l);
+    if (ready == 0 || ready == nil) {
+        ready = nil;
+        for (celltype l = parsedefs; l != nil; l = conslist_tail(l)) ready = mkconslist(conslist_head(l), ready);
+        parsedefs = nil;
     }
-    if (prev == bottom) parsedefs = nil;
-    else setconslisttail(prev, nil);
-    return conslist_head(l);
+    celltype def = conslist_head(ready);
+    ready = conslist_tail(ready);
+    return def;
+}
+
+// The waiting paragraphs all on parsedefs again, newest first.
+void unready() {
+    if (ready == 0) return;
+    celltype older = nil;
+    for (celltype l = ready; l != nil; l = conslist_tail(l)) older = mkconslist(conslist_head(l), older);
+    parsedefs = cat(parsedefs, older);
+    ready = nil;
 }
 
 bool hasplace(unsigned kind) {
@@ -51,7 +63,7 @@ void yyparsedoc(const char *path) {
 
 celltype yyparsedef() {
     for (;;) {
-        while (parsedefs == nil) {
+        while (parsedefs == nil && (ready == 0 || ready == nil)) {
             if (nibbletok() == tok::ENDINPUT) parsedefs = mkconslist(mkenddocdef(), parsedefs);
             else if (yyparse() != 0) report("S_BADDEF");
         }
@@ -98,15 +110,17 @@ void yyenddoc() {
 }
 
 void parsedefroots(rootops op) {
-    if (op == INIT) {
+    if (op == INIT || op == GRAB) {
         parsedefs = nil;
         phrasedefs = nil;
-    } else {
-        rootop(op, &parsedefs);
-        if (op == GC) {
-            collroot2(&phrasedefs);
-            phraseroots();
-        }
+        ready = nil;
+    }
+    if (op == STASH || op == SPACEC) unready();
+    if (op != INIT) rootop(op, &parsedefs);
+    if (op == GC) {
+        if (ready != 0) collroot2(&ready);
+        collroot2(&phrasedefs);
+        phraseroots();
     }
     schemaroots(op);
 }
