@@ -6,7 +6,9 @@
 // document from yyparsedef to its end-of-document paragraph; the baseline
 // lexes the same text with yylex alone.  The table gives the time per
 // doubling of the document (linear work stays near 2) and the parse time as
-// a multiple of lexing.
+// a multiple of lexing, for a document whose every paragraph brings new
+// words and for one of few words (the symbol table's lookups then stay in
+// cache, which shows the driver's own growth).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,22 +24,25 @@ using namespace tarno;
 
 namespace {
 
-const std::string &document(int paragraphs) {
-    static std::map<int, std::string> made;
-    auto it = made.find(paragraphs);
+// With few words, only the schemas have names of their own; the variables
+// and given sets take one of 50 names each, as in a document whose
+// vocabulary stops growing.
+const std::string &document(int paragraphs, bool fewwords = false) {
+    static std::map<std::pair<int, bool>, std::string> made;
+    auto it = made.find({paragraphs, fewwords});
     if (it != made.end()) return it->second;
     const std::string ps = " \u2029", ls = "\u2028";
     std::string t;
     for (int i = 0; i < paragraphs; i++) {
-        std::string n = std::to_string(i), before = std::to_string(i - 1);
+        std::string n = std::to_string(fewwords ? i % 50 : i), before = std::to_string(i - 1);
         switch (i % 4) {
-        case 0: t += "\u250c S" + n + " a" + n + ", b" + n + " : \u2115" + ls + " | a" + n + " = b" + n + " + 1" + ps; break;
+        case 0: t += "\u250c S" + std::to_string(i) + " a" + n + ", b" + n + " : \u2115" + ls + " | a" + n + " = b" + n + " + 1" + ps; break;
         case 1: t += "\u2577 c" + n + " : \u2115" + ls + " | c" + n + " \u2208 \u2115 \u2227 \u0394S" + before + ps; break;
         case 2: t += "\u2500 [G" + n + ", H" + n + "]" + ps; break;
         default: t += "Some prose about paragraph " + n + ".\n\u2577 f" + n + " : \u2115 | f" + n + " = f" + n + " + 1 + f" + n + ps;
         }
     }
-    return made[paragraphs] = t;
+    return made[{paragraphs, fewwords}] = t;
 }
 
 void roots() {
@@ -107,7 +112,7 @@ void forget() {
 
 template <typename Run> void timed(benchmark::State &state, Run run) {
     start();
-    std::string copy = document(static_cast<int>(state.range(0)));
+    std::string copy = document(static_cast<int>(state.range(0)), state.range(1) != 0);
     // A first pass grows the heap to what the text needs.
     run(copy);
     forget();
@@ -132,21 +137,31 @@ void BM_lex(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_parse)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_lex)->Arg(8000)->Iterations(5)->Unit(benchmark::kMillisecond);
+#define SIZES(words) ->Args({1000, words})->Args({2000, words})->Args({4000, words})->Args({8000, words})
+BENCHMARK(BM_parse) SIZES(0) SIZES(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lex) SIZES(0) SIZES(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchratio::keeper k;
     benchmark::RunSpecifiedBenchmarks(&k);
-    auto run = [](const char *name, int n) { return std::string(name) + "/" + std::to_string(n) + "/iterations:5"; };
-    printf("\nTime per doubling of the document (time at 2n / time at n; linear is 2):\n");
-    for (int n = 1000; n < 8000; n *= 2) {
-        std::string what = "parse " + std::to_string(2 * n) + " / " + std::to_string(n) + " paragraphs";
-        benchratio::ratio(what.c_str(), benchratio::growth(k, run("BM_parse", 2 * n), run("BM_parse", n)), "<= 2.2");
+    auto run = [](const char *name, int n, int words) {
+        return std::string(name) + "/" + std::to_string(n) + "/" + std::to_string(words) + "/iterations:5";
+    };
+    for (int words : {0, 1}) {
+        printf("\nTime per doubling of the document, %s (time at 2n / time at n; linear is 2):\n",
+               words ? "few words (50 of each kind)" : "new words in every paragraph");
+        for (int n = 1000; n < 8000; n *= 2) {
+            std::string what = "parse " + std::to_string(2 * n) + " / " + std::to_string(n) + " paragraphs";
+            benchratio::ratio(what.c_str(), benchratio::growth(k, run("BM_parse", 2 * n, words), run("BM_parse", n, words)),
+                              "<= 2.2");
+            what = "lex " + std::to_string(2 * n) + " / " + std::to_string(n) + " paragraphs (the same text)";
+            benchratio::ratio(what.c_str(), benchratio::growth(k, run("BM_lex", 2 * n, words), run("BM_lex", n, words)));
+        }
+        printf("Parsing against lexing the same %zu bytes:\n", document(8000, words != 0).size());
+        benchratio::ratio("parse time / lex time, 8000 paragraphs",
+                          benchratio::growth(k, run("BM_parse", 8000, words), run("BM_lex", 8000, words)));
     }
-    printf("\nParsing against lexing the same %zu bytes:\n", document(8000).size());
-    benchratio::ratio("parse time / lex time, 8000 paragraphs", benchratio::growth(k, run("BM_parse", 8000), run("BM_lex", 8000)));
     benchmark::Shutdown();
     return 0;
 }
