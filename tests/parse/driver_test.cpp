@@ -157,9 +157,9 @@ TEST(Driver, PhrasesRunTheCommandWithoutAShell) {
         EXPECT_EQ(kindof(doordefval(def)), con::termdef);
         std::string args = testsupport::readfile(root + "/args");
         std::string tmp = args.substr(args.find("/tarno"), 12);
-        EXPECT_EQ(args, root + "/orv/bin/markup\n-z\n/d/my spec.&&.mud\n" + std::string(getenv("TMP")) + tmp +
-                            "\n-UTF8\n");
-        EXPECT_FALSE(std::filesystem::exists(std::string(getenv("TMP")) + tmp));
+        // The phrase's file, in the temporary directory, is gone.
+        EXPECT_EQ(args, root + "/orv/bin/markup\n-z\n/d/my spec.&&.mud\n" + std::string(tmpdir) + tmp + "\n-UTF8\n");
+        EXPECT_FALSE(std::filesystem::exists(std::string(tmpdir) + tmp));
         // A phrase of two names is a report, the oldest paragraph.
         def = yyparsename("a b", doc);
         ASSERT_NE(def, bottom);
