@@ -1,8 +1,8 @@
 // Fuzz target for the parser: the first byte chooses the start token (a
 // document or one of the nine phrases), the rest is read as UTF-8 Unicode Z
-// text.  A phrase is parsed by one call; a document by one call per
-// paragraph until the input ends, every call after the first starting in
-// a new paragraph, so there are never more calls than characters.  The
+// text.  A phrase is parsed by one call; a document is read through the
+// parse driver, paragraph by paragraph, to its end-of-document paragraph,
+// never more paragraphs than a few per character.  The
 // templates of the operators most phrases use are in force; a collection
 // every few hundred runs, outside any parse, keeps the heap to the roots.
 // The toolkit's roots stand in for the toolkit a session reads.
@@ -67,16 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     infix(U"⊆", U" _ ⊆ _ ", 0, RELCAT);
     if (start != tok::DOCSTART) {
         yyparse();
+        poplexstate();
+        fclose(fp);
     } else {
-        for (size_t calls = 0; yyparse() == 0; calls++) {
-            if (calls > bytes.size()) abort();   // a call that read nothing
-            if (lexer->ateof && lexer->queue.empty() && lexer->linepos >= lexer->line.size()) break;
-        }
+        // Every paragraph holds at least one character, and each makes at
+        // most a report and its error paragraph besides itself.
+        size_t taken = 0;
+        while (kindof(doordefval(yyparsedef())) != con::enddocdef)
+            if (++taken > 3 * bytes.size() + 3) abort();
+        poplexstate();   // the driver closed the stream at the end
     }
-    poplexstate();
-    fclose(fp);
     yyclearfixs();
-    parsedefs = nil;
+    parsedefroots(INIT);   // the waiting paragraphs and the schemas delivered
     yyreports.clear();
     static unsigned runs = 0;
     if (++runs % 256 == 0) gc(roots);

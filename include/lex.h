@@ -4,8 +4,7 @@
 // of the language in force (Z, the program language, the tactic language),
 // after a queue of looked-ahead tokens has rewritten a few of them by their
 // context.  Beside it, the keyword tables of the three languages and the
-// services of the parser that the lexer calls, which stand in here until the
-// parser exists.
+// services of the parser that the lexer calls.
 #pragma once
 
 #include <cstdint>
@@ -125,18 +124,20 @@ extern const keyword tacticsyms[];
 extern const size_t ntroffsyms, nsparksyms, ntacticsyms;
 
 // ---------------------------------------------------------------- parser services
-// yyerror stands in until the parse driver exists: it records each keyed
-// report (its key and argument) and flaws the paragraph being read.
-// syntaxerrrecovery, the parser's, clears the top state's syntaxerrs unless
-// the parser is recovering from an error.  parsedefs is the list of parsed paragraphs,
+// The parse driver's, which the lexer calls: yyerror makes a syntax report
+// of the key with its one argument, or none (parse.h), and keeps a record
+// of it in yyreports (the key, the first argument and the line), which
+// programs and tests that show reports read.  syntaxerrrecovery, the
+// parser's, clears the top state's syntaxerrs unless the parser is
+// recovering from an error.  parsedefs is the list of parsed paragraphs,
 // newest first.  yyclearfixs, which withdraws the operator templates in
 // force, is the parser's own (parse.h).
-struct yyreport {
+struct reportmade {
     std::string key;
     std::string arg;
     nattype lineno;
 };
-extern std::vector<yyreport> yyreports;
+extern std::vector<reportmade> yyreports;
 extern celltype parsedefs;
 void yyerror(const char *key, const char *arg = nullptr);
 void syntaxerrrecovery();

@@ -7,6 +7,9 @@
 // predicates, with the flattening of types written in tactic text.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+
 #include "lex.h"
 
 namespace tarno {
@@ -37,13 +40,100 @@ celltype mkoprefterm(listtype names);
 listtype names2temp(listtype names);
 celltype temp2word(listtype temp);
 
-// A reference to a literal name met as a formula, offered so that a Delta
-// or Xi schema of an undeclared name can be made.
+// ---------------------------------------------------------------- the parse driver
+// Starts the lexer on standard input, the preprocessed document named path,
+// with the keyword tables entered.
+void yyparsedoc(const char *path);
+// The document's next paragraph, oldest first: informal text, paragraphs,
+// syntax reports (a yydef followed by its errordef), file and line
+// paragraphs (which the driver also applies to the lexer), generated Delta
+// and Xi schemas, and at the end an enddocdef.  Root-path paragraphs are
+// kept in rootpathorig, never returned.  Each paragraph taken is stamped
+// with the lexer's file and line.
+celltype yyparsedef();
+// The root path the document was prepared under (its rootpath directive),
+// or null.
+extern const char *rootpathorig;
+
+// Phrases typed by the user, parsed through the mark-up command in the
+// document's mark-up: the phrase's own paragraph, or the report it made,
+// or bottom when the command could not run or failed.  Delta and Xi
+// schemas generated while the phrase is read go to phrasedefs instead.
+celltype yyparsename(const char *text, celltype doc);
+celltype yyparsepred(const char *text, celltype doc);
+celltype yyparsesch(const char *text, celltype doc);
+celltype yyparseterm(const char *text, celltype doc);
+celltype yyparseterms(const char *text, celltype doc);
+celltype yyparsedec(const char *text, celltype doc);
+celltype yyparsedecls(const char *text, celltype doc);
+celltype yyparsedecor(const char *text, celltype doc);
+celltype yyparsepopup(const char *text, celltype doc, nattype starttoken);
+// A tactic file (in the tactic language) and a term file (in Z).
+celltype yyparsetac(const char *path, celltype doc);
+celltype yythatterm(const char *path, celltype doc);
+celltype yyparsefile(const char *path, celltype doc, nattype starttoken, unsigned language);
+// The Delta and Xi paragraphs generated while the last phrase was read,
+// newest first; the phrase's checker takes them.
+extern celltype phrasedefs;
+// The mark-up directive file of the document's section: the path up to and
+// including its last '.', the section's name, ".mud" (a path with no '.'
+// gets a '.' of its own).
+std::string mudfilename(const char *path, celltype sectionword);
+
+// The location text of the checker's reports: "paragraph starting at line
+// %ld:" with the lexer's line count, as a heap string.
+celltype yywhereabouts();
+// Forgets the slots of the finished document's lexer state.
+void yyenddoc();
+// The paragraphs waiting to be taken, and the parser's other roots (the
+// phrase lists, the schemas delivered so far).
+void p_parsedefs(rootops op);
+
+// ---------------------------------------------------------------- syntax reports
+// Reports a syntax error or warning of the key: a yydef report paragraph and
+// an errordef after it go on parsedefs, unless the paragraph being read
+// already has an error or the key is one of the parser's own texts ("syntax
+// error", "parse error", "memory exhausted", "yacc stack overflow").  The
+// key's text is the format of the message; the arguments fill its %s and %d
+// in order.  A text not beginning "Warning" flaws the paragraph.
+struct yyarg {
+    bool number;
+    std::string text;
+    long value;
+    yyarg(const char *t) : number(false), text(t != nullptr ? t : ""), value(0) {}
+    yyarg(const std::string &t) : number(false), text(t), value(0) {}
+    yyarg(long v) : number(true), value(v) {}
+    yyarg(int v) : number(true), value(v) {}
+};
+void yyerror(const char *key, std::initializer_list<yyarg> args);
+// The message text of the key, from the message file of the mark-up
+// ("orv/lib/en/latex" under LaTeX, else "orv/lib/en/troff"); a key the file
+// lacks ends the run.
+const char *yyreport(const char *key);
+// The message with its %s and %d filled from the arguments in order; any
+// other text, a placeholder without an argument of its kind among them, is
+// written as it is.
+std::string yyformat(const char *format, std::initializer_list<yyarg> args);
+
+// ---------------------------------------------------------------- Delta and Xi schemas
+// A reference to a literal name met as a formula: when its word begins with
+// Δ or Ξ, nothing declares it and its base word names a schema, the
+// conventional schema paragraph is generated and queued before the
+// paragraph being read.
 void genxidelta(celltype refterm);
 // The token records visible at a slot of an expansion or refinement, which
 // its program text is parsed with: the checker's answer, none until a
 // checker is linked in.
 extern listtype (*ck2toks)(celltype slot);
+// ΔS == [S; S′] and ΞS == [S; S′ | θS = θS′], generic over a copy of the
+// base paragraph's parameters, quiet.
+celltype deltaschema(celltype deltaword, celltype baseword, celltype decors, celltype base);
+celltype xischema(celltype xiword, celltype baseword, celltype decors, celltype base);
+// The schema paragraph declaring the name, or bottom.  Until the checker
+// exists, the schemas the driver has delivered so far are looked in.
+celltype ck2findschema(celltype name);
+// Records a delivered paragraph that declares a schema.
+void noteschema(celltype def);
 
 // ---------------------------------------------------------------- templates and token scopes
 // The templates in force, newest first.

@@ -76,7 +76,7 @@ TEST(Words, StrokesAndScripts) {
         {"! and ' in program text", unit(" a! b'c"), "UNIT NAME(A) ! NAME(B) ' NAME(C) END"},
         {"! in tactic text", tactic(" ! a"), "TACTIC ! NAME(a) END"},
         {"unbalanced scripts", zed(" a\u2199 b\u2197c\u2196"), "ZED NAME(a\u2199) NAME(b\u2197c\u2196) END",
-         "S_UNSWARROW S_MISNWARROW"},
+         "S_UNSWARROW"},
         {"opened twice", zed(" a\u2198b\u2196\u2198"), "ZED NAME(a\u2198b\u2196\u2198) END", "S_MISSCRIPTS"},
     });
 }
@@ -99,7 +99,7 @@ TEST(Numerals, Program) {
         {"fraction, exponent", unit(" 3.05E-2 7E4"), "UNIT ANUMERAL(3.5E-2) ANUMERAL(7.-E4) END"},
         {"based", unit(" 16#FF# 2#1_0#E3"), "UNIT ANUMERAL(16#255#-) ANUMERAL(2#2#3) END"},
         {"bad base", unit(" 17#1#"), "UNIT ANUMERAL(17#1#-) END", "S_BADBASE"},
-        {"bad digit, no closing hash", unit(" 8#19 x"), "UNIT ANUMERAL(8#1#-) NAME(X) END", "S_BADDIGIT S_HASHBASE"},
+        {"bad digit, no closing hash", unit(" 8#19 x"), "UNIT ANUMERAL(8#1#-) NAME(X) END", "S_BADDIGIT"},
         {"two underscores", unit(" 1__0"), "UNIT ANUMERAL(10.-E-) END", "S_UNDERINNAT"},
         {"trailing underscore", unit(" 1_ x"), "UNIT ANUMERAL(1.-E-) NAME(X) END", "S_TRAILINGUNDERINNAT"},
         {"exponent without digits", unit(" 1E+ x"), "UNIT ANUMERAL(1.-E-) NAME(X) END", "S_INTEXP"},
@@ -119,7 +119,7 @@ TEST(Tokens, CharactersOpenersAndStrings) {
         {"web statement", std::string(REFINEP) + " 2 \ue017 3 \"x\"" + ENDP,
          "REFINE ANUMERAL(2.-E-) WEBSTMT ANUMERAL(3.-E-) STRING(\"x\") END"},
         {"no token: generic mark alone", zed(" \u2550 x"), "ZED NAME(x) END", "S_BADCHAR"},
-        {"no token: bar marker, converter directive", zed(" \ue018\ue00c x"), "ZED NAME(x) END", "S_BADCHAR S_BADCHAR"},
+        {"no token: bar marker, converter directive", zed(" \ue018\ue00c x"), "ZED NAME(x) END", "S_BADCHAR"},
     });
 }
 

@@ -120,7 +120,7 @@ inline std::string lexall(const std::string &bytes, encodingtype enc = UTF8) {
 // The report keys made so far, space-separated.
 inline std::string reports() {
     std::string out;
-    for (const yyreport &r : yyreports) out += (out.empty() ? "" : " ") + r.key;
+    for (const auto &r : yyreports) out += (out.empty() ? "" : " ") + r.key;
     return out;
 }
 

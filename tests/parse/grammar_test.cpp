@@ -192,7 +192,7 @@ TEST(Grammar, Primaries) {
         EXPECT_LT(d.find("word=\"a\""), d.find("word=\"b\"")) << d;
         // Tuple selection by a numeral that is no natural number.
         p = parse(T, "t.4294967296");
-        EXPECT_EQ(p.keys, "S_NUMNAT S_TUPLESELNAT");
+        EXPECT_EQ(p.keys, "S_NUMNAT");
         EXPECT_EQ(phrase(T, "t.4294967295").find("(tuselterm"), 0u);
         // A specification statement: precondition true.
         d = phrase(tok::PREDSTART, "Δ x, y [p]");
@@ -209,8 +209,9 @@ TEST(Grammar, OperatorFormsCutShort) {
         operators();
         EXPECT_EQ(parse(tok::TERMSTART, "a + )").keys, "S_OPWORDEXPR");
         EXPECT_EQ(yyreports.at(0).arg, "+");
-        // A prefix form cut short gives true, which is no expression.
-        EXPECT_EQ(parse(tok::TERMSTART, "⟨ )").keys, "S_OPWORDEXPR S_EXPRBUT");
+        // A prefix form cut short: its one report (the true it keeps is no
+        // expression, which the paragraph, already flawed, does not report).
+        EXPECT_EQ(parse(tok::TERMSTART, "⟨ )").keys, "S_OPWORDEXPR");
         EXPECT_EQ(yyreports.at(0).arg, "U+27E8");
     });
 }

@@ -206,7 +206,7 @@ TEST(Paragraphs, FlawedParagraphs) {
         {ZEDC " T ::= b ⟪ )", "S_FREEEXPR"}, {THMC " ⊢? )", "S_CONJCONCS"},
         {THMC " )", "S_CONJHYP"},            {THMC " ⊢? p, )", "S_PREDSPRED"},
         {ZEDC " relation )", "S_RELATIONTEMP"}, {ZEDC " function )", "S_FUNCTIONTEMP"},
-        {ZEDC " generic )", "S_GENERICTEMP"},   {ZEDC " function 4294967296 leftassoc ( _ ↦ _ )", "S_NUMNAT S_PRECMAX"},
+        {ZEDC " generic )", "S_GENERICTEMP"},   {ZEDC " function 4294967296 leftassoc ( _ ↦ _ )", "S_NUMNAT"},
     };
     inparseheap([&] {
         infix(U"_ ↦ _", 10);

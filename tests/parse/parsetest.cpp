@@ -236,7 +236,7 @@ std::string showpred(celltype p) {
 
 std::string reports() {
     std::string out;
-    for (const yyreport &r : yyreports)
+    for (const auto &r : yyreports)
         out += (out.empty() ? "" : " ") + r.key + (r.arg.empty() ? "" : "(" + r.arg + ")");
     return out;
 }

@@ -32,8 +32,13 @@ parsed parsein(nattype start, const std::string &text, unsigned language, bool k
     parsed out;
     out.result = yyparse();
     grammarlexer = yylex;
-    out.def = parsedefs == nil ? bottom : conslist_head(parsedefs);
-    for (const yyreport &r : yyreports) out.keys += (out.keys.empty() ? "" : " ") + r.key;
+    // The phrase's own paragraph; reports come with paragraphs of their own.
+    out.def = bottom;
+    for (celltype l = parsedefs; l != nil && out.def == bottom; l = conslist_tail(l)) {
+        unsigned k = kindof(doordefval(conslist_head(l)));
+        if (k != con::yydef && k != con::errordef) out.def = conslist_head(l);
+    }
+    for (const auto &r : yyreports) out.keys += (out.keys.empty() ? "" : " ") + r.key;
     poplexstate();
     return out;
 }
@@ -116,7 +121,7 @@ document readdocument(const std::string &text, const std::function<void()> &insi
         if (read.empty() || read.back() == tok::ENDINPUT) break;
     }
     grammarlexer = yylex;
-    for (const yyreport &r : yyreports) d.keys += (d.keys.empty() ? "" : " ") + r.key;
+    for (const auto &r : yyreports) d.keys += (d.keys.empty() ? "" : " ") + r.key;
     if (inside) inside();
     poplexstate();
     return d;
@@ -148,7 +153,7 @@ std::string kinds(const document &d) {
     std::string out;
     for (celltype def : d.defs) {
         unsigned k = kindof(doordefval(def));
-        if (k == con::informaldef) continue;
+        if (k == con::informaldef || k == con::yydef || k == con::errordef) continue;
         out += (out.empty() ? "" : " ") + std::string(hp_constext(k));
     }
     return out;

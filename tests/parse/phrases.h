@@ -60,7 +60,8 @@ struct docrow {
 void expectdocrow(const docrow &r);
 // The parts occur in the text in this order.
 void expectparts(const std::string &all, const std::vector<const char *> &parts, const std::string &context);
-// The kinds of the paragraphs, "givdef datdef axidef" (informal text left out).
+// The kinds of the paragraphs, "givdef datdef axidef" (informal text and
+// reports left out).
 std::string kinds(const document &d);
 
 }  // namespace parsetest

@@ -131,7 +131,8 @@ struct newlinelists {
                           IF, THEN, MEM, BARBAR, AND, NOT, OR, XOR, SPOT, IFF, IMPLIES, ELSE, ZOV, SCHCOMP,
                           SCHPIPE, SCHHIDE, SCHPROJ, ZPRE, ZPOST})
             after[t] = true;
-        for (nattype t : {nattype('&'), nattype(')'), nattype(','), nattype('.'), nattype('/'), nattype(':'),
+        // A newline at the very end of a phrase or file goes too.
+        for (nattype t : {tok::ENDINPUT, nattype('&'), nattype(')'), nattype(','), nattype('.'), nattype('/'), nattype(':'),
                           nattype(';'), nattype(']'), nattype('|'), nattype('}'), I, POST, EL, ES, SS, ER, SR,
                           ERE, SRE, tok::IP, POSTP, ELP, ERP, SRP, EREP, SREP, END, LEFTASSOC, RIGHTASSOC,
                           COMMACOMMA, PARENTS, DEFEQ, FREEEQ, TURNSTILE, DAGGER, LDATA, RDATA, RBINDBRA, THEN,

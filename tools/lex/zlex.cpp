@@ -8,6 +8,7 @@
 
 #include "eject.h"
 #include "lex.h"
+#include "types.h"
 
 using namespace tarno;
 
@@ -26,6 +27,8 @@ void writenew(size_t &reports) {
     for (celltype l = parsedefs; l != nil; l = conslist_tail(l)) fresh = mkconslist(conslist_head(l), fresh);
     parsedefs = nil;
     for (celltype l = fresh; l != nil; l = conslist_tail(l)) {
+        // Reports come with their paragraphs; their keys are written below.
+        if (kindof(doordefval(conslist_head(l))) != con::informaldef) continue;
         char *text = sprintzchars(wsymtext(informaldef_text(conslist_head(l))));
         printf("Informal text \"%s\"\n", text);
         myfree(text);

@@ -29,6 +29,9 @@ void report(const char *key);
 nattype grammartoken(int errstatus, celltype *value);
 // Where the parser takes its tokens: yylex, or a wrapper that watches them.
 extern nattype (*grammarlexer)();
+// The token the parser read last, and the one it read last when it met a
+// syntax error (0 once a report has used it): a report's hint looks at them.
+extern nattype yylasttok, yyerrtok;
 // Takes the tokens of a paragraph up to and including endtok (END, or
 // DIREND for a directive), or to the end of input.
 void skipparagraph(nattype endtok);
@@ -42,6 +45,15 @@ struct parsing {
     parsing(const parsing &) = delete;
     parsing &operator=(const parsing &) = delete;
 };
+
+// The roots of the phrase parsers (the paragraphs waiting while a phrase is
+// read) and of the schemas delivered so far; the driver's root operation
+// passes its collections on to them.
+void phraseroots();
+// Non-zero while a phrase or file is read: generated Delta and Xi schemas
+// then go to phrasedefs.
+extern int inphrase;
+void schemaroots(rootops op);
 
 // ---------------------------------------------------------------- paragraphs
 // The paragraphs of one paragraph of text, in text order, pushed so that
@@ -87,6 +99,9 @@ nattype precedenceof(celltype box);
 void direrror(const char *key, int lookahead);
 // The paragraphs of well-formed directive lines, or bottom after a report.
 celltype filedirective(celltype string, celltype box);
+// The root path, one byte per character of the string, as a file
+// directive's name is kept.
+celltype rootdirective(celltype string);
 celltype operdirective(celltype word, celltype classname);
 celltype reckdirective(celltype box);
 // Sets the lexer's quiet flag from a numeral 0 or 1; reports any other.

@@ -14,10 +14,18 @@ void direrror(const char *key, int lookahead) {
     if (lookahead != static_cast<int>(tok::DIREND) && lookahead != static_cast<int>(tok::ENDINPUT)) skiptonl();
 }
 
+namespace {
+
+celltype pathsym(celltype string) { return mksym(zchars2rawstr(wsymtext(string))); }
+
+}  // namespace
+
 celltype filedirective(celltype string, celltype box) {
     if (box == bottom) return bottom;
-    return mkfiledef(mksym(zchars2rawstr(wsymtext(string))), natbox_val(box));
+    return mkfiledef(pathsym(string), natbox_val(box));
 }
+
+celltype rootdirective(celltype string) { return mkrootdef(pathsym(string)); }
 
 namespace {
 

@@ -514,7 +514,7 @@ directive
     | OPERATOR NAME NAME error          { DIRERROR("S_OPERNL"); }
     | OPERATOR NAME error               { DIRERROR("S_OPERTOK"); }
     | OPERATOR error                    { DIRERROR("S_OPERWORD"); }
-    | ROOTPATH STRING DIREND            { ENDDIRECTIVE(mkrootdef(mksym(zchars2str(wsymtext($2))))); }
+    | ROOTPATH STRING DIREND            { ENDDIRECTIVE(rootdirective($2)); }
     | ROOTPATH DIREND                   { ENDDIRECTIVE(bottom); }
     | ROOTPATH STRING error             { DIRERROR("S_ROOTNL"); }
     | ROOTPATH error                    { DIRERROR("S_ROOTFILE"); }

@@ -7,11 +7,15 @@
 
 // The generated parser and its report hook (external names prefixed zz).
 int zzparse();
-void zzerror(const char *message) { tarno::yyerror(message); }
+void zzerror(const char *message) {
+    tarno::yyerrtok = tarno::yylasttok;
+    tarno::yyerror(message);
+}
 
 namespace tarno {
 
 int yyerrflag = 0;
+nattype yylasttok = 0, yyerrtok = 0;
 nattype (*grammarlexer)() = yylex;
 
 int yyparse() {
@@ -19,6 +23,8 @@ int yyparse() {
     size_t mark = scopemark();
     int result = zzparse();
     unscopesince(mark);
+    // The recovery, if any, ended with the call.
+    yyerrflag = 0;
     return result;
 }
 
@@ -26,11 +32,14 @@ nattype grammartoken(int errstatus, celltype *value) {
     yyerrflag = errstatus;
     nattype t = grammarlexer();
     *value = yylval;
+    yylasttok = t;
     return t;
 }
 
 void syntaxerrrecovery() {
-    if (lexer != nullptr && yyerrflag == 0) lexer->syntaxerrs = FALSE;
+    if (lexer == nullptr || yyerrflag != 0) return;
+    lexer->syntaxerrs = FALSE;
+    yyerrtok = 0;
 }
 
 void pushparsedef(celltype def) {
@@ -38,7 +47,7 @@ void pushparsedef(celltype def) {
     parsedefs = mkconslist(def, parsedefs);
 }
 
-void report(const char *key) { yyerror(key); }
+void report(const char *key) { yyerror(key, std::initializer_list<yyarg>{}); }
 
 void skipparagraph(nattype endtok) {
     yyerrflag = 0;

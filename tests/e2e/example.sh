@@ -1,0 +1,90 @@
+#!/bin/sh
+# The example with the prelude and the toolkit, converted in both mark-ups,
+# run through optable and delivered by the parse driver (zparse): the
+# paragraph kinds expected and no syntax report; then a copy with errors
+# seeded in two paragraphs gives exactly the expected keys, in order, each
+# with its file and a line inside its paragraph.  Each file of the set is
+# preceded by a file directive and each formal paragraph by a line
+# directive giving its line in that file, as the preprocessor writes them.
+# Usage: example.sh <installation root> <zparse> <source tree>
+set -eu
+root=$1 zparse=$2 src=$3
+work=${TMP:-/tmp}/e2e.$$
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+kit="prelude set_toolkit relation_toolkit function_toolkit number_toolkit sequence_toolkit standard_toolkit"
+fail=0
+
+# The file with a file directive first and a line directive before each
+# formal paragraph's opening line.
+directed() {
+    case $1 in
+    *.z) awk -v f="$(basename "$1")" 'NR == 1 { print ".ZD \"" f "\" 0" }
+         /^\.Z[HS]/ { print ".ZL " NR + 1 } { print }' "$1" ;;
+    *) awk -v f="$(basename "$1")" 'NR == 1 { print "%%file \"" f "\" 0" }
+         /^\\begin\{(zed|axdef|gendef|schema|theorem|zsection)\}/ { print "%%line " NR } { print }' "$1" ;;
+    esac
+}
+
+# Converts the set (the kit, then the document), runs optable, then zparse;
+# with plain=1 the files go in as they are, without directives.
+plain=0
+parse() {   # suffix converter markup document out
+    filter=directed
+    [ $plain = 1 ] && filter=cat
+    for s in $kit; do $filter "$src/orv/lib/$s.$1"; done > "$work/set"
+    $filter "$4" >> "$work/set"
+    TARNO=$root "$root/orv/bin/$2" < "$work/set" > "$work/set.u"
+    TARNO=$root "$root/orv/bin/optable" "$work/set.u" > "$work/set.o"
+    MARKUP=$3 TARNO=$root "$zparse" "$(basename "$4")" < "$work/set.o" > "$5"
+}
+
+check() {   # what expected got
+    if [ "$2" != "$3" ]; then
+        echo "FAIL $1"; echo "  expected: $2"; echo "  got:      $3"; fail=1
+    else
+        echo "ok   $1"
+    fi
+}
+
+expected=$(tr '\n' ' ' < "$src/tests/e2e/example.kinds")
+for m in z:roffmark:groff tex:rararor:latex; do
+    suffix=${m%%:*} rest=${m#*:}
+    converter=${rest%%:*} markup=${rest#*:}
+    parse "$suffix" "$converter" "$markup" "$src/examples/birthdaybook.$suffix" "$work/out"
+    check "$suffix: paragraph kinds" "$expected" \
+        "$(grep -v 'linedef\|informaldef\|filedef' "$work/out" | sed 's/^[^ ]* //' | tr '\n' ' ')"
+    check "$suffix: no syntax report" "0" "$(grep -c ' yydef ' "$work/out" || true)"
+    # Without a root-path or file directive, optable's empty ones parse.
+    plain=1
+    parse "$suffix" "$converter" "$markup" "$src/examples/birthdaybook.$suffix" "$work/out"
+    plain=0
+    check "$suffix: no directives, no syntax report" "0" "$(grep -c ' yydef ' "$work/out" || true)"
+done
+
+# Seeded errors: a stray ']' in the schema BirthdayBook, an unclosed '(' in the
+# schema Success.
+seed() {   # suffix
+    sed -e 's/^\( *known : \\*power NAME\)\(.*\)$/\1 ]\2/' -e 's/^\( *\)result! : /\1result! : (/' \
+        "$src/examples/birthdaybook.$1" > "$work/birthdaybook.$1"
+}
+for m in z:roffmark:groff tex:rararor:latex; do
+    suffix=${m%%:*} rest=${m#*:}
+    converter=${rest%%:*} markup=${rest#*:}
+    seed "$suffix"
+    parse "$suffix" "$converter" "$markup" "$work/birthdaybook.$suffix" "$work/out"
+    # The lines of the two paragraphs in the seeded file.
+    first=$(grep -n 'BirthdayBook$\|{BirthdayBook}$' "$work/birthdaybook.$suffix" | head -1 | cut -d: -f1)
+    second=$(grep -n 'Success$\|{Success}$' "$work/birthdaybook.$suffix" | head -1 | cut -d: -f1)
+    got=""
+    for r in $(grep ' yydef ' "$work/out" | awk '{ print $1 }'); do
+        line=$(echo "$r" | sed 's/.*:\([0-9-]*\):$/\1/')
+        file=$(echo "$r" | sed 's/:[0-9-]*:$//')
+        if [ "$line" -ge "$first" ] && [ "$line" -le $((first + 6)) ]; then got="$got $file:first"
+        elif [ "$line" -ge "$second" ] && [ "$line" -le $((second + 5)) ]; then got="$got $file:second"
+        else got="$got $file:$line"; fi
+    done
+    check "$suffix: seeded keys" "$(cat "$src/tests/e2e/seeded")" "$(grep ' yydef ' "$work/out" | awk '{ print $3 }' | tr '\n' ' ')"
+    check "$suffix: seeded places" " birthdaybook.$suffix:first birthdaybook.$suffix:second" "$got"
+done
+exit $fail
