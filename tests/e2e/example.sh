@@ -1,11 +1,10 @@
 #!/bin/sh
-# The example with the prelude and the toolkit, converted in both mark-ups,
-# run through optable and delivered by the parse driver (zparse): the
-# paragraph kinds expected and no syntax report; then a copy with errors
+# The example with the prelude and the toolkit gathered by zgather in both
+# mark-ups and delivered by the parse driver (zparse): the paragraph kinds
+# expected and no syntax report; the same set converted without any
+# directive and run through optable parses too; then a copy with errors
 # seeded in two paragraphs gives exactly the expected keys, in order, each
-# with its file and a line inside its paragraph.  Each file of the set is
-# preceded by a file directive and each formal paragraph by a line
-# directive giving its line in that file, as the preprocessor writes them.
+# with its file and a line inside its paragraph.
 # Usage: example.sh <installation root> <zparse> <source tree>
 set -eu
 root=$1 zparse=$2 src=$3
@@ -15,27 +14,23 @@ trap 'rm -rf "$work"' EXIT
 kit="prelude set_toolkit relation_toolkit function_toolkit number_toolkit sequence_toolkit standard_toolkit"
 fail=0
 
-# The file with a file directive first and a line directive before each
-# formal paragraph's opening line.
-directed() {
-    case $1 in
-    *.z) awk -v f="$(basename "$1")" 'NR == 1 { print ".ZD \"" f "\" 0" }
-         /^\.Z[HS]/ { print ".ZL " NR + 1 } { print }' "$1" ;;
-    *) awk -v f="$(basename "$1")" 'NR == 1 { print "%%file \"" f "\" 0" }
-         /^\\begin\{(zed|axdef|gendef|schema|theorem|zsection)\}/ { print "%%line " NR } { print }' "$1" ;;
-    esac
-}
-
-# Converts the set (the kit, then the document), runs optable, then zparse;
-# with plain=1 the files go in as they are, without directives.
+# zgather gathers the document with the sections it builds on (it writes
+# the section's mark-up file beside the document, so it works on a copy);
+# with plain=1 the kit and the document are converted as they are, without
+# the preprocessor's directives, and listed by optable.
 plain=0
 parse() {   # suffix converter markup document out
-    filter=directed
-    [ $plain = 1 ] && filter=cat
-    for s in $kit; do $filter "$src/orv/lib/$s.$1"; done > "$work/set"
-    $filter "$4" >> "$work/set"
-    TARNO=$root "$root/orv/bin/$2" < "$work/set" > "$work/set.u"
-    TARNO=$root "$root/orv/bin/optable" "$work/set.u" > "$work/set.o"
+    if [ $plain = 1 ]; then
+        for s in $kit; do cat "$src/orv/lib/$s.$1"; done > "$work/set"
+        cat "$4" >> "$work/set"
+        TARNO=$root "$root/orv/bin/$2" < "$work/set" > "$work/set.u"
+        TARNO=$root "$root/orv/bin/optable" "$work/set.u" > "$work/set.o"
+    else
+        mkdir -p "$work/doc"
+        [ "$4" = "$work/doc/$(basename "$4")" ] || cp "$4" "$work/doc/"
+        name=$(basename "$4"); name=${name%.*}
+        MARKUP=$3 TARNO=$root TARNOPATH="$work/doc" "$root/orv/bin/zgather" "$name" > "$work/set.o"
+    fi
     MARKUP=$3 TARNO=$root "$zparse" "$(basename "$4")" < "$work/set.o" > "$5"
 }
 
@@ -65,21 +60,22 @@ done
 # Seeded errors: a stray ']' in the schema BirthdayBook, an unclosed '(' in the
 # schema Success.
 seed() {   # suffix
+    mkdir -p "$work/doc"
     sed -e 's/^\( *known : \\*power NAME\)\(.*\)$/\1 ]\2/' -e 's/^\( *\)result! : /\1result! : (/' \
-        "$src/examples/birthdaybook.$1" > "$work/birthdaybook.$1"
+        "$src/examples/birthdaybook.$1" > "$work/doc/birthdaybook.$1"
 }
 for m in z:roffmark:groff tex:rararor:latex; do
     suffix=${m%%:*} rest=${m#*:}
     converter=${rest%%:*} markup=${rest#*:}
     seed "$suffix"
-    parse "$suffix" "$converter" "$markup" "$work/birthdaybook.$suffix" "$work/out"
+    parse "$suffix" "$converter" "$markup" "$work/doc/birthdaybook.$suffix" "$work/out"
     # The lines of the two paragraphs in the seeded file.
-    first=$(grep -n 'BirthdayBook$\|{BirthdayBook}$' "$work/birthdaybook.$suffix" | head -1 | cut -d: -f1)
-    second=$(grep -n 'Success$\|{Success}$' "$work/birthdaybook.$suffix" | head -1 | cut -d: -f1)
+    first=$(grep -n 'BirthdayBook$\|{BirthdayBook}$' "$work/doc/birthdaybook.$suffix" | head -1 | cut -d: -f1)
+    second=$(grep -n 'Success$\|{Success}$' "$work/doc/birthdaybook.$suffix" | head -1 | cut -d: -f1)
     got=""
     for r in $(grep ' yydef ' "$work/out" | awk '{ print $1 }'); do
         line=$(echo "$r" | sed 's/.*:\([0-9-]*\):$/\1/')
-        file=$(echo "$r" | sed 's/:[0-9-]*:$//')
+        file=$(basename "$(echo "$r" | sed 's/:[0-9-]*:$//')")
         if [ "$line" -ge "$first" ] && [ "$line" -le $((first + 6)) ]; then got="$got $file:first"
         elif [ "$line" -ge "$second" ] && [ "$line" -le $((second + 5)) ]; then got="$got $file:second"
         else got="$got $file:$line"; fi

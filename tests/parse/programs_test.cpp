@@ -36,7 +36,7 @@ TEST(Programs, DeclarationsStatementsAndExpressions) {
         {proc("TYPE T IS RANGE 1 .. 10; X : T;", "NULL;"), "unitdef", "",
          {"(itypadec name=(litname word=\"T\") ran=(ran lwr=(dnumaexp nat=1) upr=(dnumaexp nat=10)))",
           "(varadec names=[(litname word=\"X\")] tnam=(litname word=\"T\"))", "toks=[(token word=\"T\" nat=474)]"}},
-        {proc("TYPE T IS RANGE 1 .. 10; TYPE T IS RANGE 1 .. 2;", "NULL;"), "", "S_REDECTYPE S_WORDALREADY", {}},
+        {proc("TYPE T IS RANGE 1 .. 10; TYPE T IS RANGE 1 .. 2;", "NULL;"), "", "S_REDECTYPE", {}},
         {proc("SUBTYPE S IS INTEGER RANGE 1 .. 2; X : S;", "NULL;"), "unitdef", "",
          {"(stypadec name=(litname word=\"S\") tnam=(litname word=\"INTEGER\")", "tnam=(litname word=\"S\")"}},
         // Closing names.
@@ -140,13 +140,14 @@ TEST(Programs, ABodyWithASpecificationRefinesItAtAFreshSlot) {
 
 TEST(Programs, WebStatementsNumberSlots) {
     inparseheap([] {
-        // Malformed numbers take the parser's substitute numbers, counted down.
+        // Malformed numbers take the parser's substitute numbers, counted
+        // down; the paragraph reports its first error only.
         document d = readdocument(UNITC " PACKAGE K IS " WEBC " 2.5 \"x\" " WEBC " 16#3# \"y\" END K;" ENDC, [] {
             EXPECT_NE(slot_adec(findslot(mknatbox(8388152))), bottom);
             EXPECT_NE(slot_adec(findslot(mknatbox(8388151))), bottom);
             EXPECT_EQ(slot_adec(findslot(mknatbox(8388150))), bottom);
         });
-        EXPECT_EQ(d.keys, "S_BADSLOTFMT S_BADSLOTFMT");
+        EXPECT_EQ(d.keys, "S_BADSLOTFMT");
         d = readdocument(UNITC " PACKAGE K IS " WEBC " 2 \"x\" " WEBC " 2 \"y\" END K;" ENDC);
         EXPECT_EQ(d.keys, "S_SLOTUSED");
         // A slot of visible declarations is expanded by visible items, one

@@ -44,7 +44,7 @@ TEST(Tactics, PhrasesGroupAndBuild) {
         {"expr e | let expr f, g == typeof e \u2981 skip", "S_EQEQ1JOK", {"(typeoftaf tac=(joktac name=(litname word=\"e\")"}},
         {"expr e | let expr f == antecedent 1.5 \u2981 skip", "S_NUMINT", {}},
         {"expr e | let expr f == antecedent 3000000000 \u2981 skip", "S_NUMINT", {}},
-        {"expr e | 1.5", "S_NUMNAT S_SELECTNAT", {"(failtac)"}},
+        {"expr e | 1.5", "S_NUMNAT", {"(failtac)"}},
         // A match of two arms, the first with two patterns.
         {"expr e | match e :: expr x | x \u2981 | f x \u2981 skip :: | y \u2981 fail :: .", "",
          {"(matchtac tac=(joktac name=(litname word=\"e\")) pats=[(termpat joks=[(termjok dec=(gendec name=(litname word=\"x\")",
