@@ -300,10 +300,12 @@ const markupcore::fastkey *markupcore::fillkeycache(size_t slot, uint64_t head, 
     f.zchars = k != nullptr ? k->zchars : zstring();
     f.found = f.usable = k != nullptr;
     f.spaces = n_nofix;
+    f.turnstile = false;
     if (k != nullptr) {
         f.spaces = k->spaces;
         for (zchartype z : k->zchars) {
             if (!fastkeychar(z)) f.usable = false;
+            if (z == zc::TURNSTILE) f.turnstile = true;
             pututf8(f.utf8, z);
         }
     }

@@ -274,6 +274,7 @@ public:
         std::string name;
         bool found = false;
         bool usable = false;
+        bool turnstile = false;   // it holds the conjecture turnstile
         opfixtype spaces = n_nofix;
         zstring zchars;
         std::string utf8;   // its characters in UTF-8

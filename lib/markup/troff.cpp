@@ -149,20 +149,20 @@ private:
     void lexwordtokens(const std::string &w, bool verbatim);
     zchartype troff2ucs(int a, int b);
     bool fastpath(UFILE *out);
+    bool fastlines(UFILE *out);
+    bool fastopener(UFILE *out);
+    bool fastzed(UFILE *out);
+    bool fastrequest(const std::string &l, size_t &p);
+    void fastqueue(size_t from);
+    void fastfinish(UFILE *out);
     bool fastword(const std::string &l, size_t &p);
     bool fastplainword(const char *w, size_t len, bool slash);
-    bool fastbarline(const std::string &l, size_t &p);
-    void fastemit(zchartype c) {
-        if (fastfilling)
-            zqs.push_back(zq{c, true});
-        else
-            pututf8(fastout, c);
-    }
+    int fastfirst(const std::string &l);
+    void fastemit(zchartype c) { pututf8(fastout, c); }
     // A token of the fast path, as the character stage turns it: a script
     // mark waits for the token after it, which it puts between the script
     // brackets.
     void fasttoken(zchartype c) {
-        lasttoken = c;
         if (scriptwaiting) {
             fastemit(zc::SUBOPEN);
             fastemit(c);
@@ -177,20 +177,12 @@ private:
     // Tokens of bytes below 0x80, none a script mark.
     void fastbytes(const char *b, size_t n) {
         if (n == 0) return;
-        if (scriptwaiting || fastfilling) {
-            for (size_t k = 0; k < n; k++) fasttoken(static_cast<unsigned char>(b[k]));
-            return;
+        if (scriptwaiting) {
+            fasttoken(static_cast<unsigned char>(*b));
+            b++;
+            n--;
         }
         fastout.append(b, n);
-        lasttoken = static_cast<unsigned char>(b[n - 1]);
-    }
-    size_t fastmark() const { return fastfilling ? zqs.size() : fastout.size(); }
-    void fastcut(size_t n) {
-        if (!fastfilling) {
-            fastout.resize(n);
-            return;
-        }
-        while (zqs.size() > n) zqs.pop_back("zq empty in fastcut");
     }
     void opener(zchartype c, lextype language);
     void directive(zchartype c);
@@ -200,9 +192,13 @@ private:
     std::unordered_map<int, zchartype> specialchars;
     std::string streamchunk;   // a piece of a long informal line
     bool scriptwaiting = false;   // the fast path's last token was a script mark
-    // The fast path fills the character queue in place of writing: while the
-    // final filter looks through a paragraph for a turnstile.
-    bool fastfilling = false, inturnstilescan = false;
+    // The fast path holds what it made, unwritten, while it may yet give a
+    // zed paragraph back to the stages; it notes a turnstile made, and the
+    // .ZE line it took.
+    bool fastholding = false, fastturnstile = false, fastclosed = false;
+    // The final filter looks through a paragraph for a turnstile: the fast
+    // path fills the character queue for it.
+    bool inturnstilescan = false;
     // The string literals, tracked separately by the character stage and by
     // the final filter.
     stringscan scriptstrings, filterstrings;
@@ -252,7 +248,8 @@ bool troffconverter::passthrough(UFILE *out) {
     if (isrequestline(i->buff)) {
         readmore(SIZE_MAX);
         i->haveline = true;
-        return false;
+        return (out->encoding == UTF8 || out->encoding == UNKNOWN) && !filterstrings.instring &&
+               !filterstrings.escaped && fastopener(out);
     }
     int last = static_cast<unsigned char>(i->buff.back());
     ucsputbytes(out, i->buff.data(), i->buff.size());
@@ -598,14 +595,15 @@ bool troffconverter::fastkeychar(zchartype c) const {
 // With both queues empty in formal Z text, the common tokens of a line go
 // straight to the output as the three stages would give them: blanks,
 // brackets, minus signs, words with their keys and special characters, a
-// script mark with the one token it takes, and the newline with the blank
-// or line separator it becomes, onto the next line.  Anything else (a
-// request line, a string, a comment, a byte reported as bad, a key whose
-// characters a stage treats, the word that changes the language) stops the
-// path before the token that holds it, for the stages to take; so does a
-// script mark whose token is not on its line.  With no output given, the
-// characters go to the end of the character queue instead, for the final
-// filter (which must then have its string state in order).
+// script mark with the one token it takes, the newline with the blank or
+// line separator it becomes, onto the next line, the bar line and the .ZE
+// line that ends the paragraph.  Anything else (another request line, a
+// string, a comment, a byte reported as bad, a key whose characters a stage
+// treats, the word that changes the language) stops the path before the
+// token that holds it, for the stages to take; so does a script mark whose
+// token is not on its line.  With no output given, the characters go to the
+// end of the character queue instead, for the final filter (which must then
+// have its string state in order).
 bool troffconverter::fastpath(UFILE *out) {
     in *i = top();
     troffinx *x = X();
@@ -613,14 +611,44 @@ bool troffconverter::fastpath(UFILE *out) {
         x->lhsnext || i->language != n_zedlex || scriptstrings.instring || scriptstrings.escaped ||
         !unreadpending())
         return false;
-    fastfilling = out == nullptr;
     fastout.clear();
+    bool moved = fastlines(out);
+    if (out != nullptr) {
+        fastfinish(out);
+        return moved;
+    }
+    // Every character made is formal: the line end after a .ZE is left
+    // to the stages.
+    fastqueue(0);
+    return moved;
+}
+
+// Puts the characters of the fast path's text from byte `from` on at the
+// end of the character queue, as formal characters, and empties the text.
+void troffconverter::fastqueue(size_t from) {
+    const auto *s = reinterpret_cast<const unsigned char *>(fastout.data());
+    for (size_t k = from, n = fastout.size(); k < n;) {
+        zchartype c = s[k];
+        int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        if (more > 0) c &= 0x3F >> more;
+        for (k++; more > 0; more--, k++) c = c << 6 | (s[k] & 0x3F);
+        zqs.push_back(zq{c, true});
+    }
+    fastout.clear();
+}
+
+// The loop of the fast path over the tokens of the input's lines; true
+// when it took any.  The text made goes to the end of fastout, written to
+// `out` as it grows unless the path holds it.
+bool troffconverter::fastlines(UFILE *out) {
+    in *i = top();
+    troffinx *x = X();
     scriptwaiting = false;
+    fastclosed = false;
     bool moved = false;
     // The last point at which every token made was written.
-    size_t donepos = i->buffc, doneout = fastmark();
-    zchartype donelast = lasttoken;
-    for (;;) {
+    size_t donepos = i->buffc, doneout = fastout.size();
+    while (!fastclosed) {
         if (i->buffc >= i->buff.size()) {
             if (scriptwaiting || !readline()) break;
             moved = true;
@@ -672,12 +700,11 @@ bool troffconverter::fastpath(UFILE *out) {
             }
             fastemit(blank ? ' ' : zc::LINESEP);
             x->afteropener = false;
-            lasttoken = zc::LINESEP;
             p++;
             break;
         }
         case '.':
-            ok = p > 0 ? fastword(l, p) : fastbarline(l, p);
+            ok = p > 0 ? fastword(l, p) : fastrequest(l, p);
             break;
         default:
             ok = !(b == '"' || b == '%' || b < 0x20 || b == 0x7F || b >= 0x80) && fastword(l, p);
@@ -688,41 +715,148 @@ bool troffconverter::fastpath(UFILE *out) {
         if (!scriptwaiting) {
             moved = true;
             donepos = p;
-            donelast = lasttoken;
-            if (!fastfilling && fastout.size() >= 32768) fastflush(out, fastout);
-            doneout = fastmark();
+            if (out != nullptr && !fastholding && fastout.size() >= 32768) fastflush(out, fastout);
+            doneout = fastout.size();
         }
     }
     if (scriptwaiting) {
         // A script mark whose token the stages must make: back to before it.
         i->buffc = donepos;
-        fastcut(doneout);
-        lasttoken = donelast;
+        fastout.resize(doneout);
         scriptwaiting = false;
     }
-    if (!fastfilling) fastflush(out, fastout);
-    fastfilling = false;
     return moved;
 }
 
-// A .ZM line at the start of the line: the bar between a schema's
-// declarations and its predicate, with blanks around it, and the newline
-// that ends the request becomes a blank.  The blanks after the request are
-// skipped; the rest of the line is the fast path's again.  False, with
-// nothing made, for any other request, and for a last line without a
-// newline (the stages' skip of the blanks goes on to the end of the input).
-bool troffconverter::fastbarline(const std::string &l, size_t &p) {
-    if (l.compare(0, 3, ".ZM") != 0) return false;
+// A request line at the start of a line in formal text: a .ZM line is the
+// bar between a schema's declarations and its predicate, with blanks
+// around it, and the newline that ends the request becomes a blank; a .ZE
+// line ends the paragraph, and the rest of it is informal text, the
+// stages' (but its line end when the path writes).  The blanks after either
+// request are skipped; after .ZM the rest of the line is the fast path's
+// again.  False, with nothing made, for any other request, and for a last
+// line without a newline (the stages' skip of the blanks goes on to the end
+// of the input).
+bool troffconverter::fastrequest(const std::string &l, size_t &p) {
+    if (l.size() < 3 || l[1] != 'Z' || (l[2] != 'M' && l[2] != 'E')) return false;
     size_t q = 3;
     while (q < l.size() && (l[q] == ' ' || l[q] == '\t')) q++;
     if (q == l.size()) return false;
-    fastemit(' ');
-    fastemit('|');
-    fastemit(' ');
-    lasttoken = zc::BAR;
-    X()->afteropener = true;
+    if (l[2] == 'M') {
+        fastemit(' ');
+        fastemit('|');
+        fastemit(' ');
+        X()->afteropener = true;
+    } else {
+        fastemit(zc::PARASEP);
+        in *i = top();
+        i->formal = false;
+        i->language = n_zedlex;
+        fastclosed = true;
+    }
     p = q;
     return true;
+}
+
+// A zed or axiomatic paragraph's opening line met at the start of a line,
+// both queues empty, in the common forms: .ZS alone or with a schema's
+// name, whose box the next token tells (generic when it is a '['), and .ZH
+// alone, followed by a line that begins no section header.  The box goes
+// out, the paragraph's lines follow through the fast path; a zed paragraph
+// is held until its .ZE line, for a turnstile in it makes a conjecture,
+// and when the path stops short of that or makes one, the box and the
+// characters made go to the character queue for the final filter.  False,
+// with nothing made, for any other request line and form.
+bool troffconverter::fastopener(UFILE *out) {
+    in *i = top();
+    troffinx *x = X();
+    const std::string &l = i->buff;
+    if (instk.size() != 1 || x->lhsnext || intamedirective || i->indirective || i->formal ||
+        scriptstrings.instring || scriptstrings.escaped || l.size() < 4 || l[1] != 'Z' ||
+        (l[2] != 'H' && l[2] != 'S'))
+        return false;
+    size_t q = 3;
+    while (q < l.size() && (l[q] == ' ' || l[q] == '\t')) q++;
+    if (q == l.size()) return false;
+    if (l[2] == 'H') {
+        if (l[q] != '\n') return false;
+        const std::string *n = peekline();
+        int first = n != nullptr ? fastfirst(*n) : -1;
+        if (first < 0 || first == 's') return false;
+        readline();
+        i->formal = true;
+        i->language = n_zedlex;
+        x->afteropener = false;
+        return fastzed(out);
+    }
+    zchartype box = zc::AXBOX;
+    bool generic = false;
+    if (l[q] != '\n') {
+        // The schema's name: a word that is no key, then the line's end.
+        bool slash;
+        size_t e = wordend(l, q, slash);
+        if (e == NOWORDEND || e == q || e - q > 256 || slash || fastlookup(l.data() + q, e - q)->found) return false;
+        while (l[e] == ' ' || l[e] == '\t') e++;
+        if (l[e] != '\n') return false;
+        const std::string *n = peekline();
+        int first = n != nullptr ? fastfirst(*n) : -1;
+        if (first < 0) return false;
+        box = zc::SCHBOX;
+        generic = first == '[';
+    }
+    i->buffc = q;
+    i->formal = true;
+    i->language = n_zedlex;
+    x->afteropener = true;
+    fastout.clear();
+    fastemit(box);
+    if (generic) fastemit(zc::GENMARK);
+    fastlines(out);
+    fastfinish(out);
+    return true;
+}
+
+// The paragraph after a .ZH line, held until its end.
+bool troffconverter::fastzed(UFILE *out) {
+    fastout.clear();
+    fastemit(zc::ZEDBOX);
+    fastholding = true;
+    fastturnstile = false;
+    fastlines(out);
+    fastholding = false;
+    if (fastclosed && !fastturnstile) {
+        fastfinish(out);
+        return true;
+    }
+    fastqueue(0);
+    return true;
+}
+
+// Writes the fast path's text; the line end after a .ZE line goes with it.
+void troffconverter::fastfinish(UFILE *out) {
+    in *i = top();
+    if (fastclosed && i->buffc + 1 == i->buff.size() && i->buff[i->buffc] == '\n') {
+        fastemit(zc::LINESEP);
+        i->buffc++;
+    }
+    fastflush(out, fastout);
+}
+
+// What the first token of a line (the next, not yet read) begins with, as
+// far as the look of the stages after an opener goes: 0 for a token whose
+// first character is no blank, line separator, '[' or 's' (so that it
+// begins no section header), '[' for that bracket, 's' for a character that
+// may be an 's', -1 where the stages must tell.
+int troffconverter::fastfirst(const std::string &l) {
+    if (l.empty()) return -1;
+    int b = static_cast<unsigned char>(l[0]);
+    if (b != 0 && strchr("!'()?]^{}", b) != nullptr) return 0;
+    if (b == '[') return '[';
+    if (b == '.' || b == '-' || b == '\\' || !(isalnumbyte(b) || issymbolbyte(b))) return -1;
+    bool slash;
+    size_t e = wordend(l, 0, slash);
+    if (e == NOWORDEND || fastlookup(l.data(), std::min<size_t>(e, 256))->found) return -1;
+    return b == 's' ? 's' : 0;
 }
 
 // The word at p of the line, as lexword reads it and as its tokens come
@@ -744,19 +878,20 @@ bool troffconverter::fastword(const std::string &l, size_t &p) {
         if (!fastplainword(w, len, slash)) return false;
     } else if (!k->usable) {
         return false;
-    } else if (scriptwaiting || fastfilling) {
-        if (k->spaces == n_infix) fasttoken(' ');
-        for (zchartype z : k->zchars) fasttoken(z);
-        if (k->spaces == n_infix) fasttoken(' ');
-    } else if (k->spaces == n_infix) {
-        // No usable key holds a script mark: its characters go out whole.
-        fastout += ' ';
-        fastout += k->utf8;
-        fastout += ' ';
-        lasttoken = ' ';
-    } else if (!k->zchars.empty()) {
-        fastout += k->utf8;
-        lasttoken = k->zchars.back();
+    } else {
+        fastturnstile = fastturnstile || k->turnstile;
+        if (scriptwaiting) {
+            if (k->spaces == n_infix) fasttoken(' ');
+            for (zchartype z : k->zchars) fasttoken(z);
+            if (k->spaces == n_infix) fasttoken(' ');
+        } else if (k->spaces == n_infix) {
+            // No usable key holds a script mark: its characters go out whole.
+            fastout += ' ';
+            fastout += k->utf8;
+            fastout += ' ';
+        } else {
+            fastout += k->utf8;
+        }
     }
     p = q;
     return true;
@@ -767,9 +902,8 @@ bool troffconverter::fastword(const std::string &l, size_t &p) {
 // itself.  False, with nothing made, when a special character is the
 // stages' to treat.  `slash` tells whether the word holds a backslash.
 bool troffconverter::fastplainword(const char *w, size_t len, bool slash) {
-    size_t mark = fastmark();
+    size_t mark = fastout.size();
     bool waiting = scriptwaiting;
-    zchartype last = lasttoken;
     size_t r = 0;
     if (w[0] == 'D' && len >= 5 && memcmp(w, "DELTA", 5) == 0) {
         fasttoken(zc::DELTA);
@@ -791,11 +925,11 @@ bool troffconverter::fastplainword(const char *w, size_t len, bool slash) {
         if (r + 3 < len && w[r + 1] == '(') {
             zchartype z = troff2ucs(static_cast<unsigned char>(w[r + 2]), static_cast<unsigned char>(w[r + 3]));
             if (!fastkeychar(z)) {
-                fastcut(mark);
+                fastout.resize(mark);
                 scriptwaiting = waiting;
-                lasttoken = last;
                 return false;
             }
+            fastturnstile = fastturnstile || z == zc::TURNSTILE;
             fasttoken(z);
             r += 4;
         } else {
