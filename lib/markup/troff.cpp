@@ -19,14 +19,16 @@ struct troffinx : inx {
 
 // The bytes that make up words: letters and digits, and the symbols that
 // run together into one word.
-enum : unsigned char { ALNUMBYTE = 1, SYMBOLBYTE = 2 };
+// Of the symbols, all but the backslash are plain too.
+enum : unsigned char { ALNUMBYTE = 1, SYMBOLBYTE = 2, PLAINSYMBOLBYTE = 4 };
 
 constexpr struct byteclasses {
     unsigned char of[256] = {};
     constexpr byteclasses() {
         for (int c = 0; c < 256; c++)
             if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) of[c] = ALNUMBYTE;
-        for (const char *p = "#$%&*+,-./:;<=>\\|~@`"; *p != '\0'; p++) of[static_cast<unsigned char>(*p)] = SYMBOLBYTE;
+        for (const char *p = "#$%&*+,-./:;<=>\\|~@`"; *p != '\0'; p++)
+            of[static_cast<unsigned char>(*p)] = *p == '\\' ? SYMBOLBYTE : SYMBOLBYTE | PLAINSYMBOLBYTE;
     }
 } wordbytes;
 
@@ -103,8 +105,8 @@ size_t wordend(const std::string &l, size_t p, bool &slash) {
 }
 
 // .Z followed by one of these letters, or .A or .T followed by o or w.
-bool isrequestline(const std::string &l) {
-    if (l.size() < 3 || l[0] != '.') return false;
+bool isrequestline(const char *l, size_t n) {
+    if (n < 3 || l[0] != '.') return false;
     if (l[1] == 'Z') return strchr("DEHIJKLMNPQRSTUX=<kow", l[2]) != nullptr && l[2] != '\0';
     return (l[1] == 'A' || l[1] == 'T') && (l[2] == 'o' || l[2] == 'w');
 }
@@ -158,7 +160,7 @@ private:
     bool fastword(const std::string &l, size_t &p);
     bool fastplainword(const char *w, size_t len, bool slash);
     int fastfirst(const std::string &l);
-    void fastemit(zchartype c) { pututf8(fastout, c); }
+    void fastemit(zchartype c) { fasttext.pututf8(c); }
     // A token of the fast path, as the character stage turns it: a script
     // mark waits for the token after it, which it puts between the script
     // brackets.
@@ -182,7 +184,7 @@ private:
             b++;
             n--;
         }
-        fastout.append(b, n);
+        fasttext.put(b, n);
     }
     void opener(zchartype c, lextype language);
     void directive(zchartype c);
@@ -190,7 +192,13 @@ private:
     bool intamedirective = false;
     bool tableloaded = false;
     std::unordered_map<int, zchartype> specialchars;
+    struct specialslot {
+        int name = -1;
+        zchartype zchar = 0;
+    };
+    specialslot specialcache[64];
     std::string streamchunk;   // a piece of a long informal line
+    textbuf fasttext;          // what the fast path made, in UTF-8
     bool scriptwaiting = false;   // the fast path's last token was a script mark
     // The fast path holds what it made, unwritten, while it may yet give a
     // zed paragraph back to the stages; it notes a turnstile made, and the
@@ -212,7 +220,7 @@ int troffconverter::readch() {
     in *i = top();
     if (!i->haveline || i->buffc >= i->buff.size()) {
         if (!readline()) return ENDOFINPUT;
-        if (!i->formal && !isrequestline(i->buff)) {
+        if (!i->formal && !isrequestline(i->buff.data(), i->buff.size())) {
             for (unsigned char b : i->buff) {
                 tq t;
                 t.zchar = b;
@@ -244,8 +252,23 @@ bool troffconverter::passthrough(UFILE *out) {
     i->buff.clear();
     i->buffc = 0;
     i->haveline = false;
+    // The whole informal lines in the input's block go out from it at once.
+    size_t avail, run = 0;
+    if (const char *b = blockbytes(i, avail)) {
+        for (const char *nl; (nl = static_cast<const char *>(memchr(b + run, '\n', avail - run))) != nullptr;) {
+            size_t len = static_cast<size_t>(nl - (b + run)) + 1;
+            if (isrequestline(b + run, len)) break;
+            run += len;
+        }
+        if (run > 0) {
+            ucsputbytes(out, b, run);
+            takeblock(i, run);
+            lasttoken = '\n';
+            return true;
+        }
+    }
     if (readmore(3) == 0) return false;
-    if (isrequestline(i->buff)) {
+    if (isrequestline(i->buff.data(), i->buff.size())) {
         readmore(SIZE_MAX);
         i->haveline = true;
         return (out->encoding == UTF8 || out->encoding == UNKNOWN) && !filterstrings.instring &&
@@ -450,8 +473,14 @@ zchartype troffconverter::troff2ucs(int a, int b) {
         fclose(fp);
         tableloaded = true;
     }
-    auto it = specialchars.find(a << 8 | b);
-    return it == specialchars.end() ? 0x00B7 : it->second;
+    // The names met last, each in a slot of a small cache by its two bytes.
+    int name = a << 8 | b;
+    specialslot &slot = specialcache[(a * 31 + b) & 63];
+    if (slot.name != name) {
+        auto it = specialchars.find(name);
+        slot = specialslot{name, it == specialchars.end() ? 0x00B7 : it->second};
+    }
+    return slot.zchar;
 }
 
 void troffconverter::lexword(int first) {
@@ -611,7 +640,7 @@ bool troffconverter::fastpath(UFILE *out) {
         x->lhsnext || i->language != n_zedlex || scriptstrings.instring || scriptstrings.escaped ||
         !unreadpending())
         return false;
-    fastout.clear();
+    fasttext.clear();
     bool moved = fastlines(out);
     if (out != nullptr) {
         fastfinish(out);
@@ -626,103 +655,111 @@ bool troffconverter::fastpath(UFILE *out) {
 // Puts the characters of the fast path's text from byte `from` on at the
 // end of the character queue, as formal characters, and empties the text.
 void troffconverter::fastqueue(size_t from) {
-    const auto *s = reinterpret_cast<const unsigned char *>(fastout.data());
-    for (size_t k = from, n = fastout.size(); k < n;) {
+    const auto *s = reinterpret_cast<const unsigned char *>(fasttext.data());
+    for (size_t k = from, n = fasttext.size(); k < n;) {
         zchartype c = s[k];
         int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         if (more > 0) c &= 0x3F >> more;
         for (k++; more > 0; more--, k++) c = c << 6 | (s[k] & 0x3F);
         zqs.push_back(zq{c, true});
     }
-    fastout.clear();
+    fasttext.clear();
 }
 
 // The loop of the fast path over the tokens of the input's lines; true
-// when it took any.  The text made goes to the end of fastout, written to
+// when it took any.  The text made goes to the end of fasttext, written to
 // `out` as it grows unless the path holds it.
 bool troffconverter::fastlines(UFILE *out) {
     in *i = top();
     troffinx *x = X();
     scriptwaiting = false;
     fastclosed = false;
-    bool moved = false;
+    bool moved = false, ok = true;
     // The last point at which every token made was written.
-    size_t donepos = i->buffc, doneout = fastout.size();
-    while (!fastclosed) {
+    size_t donepos = i->buffc, doneout = fasttext.size();
+    while (ok && !fastclosed) {
         if (i->buffc >= i->buff.size()) {
             if (scriptwaiting || !readline()) break;
             moved = true;
             donepos = 0;
         }
+        // The tokens of the line, up to its end or the first the path
+        // leaves to the stages.
         const std::string &l = i->buff;
-        size_t p = i->buffc;
-        int b = static_cast<unsigned char>(l[p]);
-        bool ok = true;
-        switch (b) {
-        case ' ':
-        case '\t':
-            fasttoken(' ');
-            p++;
-            break;
-        case '!':
-        case '\'':
-        case '(':
-        case ')':
-        case '?':
-        case '[':
-        case ']':
-        case '^':
-        case '{':
-        case '}':
-            fasttoken(static_cast<zchartype>(b));
-            p++;
-            break;
-        case '-':
-            ok = p + 1 < l.size() && l[p + 1] != '-';
-            if (ok) {
-                fasttoken(zc::MINUS);
+        size_t p = i->buffc, end = l.size();
+        while (p < end) {
+            int b = static_cast<unsigned char>(l[p]);
+            switch (b) {
+            case ' ':
+            case '\t':
+                fasttoken(' ');
                 p++;
-            }
-            break;
-        case '\n': {
-            // Only with nothing waiting: a script mark does not take the newline.
-            ok = !scriptwaiting;
-            if (!ok) break;
-            // The stages look for the paragraph's end in the next token; a
-            // request line other than .ZE may make none, and then the token
-            // lies further on.
-            bool blank = x->afteropener;
-            if (!blank) {
-                const std::string *n = peekline();
-                blank = n != nullptr && n->compare(0, 3, ".ZE") == 0;
-                ok = blank || n == nullptr || n->empty() || (*n)[0] != '.' || n->compare(0, 3, ".ZM") == 0;
+                break;
+            case '!':
+            case '\'':
+            case '(':
+            case ')':
+            case '?':
+            case '[':
+            case ']':
+            case '^':
+            case '{':
+            case '}':
+                fasttoken(static_cast<zchartype>(b));
+                p++;
+                break;
+            case '-':
+                ok = p + 1 < end && l[p + 1] != '-';
+                if (ok) {
+                    fasttoken(zc::MINUS);
+                    p++;
+                }
+                break;
+            case '\n': {
+                // Only with nothing waiting: a script mark does not take the newline.
+                ok = !scriptwaiting;
                 if (!ok) break;
+                // The stages look for the paragraph's end in the next token; a
+                // request line other than .ZE may make none, and then the token
+                // lies further on.
+                bool blank = x->afteropener;
+                if (!blank) {
+                    std::string_view n;
+                    bool more = peekstart(n);
+                    blank = more && n == ".ZE";
+                    ok = blank || !more || n.empty() || n[0] != '.' || n == ".ZM";
+                    if (!ok) break;
+                }
+                fastemit(blank ? ' ' : zc::LINESEP);
+                x->afteropener = false;
+                p++;
+                break;
             }
-            fastemit(blank ? ' ' : zc::LINESEP);
-            x->afteropener = false;
-            p++;
-            break;
+            case '.':
+                ok = p > 0 ? fastword(l, p) : fastrequest(l, p);
+                break;
+            default:
+                ok = !(b == '"' || b == '%' || b < 0x20 || b == 0x7F || b >= 0x80) && fastword(l, p);
+                break;
+            }
+            if (!ok) break;
+            if (!scriptwaiting) {
+                moved = true;
+                donepos = p;
+                doneout = fasttext.size();
+            }
+            if (fastclosed) break;
         }
-        case '.':
-            ok = p > 0 ? fastword(l, p) : fastrequest(l, p);
-            break;
-        default:
-            ok = !(b == '"' || b == '%' || b < 0x20 || b == 0x7F || b >= 0x80) && fastword(l, p);
-            break;
-        }
-        if (!ok) break;
         i->buffc = p;
-        if (!scriptwaiting) {
-            moved = true;
-            donepos = p;
-            if (out != nullptr && !fastholding && fastout.size() >= 32768) fastflush(out, fastout);
-            doneout = fastout.size();
+        if (out != nullptr && !fastholding && !scriptwaiting && fasttext.size() >= 32768) {
+            fastflush(out, fasttext);
+            doneout = 0;
         }
     }
     if (scriptwaiting) {
         // A script mark whose token the stages must make: back to before it.
         i->buffc = donepos;
-        fastout.resize(doneout);
+        fasttext.cut(doneout);
         scriptwaiting = false;
     }
     return moved;
@@ -808,7 +845,7 @@ bool troffconverter::fastopener(UFILE *out) {
     i->formal = true;
     i->language = n_zedlex;
     x->afteropener = true;
-    fastout.clear();
+    fasttext.clear();
     fastemit(box);
     if (generic) fastemit(zc::GENMARK);
     fastlines(out);
@@ -818,7 +855,7 @@ bool troffconverter::fastopener(UFILE *out) {
 
 // The paragraph after a .ZH line, held until its end.
 bool troffconverter::fastzed(UFILE *out) {
-    fastout.clear();
+    fasttext.clear();
     fastemit(zc::ZEDBOX);
     fastholding = true;
     fastturnstile = false;
@@ -839,7 +876,7 @@ void troffconverter::fastfinish(UFILE *out) {
         fastemit(zc::LINESEP);
         i->buffc++;
     }
-    fastflush(out, fastout);
+    fastflush(out, fasttext);
 }
 
 // What the first token of a line (the next, not yet read) begins with, as
@@ -863,8 +900,21 @@ int troffconverter::fastfirst(const std::string &l) {
 // out; false, with nothing made, when the stages must take it.  The word's
 // text is its bytes on the line, as lexword keeps them: at most 256.
 bool troffconverter::fastword(const std::string &l, size_t &p) {
-    bool slash;
-    size_t q = wordend(l, p, slash);
+    const auto *s = reinterpret_cast<const unsigned char *>(l.data());
+    size_t q = p, end = l.size();
+    bool slash = false;
+    // The common words at once: a run of letters and digits, or of symbols
+    // without a backslash, followed on the line by a byte that neither
+    // continues nor joins it.
+    // The line's string ends in a 0 byte, of no class.
+    unsigned char cls = wordbytes.of[s[p]] & (ALNUMBYTE | PLAINSYMBOLBYTE);
+    if (cls != 0) {
+        do q++;
+        while ((wordbytes.of[s[q]] & cls) != 0);
+        if (q == end || s[q] == '\\' || s[q] == '_') q = wordend(l, p, slash);
+    } else {
+        q = wordend(l, p, slash);
+    }
     if (q == NOWORDEND) return false;
     const char *w = l.data() + p;
     size_t len = std::min<size_t>(q - p, 256);
@@ -873,24 +923,26 @@ bool troffconverter::fastword(const std::string &l, size_t &p) {
         return true;
     }
     if (len == 6 && memcmp(w, "endpat", 6) == 0) return false;
-    const fastkey *k = fastlookup(w, len);
+    const fastkey *k = fastlookup(w, len, end - p);
     if (!k->found) {
         if (!fastplainword(w, len, slash)) return false;
     } else if (!k->usable) {
         return false;
     } else {
         fastturnstile = fastturnstile || k->turnstile;
-        if (scriptwaiting) {
+        if (!scriptwaiting && k->outlen > 0) {
+            fasttext.putfixed<sizeof k->out>(k->out, k->outlen);
+        } else if (scriptwaiting) {
             if (k->spaces == n_infix) fasttoken(' ');
             for (zchartype z : k->zchars) fasttoken(z);
             if (k->spaces == n_infix) fasttoken(' ');
         } else if (k->spaces == n_infix) {
             // No usable key holds a script mark: its characters go out whole.
-            fastout += ' ';
-            fastout += k->utf8;
-            fastout += ' ';
+            fasttext.put(' ');
+            fasttext.put(k->utf8.data(), k->utf8.size());
+            fasttext.put(' ');
         } else {
-            fastout += k->utf8;
+            fasttext.put(k->utf8.data(), k->utf8.size());
         }
     }
     p = q;
@@ -902,7 +954,7 @@ bool troffconverter::fastword(const std::string &l, size_t &p) {
 // itself.  False, with nothing made, when a special character is the
 // stages' to treat.  `slash` tells whether the word holds a backslash.
 bool troffconverter::fastplainword(const char *w, size_t len, bool slash) {
-    size_t mark = fastout.size();
+    size_t mark = fasttext.size();
     bool waiting = scriptwaiting;
     size_t r = 0;
     if (w[0] == 'D' && len >= 5 && memcmp(w, "DELTA", 5) == 0) {
@@ -925,7 +977,7 @@ bool troffconverter::fastplainword(const char *w, size_t len, bool slash) {
         if (r + 3 < len && w[r + 1] == '(') {
             zchartype z = troff2ucs(static_cast<unsigned char>(w[r + 2]), static_cast<unsigned char>(w[r + 3]));
             if (!fastkeychar(z)) {
-                fastout.resize(mark);
+                fasttext.cut(mark);
                 scriptwaiting = waiting;
                 return false;
             }
