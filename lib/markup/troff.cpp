@@ -829,10 +829,13 @@ bool troffconverter::fastopener(UFILE *out) {
     zchartype box = zc::AXBOX;
     bool generic = false;
     if (l[q] != '\n') {
-        // The schema's name: a word that is no key, then the line's end.
+        // The schema's name: a word that is no key and leaves the language
+        // as it is, then the line's end.
         bool slash;
         size_t e = wordend(l, q, slash);
-        if (e == NOWORDEND || e == q || e - q > 256 || slash || fastlookup(l.data() + q, e - q)->found) return false;
+        if (e == NOWORDEND || e == q || e - q > 256 || slash || l.compare(q, e - q, "endpat") == 0 ||
+            fastlookup(l.data() + q, e - q)->found)
+            return false;
         while (l[e] == ' ' || l[e] == '\t') e++;
         if (l[e] != '\n') return false;
         const std::string *n = peekline();
