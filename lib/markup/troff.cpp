@@ -18,8 +18,8 @@ struct troffinx : inx {
 };
 
 // The bytes that make up words: letters and digits, and the symbols that
-// run together into one word.
-// Of the symbols, all but the backslash are plain too.
+// run together into one word; the plain symbols are all those but the
+// backslash.
 enum : unsigned char { ALNUMBYTE = 1, SYMBOLBYTE = 2, PLAINSYMBOLBYTE = 4 };
 
 constexpr struct byteclasses {
@@ -104,6 +104,12 @@ size_t wordend(const std::string &l, size_t p, bool &slash) {
     return q;
 }
 
+// A byte that the token stage begins a word with (but at the start of a
+// line, where a '.' begins a request), and that the word's own bytes tell
+// its tokens: no backslash.  A '-' is a minus sign or a comment, a '%' a
+// byte reported as bad.
+bool wordstart(int c) { return isalnumbyte(c) || (issymbolbyte(c) && c != '-' && c != '%' && c != '\\'); }
+
 // .Z followed by one of these letters, or .A or .T followed by o or w.
 bool isrequestline(const char *l, size_t n) {
     if (n < 3 || l[0] != '.') return false;
@@ -153,9 +159,9 @@ private:
     bool fastpath(UFILE *out);
     bool fastlines(UFILE *out);
     bool fastopener(UFILE *out);
-    bool fastzed(UFILE *out);
+    void fastzed(UFILE *out);
     bool fastrequest(const std::string &l, size_t &p);
-    void fastqueue(size_t from);
+    void fastqueue();
     void fastfinish(UFILE *out);
     bool fastword(const std::string &l, size_t &p);
     bool fastplainword(const char *w, size_t len, bool slash);
@@ -237,9 +243,11 @@ int troffconverter::readch() {
 
 // An informal line met with both queues empty goes to the output as it is
 // read, each byte as the character of its value, as its queued tokens would
-// have: no stage looks at them, and nothing is queued after them.  Only the
-// first bytes are kept, to tell a request line; the rest streams through,
-// however long the line.
+// have: no stage looks at them, and nothing is queued after them.  The
+// whole lines of a run of them in the input's block go out from the block;
+// of another, only the first bytes are kept, to tell a request line, and
+// the rest streams through, however long the line.  A request line that
+// opens a paragraph may go to the fast path.
 bool troffconverter::passthrough(UFILE *out) {
     if (drainzq(out, filterstrings)) return true;
     if ((out->encoding == UTF8 || out->encoding == UNKNOWN) && zqs.empty() && !filterstrings.instring &&
@@ -648,15 +656,15 @@ bool troffconverter::fastpath(UFILE *out) {
     }
     // Every character made is formal: the line end after a .ZE is left
     // to the stages.
-    fastqueue(0);
+    fastqueue();
     return moved;
 }
 
-// Puts the characters of the fast path's text from byte `from` on at the
-// end of the character queue, as formal characters, and empties the text.
-void troffconverter::fastqueue(size_t from) {
+// Puts the characters of the fast path's text at the end of the character
+// queue, as formal characters, and empties the text.
+void troffconverter::fastqueue() {
     const auto *s = reinterpret_cast<const unsigned char *>(fasttext.data());
-    for (size_t k = from, n = fasttext.size(); k < n;) {
+    for (size_t k = 0, n = fasttext.size(); k < n;) {
         zchartype c = s[k];
         int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         if (more > 0) c &= 0x3F >> more;
@@ -824,7 +832,8 @@ bool troffconverter::fastopener(UFILE *out) {
         i->formal = true;
         i->language = n_zedlex;
         x->afteropener = false;
-        return fastzed(out);
+        fastzed(out);
+        return true;
     }
     zchartype box = zc::AXBOX;
     bool generic = false;
@@ -833,7 +842,8 @@ bool troffconverter::fastopener(UFILE *out) {
         // as it is, then the line's end.
         bool slash;
         size_t e = wordend(l, q, slash);
-        if (e == NOWORDEND || e == q || e - q > 256 || slash || l.compare(q, e - q, "endpat") == 0 ||
+        if (!wordstart(static_cast<unsigned char>(l[q])) || e == NOWORDEND || e - q > 256 || slash ||
+            l.compare(q, e - q, "endpat") == 0 ||
             fastlookup(l.data() + q, e - q)->found)
             return false;
         while (l[e] == ' ' || l[e] == '\t') e++;
@@ -857,19 +867,17 @@ bool troffconverter::fastopener(UFILE *out) {
 }
 
 // The paragraph after a .ZH line, held until its end.
-bool troffconverter::fastzed(UFILE *out) {
+void troffconverter::fastzed(UFILE *out) {
     fasttext.clear();
     fastemit(zc::ZEDBOX);
     fastholding = true;
     fastturnstile = false;
     fastlines(out);
     fastholding = false;
-    if (fastclosed && !fastturnstile) {
+    if (fastclosed && !fastturnstile)
         fastfinish(out);
-        return true;
-    }
-    fastqueue(0);
-    return true;
+    else
+        fastqueue();
 }
 
 // Writes the fast path's text; the line end after a .ZE line goes with it.
@@ -892,7 +900,7 @@ int troffconverter::fastfirst(const std::string &l) {
     int b = static_cast<unsigned char>(l[0]);
     if (b != 0 && strchr("!'()?]^{}", b) != nullptr) return 0;
     if (b == '[') return '[';
-    if (b == '.' || b == '-' || b == '\\' || !(isalnumbyte(b) || issymbolbyte(b))) return -1;
+    if (b == '.' || !wordstart(b)) return -1;
     bool slash;
     size_t e = wordend(l, 0, slash);
     if (e == NOWORDEND || fastlookup(l.data(), std::min<size_t>(e, 256))->found) return -1;

@@ -109,6 +109,7 @@ TEST(FastPaths, TroffParagraphsGiveWhatTheStagesGive) {
         ".ZS Op  \n\n[X]\n.ZE\n",              // blank lines before it
         ".To foo U+005B\ntext\n.ZS endpat\nfoo\n.ZE\n",   // the name changes the language of the next line
         ".ZS Op[X]\nx\n.ZE\n.ZS Op x\ny\n.ZE\n.ZS nat\nx\n.ZE\n",
+        "t\n.ZS --\n[X]\n.ZE\nt\n.ZS %\n[X]\n.ZE\nt\n.ZS Op\n%[X]\n.ZE\nt\n.ZS Op\n--\n[X]\n.ZE\n",
         ".ZH\nsection s2 parents prelude\n.ZE\n.ZH\nsss s3\n.ZE\n.ZH\nx cup y\n.ZE\n",
         ".ZH\nx vdash y\n.ZE\n.ZH\nx vdash y\n.ZE name\n.ZH\na\n.ZS\nb\n.ZE\n",
         ".ZH\nx \"s\" vdash\n.ZE\n.ZH\nx\n.ZE",  // a string; a last line without a newline
