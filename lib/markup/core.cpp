@@ -182,6 +182,10 @@ void markupcore::setinput(FILE *fp, bool owns) {
     i->haveline = false;
     i->haveahead = false;
     i->bpos = i->bend = 0;
+    // Room beyond a short string's own, so that a line read ahead changes
+    // places with the current line by a swap of pointers.
+    i->buff.reserve(256);
+    i->ahead.reserve(256);
     struct stat st;
     int fd = fp != nullptr ? fileno(fp) : -1;
     i->blocked = fp != nullptr && (fd < 0 || (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)));
@@ -234,6 +238,12 @@ size_t markupcore::readmore(size_t max) {
     if (i->haveahead) {
         // The line read ahead, whole or its first bytes.
         size_t n = std::min(max, i->ahead.size());
+        if (n == i->ahead.size() && i->buff.empty()) {
+            i->buff.swap(i->ahead);
+            i->ahead.clear();
+            i->haveahead = false;
+            return n;
+        }
         i->buff.append(i->ahead, 0, n);
         i->ahead.erase(0, n);
         i->haveahead = !i->ahead.empty();
@@ -300,11 +310,20 @@ const markupcore::fastkey *markupcore::fillkeycache(size_t slot, uint64_t head, 
     f.zchars = k != nullptr ? k->zchars : zstring();
     f.found = f.usable = k != nullptr;
     f.spaces = n_nofix;
+    f.turnstile = false;
+    f.outlen = 0;
     if (k != nullptr) {
         f.spaces = k->spaces;
         for (zchartype z : k->zchars) {
             if (!fastkeychar(z)) f.usable = false;
+            if (z == zc::TURNSTILE) f.turnstile = true;
             pututf8(f.utf8, z);
+        }
+        std::string spaced = f.spaces == n_infix ? " " + f.utf8 + " " : f.utf8;
+        if (spaced.size() <= sizeof f.out) {
+            memset(f.out, 0, sizeof f.out);
+            memcpy(f.out, spaced.data(), spaced.size());
+            f.outlen = spaced.size();
         }
     }
     return &f;
@@ -336,9 +355,19 @@ bool markupcore::drainzq(UFILE *out, const stringscan &filter) {
 
 void markupcore::fastflush(UFILE *out, std::string &o) {
     if (o.empty()) return;
-    out->encoding = UTF8;
-    if (fwrite_unlocked(o.data(), 1, o.size(), out->fp) != o.size()) eject("fwrite failed in printzchar UTF8");
+    fastwrite(out, o.data(), o.size());
     o.clear();
+}
+
+void markupcore::fastflush(UFILE *out, textbuf &o) {
+    if (o.empty()) return;
+    fastwrite(out, o.data(), o.size());
+    o.clear();
+}
+
+void markupcore::fastwrite(UFILE *out, const char *b, size_t n) {
+    out->encoding = UTF8;
+    if (fwrite_unlocked(b, 1, n, out->fp) != n) eject("fwrite failed in printzchar UTF8");
 }
 
 // ---------------------------------------------------------------- sections and keys

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "markup.h"
 #include "misc.h"
 #include "ring.h"
+#include "textbuf.h"
 #include "ucs.h"
 #include "ztext.h"
 
@@ -167,9 +169,33 @@ public:
     // Appends the next bytes of the input's stream to `to`, through a
     // newline or up to `max` bytes; the number appended.
     size_t takebytes(in *i, std::string &to, size_t max);
+    // The bytes of the input's block not yet taken, when it is read in
+    // blocks and no line is read ahead (else null); `takeblock` takes the
+    // first n of them.
+    const char *blockbytes(in *i, size_t &n) {
+        if (!i->blocked || i->haveahead || i->bpos == i->bend) return nullptr;
+        n = i->bend - i->bpos;
+        return i->block.data() + i->bpos;
+    }
+    void takeblock(in *i, size_t n) { i->bpos += n; }
     // The line after the current one, read without taking it (readline
     // takes it next); null at the end of the stream.
     const std::string *peekline();
+    // The first bytes of the line after the current one, at most three, up
+    // to its newline, without reading it; false at the end of the stream.
+    // Looked at in the block where it is there whole, else read ahead.
+    bool peekstart(std::string_view &start) {
+        in *i = top();
+        if (i->blocked && !i->haveahead && i->bend - i->bpos >= 3) {
+            const char *b = i->block.data() + i->bpos;
+            start = std::string_view(b, b[0] == '\n' ? 1 : b[1] == '\n' ? 2 : 3);
+            return true;
+        }
+        const std::string *n = peekline();
+        if (n == nullptr) return false;
+        start = std::string_view(*n).substr(0, 3);
+        return true;
+    }
     // Puts the pending byte back into the line when it is the byte last
     // taken from it, as every pending byte is but at the end of the input;
     // true when no byte is pending now.
@@ -274,19 +300,31 @@ public:
         std::string name;
         bool found = false;
         bool usable = false;
+        bool turnstile = false;   // it holds the conjecture turnstile
         opfixtype spaces = n_nofix;
         zstring zchars;
         std::string utf8;   // its characters in UTF-8
+        // What a fast path writes for it, blanks included, when that is at
+        // most 16 bytes (else `outlen` is 0), padded to 16.
+        char out[16] = {};
+        size_t outlen = 0;
     };
     // The key of a name (of at least one byte), from a small cache kept
-    // until the keys change.
-    const fastkey *fastlookup(const char *name, size_t len) {
+    // until the keys change.  `readable` bytes from the name's start may be
+    // read (at least its length).
+    const fastkey *fastlookup(const char *name, size_t len, size_t readable = 0) {
         if (cachegen != keygen) clearkeycache();
-        // Gathered byte by byte: a copy of a variable length into the word
-        // would make its load wait for the stores.
         uint64_t head = 0;
-        for (size_t k = 0, n = len < 8 ? len : 8; k < n; k++)
-            head |= static_cast<uint64_t>(static_cast<unsigned char>(name[k])) << (8 * k);
+        if (readable >= 8) {
+            // One load of the first eight bytes, those past the name masked.
+            memcpy(&head, name, 8);
+            if (len < 8) head &= (uint64_t{1} << (8 * len)) - 1;
+        } else {
+            // Gathered byte by byte: a copy of a variable length into the word
+            // would make its load wait for the stores.
+            for (size_t k = 0, n = len < 8 ? len : 8; k < n; k++)
+                head |= static_cast<uint64_t>(static_cast<unsigned char>(name[k])) << (8 * k);
+        }
         uint64_t h = (head ^ len) * 0x9E3779B97F4A7C15u;
         if (len > 8) {
             uint64_t tail;
@@ -309,6 +347,8 @@ public:
     bool drainzq(UFILE *out, const stringscan &filter);
     // Writes the UTF-8 text of a fast path and empties it.
     void fastflush(UFILE *out, std::string &o);
+    void fastflush(UFILE *out, textbuf &o);
+    void fastwrite(UFILE *out, const char *b, size_t n);
     std::string fastout;
 
     // ---- literals

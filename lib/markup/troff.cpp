@@ -18,15 +18,17 @@ struct troffinx : inx {
 };
 
 // The bytes that make up words: letters and digits, and the symbols that
-// run together into one word.
-enum : unsigned char { ALNUMBYTE = 1, SYMBOLBYTE = 2 };
+// run together into one word; the plain symbols are all those but the
+// backslash.
+enum : unsigned char { ALNUMBYTE = 1, SYMBOLBYTE = 2, PLAINSYMBOLBYTE = 4 };
 
 constexpr struct byteclasses {
     unsigned char of[256] = {};
     constexpr byteclasses() {
         for (int c = 0; c < 256; c++)
             if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) of[c] = ALNUMBYTE;
-        for (const char *p = "#$%&*+,-./:;<=>\\|~@`"; *p != '\0'; p++) of[static_cast<unsigned char>(*p)] = SYMBOLBYTE;
+        for (const char *p = "#$%&*+,-./:;<=>\\|~@`"; *p != '\0'; p++)
+            of[static_cast<unsigned char>(*p)] = *p == '\\' ? SYMBOLBYTE : SYMBOLBYTE | PLAINSYMBOLBYTE;
     }
 } wordbytes;
 
@@ -102,9 +104,15 @@ size_t wordend(const std::string &l, size_t p, bool &slash) {
     return q;
 }
 
+// A byte that the token stage begins a word with (but at the start of a
+// line, where a '.' begins a request), and that the word's own bytes tell
+// its tokens: no backslash.  A '-' is a minus sign or a comment, a '%' a
+// byte reported as bad.
+bool wordstart(int c) { return isalnumbyte(c) || (issymbolbyte(c) && c != '-' && c != '%' && c != '\\'); }
+
 // .Z followed by one of these letters, or .A or .T followed by o or w.
-bool isrequestline(const std::string &l) {
-    if (l.size() < 3 || l[0] != '.') return false;
+bool isrequestline(const char *l, size_t n) {
+    if (n < 3 || l[0] != '.') return false;
     if (l[1] == 'Z') return strchr("DEHIJKLMNPQRSTUX=<kow", l[2]) != nullptr && l[2] != '\0';
     return (l[1] == 'A' || l[1] == 'T') && (l[2] == 'o' || l[2] == 'w');
 }
@@ -149,20 +157,20 @@ private:
     void lexwordtokens(const std::string &w, bool verbatim);
     zchartype troff2ucs(int a, int b);
     bool fastpath(UFILE *out);
+    bool fastlines(UFILE *out);
+    bool fastopener(UFILE *out);
+    void fastzed(UFILE *out);
+    bool fastrequest(const std::string &l, size_t &p);
+    void fastqueue();
+    void fastfinish(UFILE *out);
     bool fastword(const std::string &l, size_t &p);
     bool fastplainword(const char *w, size_t len, bool slash);
-    bool fastbarline(const std::string &l, size_t &p);
-    void fastemit(zchartype c) {
-        if (fastfilling)
-            zqs.push_back(zq{c, true});
-        else
-            pututf8(fastout, c);
-    }
+    int fastfirst(const std::string &l);
+    void fastemit(zchartype c) { fasttext.pututf8(c); }
     // A token of the fast path, as the character stage turns it: a script
     // mark waits for the token after it, which it puts between the script
     // brackets.
     void fasttoken(zchartype c) {
-        lasttoken = c;
         if (scriptwaiting) {
             fastemit(zc::SUBOPEN);
             fastemit(c);
@@ -177,20 +185,12 @@ private:
     // Tokens of bytes below 0x80, none a script mark.
     void fastbytes(const char *b, size_t n) {
         if (n == 0) return;
-        if (scriptwaiting || fastfilling) {
-            for (size_t k = 0; k < n; k++) fasttoken(static_cast<unsigned char>(b[k]));
-            return;
+        if (scriptwaiting) {
+            fasttoken(static_cast<unsigned char>(*b));
+            b++;
+            n--;
         }
-        fastout.append(b, n);
-        lasttoken = static_cast<unsigned char>(b[n - 1]);
-    }
-    size_t fastmark() const { return fastfilling ? zqs.size() : fastout.size(); }
-    void fastcut(size_t n) {
-        if (!fastfilling) {
-            fastout.resize(n);
-            return;
-        }
-        while (zqs.size() > n) zqs.pop_back("zq empty in fastcut");
+        fasttext.put(b, n);
     }
     void opener(zchartype c, lextype language);
     void directive(zchartype c);
@@ -198,11 +198,21 @@ private:
     bool intamedirective = false;
     bool tableloaded = false;
     std::unordered_map<int, zchartype> specialchars;
+    struct specialslot {
+        int name = -1;
+        zchartype zchar = 0;
+    };
+    specialslot specialcache[64];
     std::string streamchunk;   // a piece of a long informal line
+    textbuf fasttext;          // what the fast path made, in UTF-8
     bool scriptwaiting = false;   // the fast path's last token was a script mark
-    // The fast path fills the character queue in place of writing: while the
-    // final filter looks through a paragraph for a turnstile.
-    bool fastfilling = false, inturnstilescan = false;
+    // The fast path holds what it made, unwritten, while it may yet give a
+    // zed paragraph back to the stages; it notes a turnstile made, and the
+    // .ZE line it took.
+    bool fastholding = false, fastturnstile = false, fastclosed = false;
+    // The final filter looks through a paragraph for a turnstile: the fast
+    // path fills the character queue for it.
+    bool inturnstilescan = false;
     // The string literals, tracked separately by the character stage and by
     // the final filter.
     stringscan scriptstrings, filterstrings;
@@ -216,7 +226,7 @@ int troffconverter::readch() {
     in *i = top();
     if (!i->haveline || i->buffc >= i->buff.size()) {
         if (!readline()) return ENDOFINPUT;
-        if (!i->formal && !isrequestline(i->buff)) {
+        if (!i->formal && !isrequestline(i->buff.data(), i->buff.size())) {
             for (unsigned char b : i->buff) {
                 tq t;
                 t.zchar = b;
@@ -233,9 +243,11 @@ int troffconverter::readch() {
 
 // An informal line met with both queues empty goes to the output as it is
 // read, each byte as the character of its value, as its queued tokens would
-// have: no stage looks at them, and nothing is queued after them.  Only the
-// first bytes are kept, to tell a request line; the rest streams through,
-// however long the line.
+// have: no stage looks at them, and nothing is queued after them.  The
+// whole lines of a run of them in the input's block go out from the block;
+// of another, only the first bytes are kept, to tell a request line, and
+// the rest streams through, however long the line.  A request line that
+// opens a paragraph may go to the fast path.
 bool troffconverter::passthrough(UFILE *out) {
     if (drainzq(out, filterstrings)) return true;
     if ((out->encoding == UTF8 || out->encoding == UNKNOWN) && zqs.empty() && !filterstrings.instring &&
@@ -248,11 +260,27 @@ bool troffconverter::passthrough(UFILE *out) {
     i->buff.clear();
     i->buffc = 0;
     i->haveline = false;
+    // The whole informal lines in the input's block go out from it at once.
+    size_t avail, run = 0;
+    if (const char *b = blockbytes(i, avail)) {
+        for (const char *nl; (nl = static_cast<const char *>(memchr(b + run, '\n', avail - run))) != nullptr;) {
+            size_t len = static_cast<size_t>(nl - (b + run)) + 1;
+            if (isrequestline(b + run, len)) break;
+            run += len;
+        }
+        if (run > 0) {
+            ucsputbytes(out, b, run);
+            takeblock(i, run);
+            lasttoken = '\n';
+            return true;
+        }
+    }
     if (readmore(3) == 0) return false;
-    if (isrequestline(i->buff)) {
+    if (isrequestline(i->buff.data(), i->buff.size())) {
         readmore(SIZE_MAX);
         i->haveline = true;
-        return false;
+        return (out->encoding == UTF8 || out->encoding == UNKNOWN) && !filterstrings.instring &&
+               !filterstrings.escaped && fastopener(out);
     }
     int last = static_cast<unsigned char>(i->buff.back());
     ucsputbytes(out, i->buff.data(), i->buff.size());
@@ -453,8 +481,14 @@ zchartype troffconverter::troff2ucs(int a, int b) {
         fclose(fp);
         tableloaded = true;
     }
-    auto it = specialchars.find(a << 8 | b);
-    return it == specialchars.end() ? 0x00B7 : it->second;
+    // The names met last, each in a slot of a small cache by its two bytes.
+    int name = a << 8 | b;
+    specialslot &slot = specialcache[(a * 31 + b) & 63];
+    if (slot.name != name) {
+        auto it = specialchars.find(name);
+        slot = specialslot{name, it == specialchars.end() ? 0x00B7 : it->second};
+    }
+    return slot.zchar;
 }
 
 void troffconverter::lexword(int first) {
@@ -598,14 +632,15 @@ bool troffconverter::fastkeychar(zchartype c) const {
 // With both queues empty in formal Z text, the common tokens of a line go
 // straight to the output as the three stages would give them: blanks,
 // brackets, minus signs, words with their keys and special characters, a
-// script mark with the one token it takes, and the newline with the blank
-// or line separator it becomes, onto the next line.  Anything else (a
-// request line, a string, a comment, a byte reported as bad, a key whose
-// characters a stage treats, the word that changes the language) stops the
-// path before the token that holds it, for the stages to take; so does a
-// script mark whose token is not on its line.  With no output given, the
-// characters go to the end of the character queue instead, for the final
-// filter (which must then have its string state in order).
+// script mark with the one token it takes, the newline with the blank or
+// line separator it becomes, onto the next line, the bar line and the .ZE
+// line that ends the paragraph.  Anything else (another request line, a
+// string, a comment, a byte reported as bad, a key whose characters a stage
+// treats, the word that changes the language) stops the path before the
+// token that holds it, for the stages to take; so does a script mark whose
+// token is not on its line.  With no output given, the characters go to the
+// end of the character queue instead, for the final filter (which must then
+// have its string state in order).
 bool troffconverter::fastpath(UFILE *out) {
     in *i = top();
     troffinx *x = X();
@@ -613,124 +648,284 @@ bool troffconverter::fastpath(UFILE *out) {
         x->lhsnext || i->language != n_zedlex || scriptstrings.instring || scriptstrings.escaped ||
         !unreadpending())
         return false;
-    fastfilling = out == nullptr;
-    fastout.clear();
+    fasttext.clear();
+    bool moved = fastlines(out);
+    if (out != nullptr) {
+        fastfinish(out);
+        return moved;
+    }
+    // Every character made is formal: the line end after a .ZE is left
+    // to the stages.
+    fastqueue();
+    return moved;
+}
+
+// Puts the characters of the fast path's text at the end of the character
+// queue, as formal characters, and empties the text.
+void troffconverter::fastqueue() {
+    const auto *s = reinterpret_cast<const unsigned char *>(fasttext.data());
+    for (size_t k = 0, n = fasttext.size(); k < n;) {
+        zchartype c = s[k];
+        int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        if (more > 0) c &= 0x3F >> more;
+        for (k++; more > 0; more--, k++) c = c << 6 | (s[k] & 0x3F);
+        zqs.push_back(zq{c, true});
+    }
+    fasttext.clear();
+}
+
+// The loop of the fast path over the tokens of the input's lines; true
+// when it took any.  The text made goes to the end of fasttext, written to
+// `out` as it grows unless the path holds it.
+bool troffconverter::fastlines(UFILE *out) {
+    in *i = top();
+    troffinx *x = X();
     scriptwaiting = false;
-    bool moved = false;
+    fastclosed = false;
+    bool moved = false, ok = true;
     // The last point at which every token made was written.
-    size_t donepos = i->buffc, doneout = fastmark();
-    zchartype donelast = lasttoken;
-    for (;;) {
+    size_t donepos = i->buffc, doneout = fasttext.size();
+    while (ok && !fastclosed) {
         if (i->buffc >= i->buff.size()) {
             if (scriptwaiting || !readline()) break;
             moved = true;
             donepos = 0;
         }
+        // The tokens of the line, up to its end or the first the path
+        // leaves to the stages.
         const std::string &l = i->buff;
-        size_t p = i->buffc;
-        int b = static_cast<unsigned char>(l[p]);
-        bool ok = true;
-        switch (b) {
-        case ' ':
-        case '\t':
-            fasttoken(' ');
-            p++;
-            break;
-        case '!':
-        case '\'':
-        case '(':
-        case ')':
-        case '?':
-        case '[':
-        case ']':
-        case '^':
-        case '{':
-        case '}':
-            fasttoken(static_cast<zchartype>(b));
-            p++;
-            break;
-        case '-':
-            ok = p + 1 < l.size() && l[p + 1] != '-';
-            if (ok) {
-                fasttoken(zc::MINUS);
+        size_t p = i->buffc, end = l.size();
+        while (p < end) {
+            int b = static_cast<unsigned char>(l[p]);
+            switch (b) {
+            case ' ':
+            case '\t':
+                fasttoken(' ');
                 p++;
-            }
-            break;
-        case '\n': {
-            // Only with nothing waiting: a script mark does not take the newline.
-            ok = !scriptwaiting;
-            if (!ok) break;
-            // The stages look for the paragraph's end in the next token; a
-            // request line other than .ZE may make none, and then the token
-            // lies further on.
-            bool blank = x->afteropener;
-            if (!blank) {
-                const std::string *n = peekline();
-                blank = n != nullptr && n->compare(0, 3, ".ZE") == 0;
-                ok = blank || n == nullptr || n->empty() || (*n)[0] != '.' || n->compare(0, 3, ".ZM") == 0;
+                break;
+            case '!':
+            case '\'':
+            case '(':
+            case ')':
+            case '?':
+            case '[':
+            case ']':
+            case '^':
+            case '{':
+            case '}':
+                fasttoken(static_cast<zchartype>(b));
+                p++;
+                break;
+            case '-':
+                ok = p + 1 < end && l[p + 1] != '-';
+                if (ok) {
+                    fasttoken(zc::MINUS);
+                    p++;
+                }
+                break;
+            case '\n': {
+                // Only with nothing waiting: a script mark does not take the newline.
+                ok = !scriptwaiting;
                 if (!ok) break;
+                // The stages look for the paragraph's end in the next token; a
+                // request line other than .ZE may make none, and then the token
+                // lies further on.
+                bool blank = x->afteropener;
+                if (!blank) {
+                    std::string_view n;
+                    bool more = peekstart(n);
+                    blank = more && n == ".ZE";
+                    ok = blank || !more || n.empty() || n[0] != '.' || n == ".ZM";
+                    if (!ok) break;
+                }
+                fastemit(blank ? ' ' : zc::LINESEP);
+                x->afteropener = false;
+                p++;
+                break;
             }
-            fastemit(blank ? ' ' : zc::LINESEP);
-            x->afteropener = false;
-            lasttoken = zc::LINESEP;
-            p++;
-            break;
+            case '.':
+                ok = p > 0 ? fastword(l, p) : fastrequest(l, p);
+                break;
+            default:
+                ok = !(b == '"' || b == '%' || b < 0x20 || b == 0x7F || b >= 0x80) && fastword(l, p);
+                break;
+            }
+            if (!ok) break;
+            if (!scriptwaiting) {
+                moved = true;
+                donepos = p;
+                doneout = fasttext.size();
+            }
+            if (fastclosed) break;
         }
-        case '.':
-            ok = p > 0 ? fastword(l, p) : fastbarline(l, p);
-            break;
-        default:
-            ok = !(b == '"' || b == '%' || b < 0x20 || b == 0x7F || b >= 0x80) && fastword(l, p);
-            break;
-        }
-        if (!ok) break;
         i->buffc = p;
-        if (!scriptwaiting) {
-            moved = true;
-            donepos = p;
-            donelast = lasttoken;
-            if (!fastfilling && fastout.size() >= 32768) fastflush(out, fastout);
-            doneout = fastmark();
+        if (out != nullptr && !fastholding && !scriptwaiting && fasttext.size() >= 32768) {
+            fastflush(out, fasttext);
+            doneout = 0;
         }
     }
     if (scriptwaiting) {
         // A script mark whose token the stages must make: back to before it.
         i->buffc = donepos;
-        fastcut(doneout);
-        lasttoken = donelast;
+        fasttext.cut(doneout);
         scriptwaiting = false;
     }
-    if (!fastfilling) fastflush(out, fastout);
-    fastfilling = false;
     return moved;
 }
 
-// A .ZM line at the start of the line: the bar between a schema's
-// declarations and its predicate, with blanks around it, and the newline
-// that ends the request becomes a blank.  The blanks after the request are
-// skipped; the rest of the line is the fast path's again.  False, with
-// nothing made, for any other request, and for a last line without a
-// newline (the stages' skip of the blanks goes on to the end of the input).
-bool troffconverter::fastbarline(const std::string &l, size_t &p) {
-    if (l.compare(0, 3, ".ZM") != 0) return false;
+// A request line at the start of a line in formal text: a .ZM line is the
+// bar between a schema's declarations and its predicate, with blanks
+// around it, and the newline that ends the request becomes a blank; a .ZE
+// line ends the paragraph, and the rest of it is informal text, the
+// stages' (but its line end when the path writes).  The blanks after either
+// request are skipped; after .ZM the rest of the line is the fast path's
+// again.  False, with nothing made, for any other request, and for a last
+// line without a newline (the stages' skip of the blanks goes on to the end
+// of the input).
+bool troffconverter::fastrequest(const std::string &l, size_t &p) {
+    if (l.size() < 3 || l[1] != 'Z' || (l[2] != 'M' && l[2] != 'E')) return false;
     size_t q = 3;
     while (q < l.size() && (l[q] == ' ' || l[q] == '\t')) q++;
     if (q == l.size()) return false;
-    fastemit(' ');
-    fastemit('|');
-    fastemit(' ');
-    lasttoken = zc::BAR;
-    X()->afteropener = true;
+    if (l[2] == 'M') {
+        fastemit(' ');
+        fastemit('|');
+        fastemit(' ');
+        X()->afteropener = true;
+    } else {
+        fastemit(zc::PARASEP);
+        in *i = top();
+        i->formal = false;
+        i->language = n_zedlex;
+        fastclosed = true;
+    }
     p = q;
     return true;
+}
+
+// A zed or axiomatic paragraph's opening line met at the start of a line,
+// both queues empty, in the common forms: .ZS alone or with a schema's
+// name, whose box the next token tells (generic when it is a '['), and .ZH
+// alone, followed by a line that begins no section header.  The box goes
+// out, the paragraph's lines follow through the fast path; a zed paragraph
+// is held until its .ZE line, for a turnstile in it makes a conjecture,
+// and when the path stops short of that or makes one, the box and the
+// characters made go to the character queue for the final filter.  False,
+// with nothing made, for any other request line and form.
+bool troffconverter::fastopener(UFILE *out) {
+    in *i = top();
+    troffinx *x = X();
+    const std::string &l = i->buff;
+    if (instk.size() != 1 || x->lhsnext || intamedirective || i->indirective || i->formal ||
+        scriptstrings.instring || scriptstrings.escaped || l.size() < 4 || l[1] != 'Z' ||
+        (l[2] != 'H' && l[2] != 'S'))
+        return false;
+    size_t q = 3;
+    while (q < l.size() && (l[q] == ' ' || l[q] == '\t')) q++;
+    if (q == l.size()) return false;
+    if (l[2] == 'H') {
+        if (l[q] != '\n') return false;
+        const std::string *n = peekline();
+        int first = n != nullptr ? fastfirst(*n) : -1;
+        if (first < 0 || first == 's') return false;
+        readline();
+        i->formal = true;
+        i->language = n_zedlex;
+        x->afteropener = false;
+        fastzed(out);
+        return true;
+    }
+    zchartype box = zc::AXBOX;
+    bool generic = false;
+    if (l[q] != '\n') {
+        // The schema's name: a word that is no key and leaves the language
+        // as it is, then the line's end.
+        bool slash;
+        size_t e = wordend(l, q, slash);
+        if (!wordstart(static_cast<unsigned char>(l[q])) || e == NOWORDEND || e - q > 256 || slash ||
+            l.compare(q, e - q, "endpat") == 0 ||
+            fastlookup(l.data() + q, e - q)->found)
+            return false;
+        while (l[e] == ' ' || l[e] == '\t') e++;
+        if (l[e] != '\n') return false;
+        const std::string *n = peekline();
+        int first = n != nullptr ? fastfirst(*n) : -1;
+        if (first < 0) return false;
+        box = zc::SCHBOX;
+        generic = first == '[';
+    }
+    i->buffc = q;
+    i->formal = true;
+    i->language = n_zedlex;
+    x->afteropener = true;
+    fasttext.clear();
+    fastemit(box);
+    if (generic) fastemit(zc::GENMARK);
+    fastlines(out);
+    fastfinish(out);
+    return true;
+}
+
+// The paragraph after a .ZH line, held until its end.
+void troffconverter::fastzed(UFILE *out) {
+    fasttext.clear();
+    fastemit(zc::ZEDBOX);
+    fastholding = true;
+    fastturnstile = false;
+    fastlines(out);
+    fastholding = false;
+    if (fastclosed && !fastturnstile)
+        fastfinish(out);
+    else
+        fastqueue();
+}
+
+// Writes the fast path's text; the line end after a .ZE line goes with it.
+void troffconverter::fastfinish(UFILE *out) {
+    in *i = top();
+    if (fastclosed && i->buffc + 1 == i->buff.size() && i->buff[i->buffc] == '\n') {
+        fastemit(zc::LINESEP);
+        i->buffc++;
+    }
+    fastflush(out, fasttext);
+}
+
+// What the first token of a line (the next, not yet read) begins with, as
+// far as the look of the stages after an opener goes: 0 for a token whose
+// first character is no blank, line separator, '[' or 's' (so that it
+// begins no section header), '[' for that bracket, 's' for a character that
+// may be an 's', -1 where the stages must tell.
+int troffconverter::fastfirst(const std::string &l) {
+    if (l.empty()) return -1;
+    int b = static_cast<unsigned char>(l[0]);
+    if (b != 0 && strchr("!'()?]^{}", b) != nullptr) return 0;
+    if (b == '[') return '[';
+    if (b == '.' || !wordstart(b)) return -1;
+    bool slash;
+    size_t e = wordend(l, 0, slash);
+    if (e == NOWORDEND || fastlookup(l.data(), std::min<size_t>(e, 256))->found) return -1;
+    return b == 's' ? 's' : 0;
 }
 
 // The word at p of the line, as lexword reads it and as its tokens come
 // out; false, with nothing made, when the stages must take it.  The word's
 // text is its bytes on the line, as lexword keeps them: at most 256.
 bool troffconverter::fastword(const std::string &l, size_t &p) {
-    bool slash;
-    size_t q = wordend(l, p, slash);
+    const auto *s = reinterpret_cast<const unsigned char *>(l.data());
+    size_t q = p, end = l.size();
+    bool slash = false;
+    // The common words at once: a run of letters and digits, or of symbols
+    // without a backslash, followed on the line by a byte that neither
+    // continues nor joins it.
+    // The line's string ends in a 0 byte, of no class.
+    unsigned char cls = wordbytes.of[s[p]] & (ALNUMBYTE | PLAINSYMBOLBYTE);
+    if (cls != 0) {
+        do q++;
+        while ((wordbytes.of[s[q]] & cls) != 0);
+        if (q == end || s[q] == '\\' || s[q] == '_') q = wordend(l, p, slash);
+    } else {
+        q = wordend(l, p, slash);
+    }
     if (q == NOWORDEND) return false;
     const char *w = l.data() + p;
     size_t len = std::min<size_t>(q - p, 256);
@@ -739,24 +934,27 @@ bool troffconverter::fastword(const std::string &l, size_t &p) {
         return true;
     }
     if (len == 6 && memcmp(w, "endpat", 6) == 0) return false;
-    const fastkey *k = fastlookup(w, len);
+    const fastkey *k = fastlookup(w, len, end - p);
     if (!k->found) {
         if (!fastplainword(w, len, slash)) return false;
     } else if (!k->usable) {
         return false;
-    } else if (scriptwaiting || fastfilling) {
-        if (k->spaces == n_infix) fasttoken(' ');
-        for (zchartype z : k->zchars) fasttoken(z);
-        if (k->spaces == n_infix) fasttoken(' ');
-    } else if (k->spaces == n_infix) {
-        // No usable key holds a script mark: its characters go out whole.
-        fastout += ' ';
-        fastout += k->utf8;
-        fastout += ' ';
-        lasttoken = ' ';
-    } else if (!k->zchars.empty()) {
-        fastout += k->utf8;
-        lasttoken = k->zchars.back();
+    } else {
+        fastturnstile = fastturnstile || k->turnstile;
+        if (!scriptwaiting && k->outlen > 0) {
+            fasttext.putfixed<sizeof k->out>(k->out, k->outlen);
+        } else if (scriptwaiting) {
+            if (k->spaces == n_infix) fasttoken(' ');
+            for (zchartype z : k->zchars) fasttoken(z);
+            if (k->spaces == n_infix) fasttoken(' ');
+        } else if (k->spaces == n_infix) {
+            // No usable key holds a script mark: its characters go out whole.
+            fasttext.put(' ');
+            fasttext.put(k->utf8.data(), k->utf8.size());
+            fasttext.put(' ');
+        } else {
+            fasttext.put(k->utf8.data(), k->utf8.size());
+        }
     }
     p = q;
     return true;
@@ -767,9 +965,8 @@ bool troffconverter::fastword(const std::string &l, size_t &p) {
 // itself.  False, with nothing made, when a special character is the
 // stages' to treat.  `slash` tells whether the word holds a backslash.
 bool troffconverter::fastplainword(const char *w, size_t len, bool slash) {
-    size_t mark = fastmark();
+    size_t mark = fasttext.size();
     bool waiting = scriptwaiting;
-    zchartype last = lasttoken;
     size_t r = 0;
     if (w[0] == 'D' && len >= 5 && memcmp(w, "DELTA", 5) == 0) {
         fasttoken(zc::DELTA);
@@ -791,11 +988,11 @@ bool troffconverter::fastplainword(const char *w, size_t len, bool slash) {
         if (r + 3 < len && w[r + 1] == '(') {
             zchartype z = troff2ucs(static_cast<unsigned char>(w[r + 2]), static_cast<unsigned char>(w[r + 3]));
             if (!fastkeychar(z)) {
-                fastcut(mark);
+                fasttext.cut(mark);
                 scriptwaiting = waiting;
-                lasttoken = last;
                 return false;
             }
+            fastturnstile = fastturnstile || z == zc::TURNSTILE;
             fasttoken(z);
             r += 4;
         } else {

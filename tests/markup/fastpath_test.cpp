@@ -96,6 +96,38 @@ TEST(FastPaths, TroffGivesWhatTheStagesGive) {
     for (int k = 0; k < 2000; k++) same(TROFFMARKUP, randomdoc(rng, troffhead, pieces, 60));
 }
 
+// The paragraphs' opening and closing lines as the fast path takes them:
+// the schema box told from the next line, a zed paragraph held to its end
+// for a turnstile, a section header left to the stages, and informal lines
+// taken from the input block around request lines.
+TEST(FastPaths, TroffParagraphsGiveWhatTheStagesGive) {
+    const std::string head = troffhead + ".Zo lsq U+005B\n.Zw sss section\n.Zw ddd DELTA\n";
+    const std::string docs[] = {
+        ".ZS Op\n[X]\nx: X\n.ZE\n",           // generic by the bracket on the next line
+        ".ZS Op\nlsq X\n.ZE\n",                // a key that makes the bracket
+        ".ZS Op\n\\(lB X\n.ZE\n",               // a special character that is the bracket
+        ".ZS Op  \n\n[X]\n.ZE\n",              // blank lines before it
+        ".To foo U+005B\ntext\n.ZS endpat\nfoo\n.ZE\n",   // the name changes the language of the next line
+        ".ZS Op[X]\nx\n.ZE\n.ZS Op x\ny\n.ZE\n.ZS nat\nx\n.ZE\n",
+        "t\n.ZS --\n[X]\n.ZE\nt\n.ZS %\n[X]\n.ZE\nt\n.ZS Op\n%[X]\n.ZE\nt\n.ZS Op\n--\n[X]\n.ZE\n",
+        ".ZH\nsection s2 parents prelude\n.ZE\n.ZH\nsss s3\n.ZE\n.ZH\nx cup y\n.ZE\n",
+        ".ZH\nx vdash y\n.ZE\n.ZH\nx vdash y\n.ZE name\n.ZH\na\n.ZS\nb\n.ZE\n",
+        ".ZH\nx \"s\" vdash\n.ZE\n.ZH\nx\n.ZE",  // a string; a last line without a newline
+        ".ZH  \n\nx\n.ZE  \t\n.ZH\n  x\n.ZE\n.ZH\n-x\n.ZE\n",
+        ".ZH\n" + std::string(40000, 'a') + "\n.ZE\n",   // held past the size that writes
+        ".ZH\n" + std::string(40000, 'a') + " vdash\n.ZE T\n",
+        "text\n.PP\n\xc3\xa9t\xe9\n.ZS\nx\n.ZE\nmore\n.sp\nlast",
+    };
+    for (const std::string &d : docs) same(TROFFMARKUP, head + d);
+    const std::vector<std::string> pieces = {
+        ".ZH\n", ".ZH \n", ".ZS Op\n", ".ZS\n", ".ZS S1  \n", ".ZS Op[X]\n", ".ZE\n", ".ZE T\n", ".ZE  \n",
+        ".ZM\n", ".sp\n", ".PP\n", "[X]", "lsq", "sss", "ddd", "section", "s", "S", "x", "y", " ", "\n", "\n",
+        "vdash", "nat", "cup", "\\(lB", "\"", "^", "-", "endpat", "informal words ", "\xc3\xa9",
+    };
+    std::mt19937 rng(1614);
+    for (int k = 0; k < 1500; k++) same(TROFFMARKUP, randomdoc(rng, head, pieces, 40));
+}
+
 const std::string latexhead =
     "\\begin{zsection} \\SECTION prelude \\end{zsection}\n"
     "%%Zinchar \\cup U+222A\n%%Zinchar \\in U+2208\n%%Zchar \\nat U+2115\n"
