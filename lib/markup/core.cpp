@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "eject.h"
 #include "markup.h"
@@ -865,6 +866,11 @@ int markupmain(markupkind kind, int argc, char **argv) {
     programname = slash != nullptr ? slash + 1 : name;
     std::vector<std::string> args(argv, argv + argc);
     if (args.empty()) args.push_back(programname);
+    // Output to a file or a pipe goes out in large writes: the block size
+    // stdio would take (4 KB for /dev/null and pipes) costs a system call
+    // every few paragraphs.
+    static char outbuffer[1 << 16];
+    if (isatty(STDOUT_FILENO) == 0) setvbuf(stdout, outbuffer, _IOFBF, sizeof outbuffer);
     return runmarkup(kind, args, stdin, stdout, stderr);
 }
 

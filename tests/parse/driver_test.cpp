@@ -193,10 +193,11 @@ TEST(Driver, PhrasesThroughTheInstalledMarkupCommand) {
     std::string command = std::string(TARNO_TEST_ROOT) + "/orv/bin/markup";
     if (!std::filesystem::exists(command)) GTEST_SKIP() << "no " << command;
     struct row {
-        const char *markup, *suffix, *keys, *pred, *term;
+        const char *markup, *suffix, *keys, *pred, *term, *tactic;
     } rows[] = {
-        {"groff", ".z", ".Zo in U+2208\n.Zo power U+2119\n", "x in S", "power S"},
-        {"latex", ".tex", "%%Zinchar \\in U+2208\n%%Zprechar \\power U+2119\n", "x \\in S", "\\power S"},
+        {"groff", ".z", ".Zo in U+2208\n.Zo power U+2119\n", "x in S", "power S", "expr e | skip ; fail\n"},
+        {"latex", ".tex", "%%Zinchar \\in U+2208\n%%Zprechar \\power U+2119\n", "x \\in S", "\\power S",
+         "expr~e | skip ; fail\n"},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.markup);
@@ -216,6 +217,12 @@ TEST(Driver, PhrasesThroughTheInstalledMarkupCommand) {
             std::string term = zsupport::dump(termdef_term(def));
             EXPECT_NE(term.find("\u2119"), std::string::npos) << term;
             EXPECT_EQ(yyparseterm(r.term, spec((dir + "/other" + r.suffix).c_str(), U"&&")), bottom);
+            // A tactic file, converted in the tactic language.
+            std::string tacfile = dir + "/my tactic";
+            testsupport::writefile(tacfile, r.tactic);
+            def = yyparsetac(tacfile.c_str(), doc);
+            ASSERT_NE(def, bottom);
+            EXPECT_EQ(zsupport::dump(tacdef_tac(def)), "(seqtac tac1=(skiptac) tac2=(failtac))");
         });
     }
 }

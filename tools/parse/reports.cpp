@@ -86,8 +86,12 @@ void yyerror(const char *key, std::initializer_list<yyarg> args) {
     const char *format = yyreport(key);
     if (std::strncmp(format, "Warning", 7) != 0 && s != nullptr) s->syntaxerrs = TRUE;
     long line = s != nullptr ? static_cast<long>(static_cast<int32_t>(s->lineno)) : 0;
-    std::string where = "\"" + std::string(s != nullptr ? basename(s->pathname) : "") + "\", line " +
-                        std::to_string(line) + ":";
+    std::string where;
+    where += '"';
+    where += s != nullptr ? basename(s->pathname) : "";
+    where += "\", line ";
+    where += std::to_string(line);
+    where += ':';
     const char *why = hint(s);
     yyerrtok = 0;
     nattype point = 0;
