@@ -3,8 +3,8 @@
 // lexicon), found through STBUCKETS lists keyed by the sum of the spelling's
 // characters.  The table is a heap root, kept in heap images; its layout
 // (bucket function, words in front) is part of what images and peers see.
-#include <string>
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 #include "zlib.h"
 
@@ -22,29 +22,69 @@ unsigned hashzcs(const zchartype *zchars) {
 
 namespace {
 
-std::u32string spellingof(const zchartype *z) {
-    std::u32string s;
-    for (; *z != 0; z++) s.push_back(static_cast<char32_t>(*z));
-    return s;
+// The spelling's hash for the side index: FNV-1a over its characters.
+uint64_t spellinghash(const zchartype *z) {
+    uint64_t h = 0xcbf29ce484222325u;
+    for (; *z != 0; z++) h = (h ^ *z) * 0x100000001b3u;
+    return h;
 }
 
-// A side index of the table by spelling, so that a lookup costs one hash
-// probe however long the buckets grow.  It is rebuilt from the buckets when
-// the table or the heap's epoch changed (a collection moved the words, an
-// image brought another table); the buckets stay the one source.
+bool samespelling(const zchartype *a, const zchartype *b) {
+    for (; *a != 0; a++, b++)
+        if (*a != *b) return false;
+    return *b == 0;
+}
+
+// A side index of the table by spelling, so that a lookup costs one probe
+// however long the buckets grow: open addressing over slots that hold the
+// upper half of the spelling's hash beside the word, so that a probe reads
+// the spelling in the heap only when the hashes agree.  It is rebuilt from
+// the buckets when the table or the heap's epoch changed (a collection moved
+// the words, an image brought another table); the buckets stay the one
+// source.
 struct wordindex {
-    std::unordered_map<std::u32string, celltype> bytext;
+    std::vector<uint64_t> slots;   // (hash >> 32) << 32 | word; 0 is empty
+    size_t count = 0;
     celltype table = 0;
     uint32_t epoch = 0;
 
+    static uint64_t slotof(uint64_t h, celltype word) { return (h >> 32) << 32 | word; }
+
+    // The slot where the spelling is or would go.
+    uint64_t &probe(const zchartype *z, uint64_t h) {
+        const size_t mask = slots.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            uint64_t &s = slots[i];
+            if (s == 0) return s;
+            if (s >> 32 == h >> 32 && samespelling(z, wsymtext(word_wsym(static_cast<celltype>(s))))) return s;
+        }
+    }
+    void grow() {
+        std::vector<uint64_t> old(std::max<size_t>(1024, slots.size() * 2), 0);
+        old.swap(slots);
+        for (uint64_t s : old)
+            if (s != 0) {
+                const zchartype *z = wsymtext(word_wsym(static_cast<celltype>(s)));
+                probe(z, spellinghash(z)) = s;
+            }
+    }
+    void add(const zchartype *z, uint64_t h, celltype word) {
+        if (2 * (count + 1) > slots.size()) grow();
+        uint64_t &s = probe(z, h);
+        // A bucket's front word is its newest: the first met is kept.
+        if (s != 0) return;
+        s = slotof(h, word);
+        count++;
+    }
     void refresh() {
         if (table == symtable && epoch == heapepoch) return;
-        bytext.clear();
+        slots.assign(slots.empty() ? 1024 : slots.size(), 0);
+        count = 0;
         for (unsigned h = 0; h < STBUCKETS; h++)
             for (celltype l = st_words(symtable, h); l != nil; l = conslist_tail(l)) {
                 celltype word = conslist_head(l);
-                // A bucket's front word is its newest: keep the first met.
-                bytext.emplace(spellingof(wsymtext(word_wsym(word))), word);
+                const zchartype *z = wsymtext(word_wsym(word));
+                add(z, spellinghash(z), word);
             }
         table = symtable;
         epoch = heapepoch;
@@ -57,14 +97,16 @@ wordindex words;
 
 celltype findword(const zchartype *zchars) {
     words.refresh();
-    std::u32string key = spellingof(zchars);
-    auto it = words.bytext.find(key);
-    if (it != words.bytext.end()) return it->second;
+    const uint64_t hash = spellinghash(zchars);
+    if (!words.slots.empty()) {
+        uint64_t s = words.probe(zchars, hash);
+        if (s != 0) return static_cast<celltype>(s);
+    }
     // Making the cells never collects, so zchars may lie in the heap.
     unsigned h = hashzcs(zchars);
     celltype word = mkword(mkwsym(zchars));
     setstwords(symtable, h, mkconslist(word, st_words(symtable, h)));
-    words.bytext.emplace(std::move(key), word);
+    words.add(wsymtext(word_wsym(word)), hash, word);
     return word;
 }
 
