@@ -100,6 +100,10 @@ struct messtabletype {
     keyedmess *table[64];
 };
 
+// The text of key, reading the file at the first lookup; nullptr when the
+// file has no line for key.
+const char *messfind(messtabletype *table, const char *key);
+// As messfind, but a missing key ends the run.
 const char *messlookup(messtabletype *table, const char *key);
 
 // ---------------------------------------------------------------- paths

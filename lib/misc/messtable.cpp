@@ -64,13 +64,18 @@ void initmesstable(messtabletype *table) {
 
 }  // namespace
 
-const char *messlookup(messtabletype *table, const char *key) {
+const char *messfind(messtabletype *table, const char *key) {
     if (!table->ready) {
         initmesstable(table);
         table->ready = TRUE;
     }
     for (keyedmess *m = table->table[keyhash(key)]; m != nullptr; m = m->next)
         if (m->key == std::string_view(key)) return m->mess;
+    return nullptr;
+}
+
+const char *messlookup(messtabletype *table, const char *key) {
+    if (const char *mess = messfind(table, key)) return mess;
     eject(("message() failed to find key: " + std::string(key)).c_str());
 }
 

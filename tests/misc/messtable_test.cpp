@@ -83,6 +83,13 @@ TEST(Messtable, FileIsReadAtTheFirstLookupOnly) {
     EXPECT_STREQ(messlookup(&t.table, "a"), "two");
 }
 
+TEST(Messtable, FindGivesNullForAMissingKey) {
+    static Table t("a\tone\n");
+    EXPECT_EQ(messfind(&t.table, "b"), nullptr);
+    EXPECT_TRUE(t.table.ready);
+    EXPECT_STREQ(messfind(&t.table, "a"), "one");
+}
+
 TEST(Messtable, MissingKeysAreFatal) {
     struct Case {
         std::string file, key;
