@@ -60,9 +60,9 @@ struct wordindex {
         }
     }
     void grow() {
-        std::vector<uint64_t> old(std::max<size_t>(1024, slots.size() * 2), 0);
-        old.swap(slots);
-        for (uint64_t s : old)
+        std::vector<uint64_t> before(std::max<size_t>(1024, slots.size() * 2), 0);
+        before.swap(slots);
+        for (uint64_t s : before)
             if (s != 0) {
                 const zchartype *z = wsymtext(word_wsym(static_cast<celltype>(s)));
                 probe(z, spellinghash(z)) = s;
@@ -98,10 +98,7 @@ wordindex words;
 celltype findword(const zchartype *zchars) {
     words.refresh();
     const uint64_t hash = spellinghash(zchars);
-    if (!words.slots.empty()) {
-        uint64_t s = words.probe(zchars, hash);
-        if (s != 0) return static_cast<celltype>(s);
-    }
+    if (uint64_t s = words.probe(zchars, hash); s != 0) return static_cast<celltype>(s);
     // Making the cells never collects, so zchars may lie in the heap.
     unsigned h = hashzcs(zchars);
     celltype word = mkword(mkwsym(zchars));
