@@ -1,9 +1,15 @@
-// The type checker: the message tables of its scope and type reports.
+// The type checker: its message tables, the context stack and paragraph
+// queue, documents and their scopes, reports, and the steps of a check
+// (annotation, constraint generation, solving, normalisation).
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
+#include "heap.h"
 #include "misc.h"
+#include "parse.h"
 
 namespace tarno {
 
@@ -35,5 +41,175 @@ struct reportkey {
 };
 extern const reportkey reportkeys[];
 extern const size_t nreportkeys;
+
+
+// ================================================================ the checker
+// Ownership of the sections below, by file of tools/check:
+//   driver.cpp      context stack, queue, performspec, cknextdef
+//   documents.cpp   documents, sections, imports, global insertion, pitching
+//   directives.cpp  performing formal paragraphs and directives
+//   lookup.cpp      name lookup in signatures, ck2findschema, initvardec
+//   reports.cpp     scope and type reports, the end-of-run check
+//   roots.cpp       the checker's roots and the root registry
+//   annotate.cpp    fresh type and signature variables on the syntax
+//   unify.cpp       type unification and generic instances
+//   resolve.cpp     resolving names, types and signatures
+//   worklist.cpp    sequents, the worklist, the rules but expressions
+//   expressions.cpp the rules of expressions
+//   solve.cpp       the phase loop and the solvers
+//   normalise.cpp   type normalisation
+//   pending.cpp     interim bodies of operations still to come
+
+// ---------------------------------------------------------------- options
+// Set from the command line (zcheck, later the session); plain globals so
+// that the library reads them without the session.
+extern Boolean wopt;   // -w: scope warnings are dropped
+extern Boolean wsopt;  // -ws sets, -Ws clears: non-standard features are reported
+extern Boolean dcopt;  // -d c: constraint generation and solving traced on standard error
+extern Boolean dpopt;  // -d p: documents traced
+extern Boolean deopt;  // -d e: refinement environments traced
+extern Boolean vopt;   // -v: no windows
+
+// ---------------------------------------------------------------- context stack
+// One record per level of checking: the base level, the main document's
+// level, and one per phrase check while it runs.  Records are plain memory,
+// reused through a free list; their cell fields are collection roots.
+struct docstack {
+    celltype doc;        // the document checked into, or bottom
+    celltype def;        // the paragraph being checked, or bottom
+    listtype specdefs;   // paragraphs waiting for delivery, newest first
+    int32_t reckless;    // 1 while the reckless directive is in force
+    int32_t intactic;    // 1 while a tactic or pattern is checked
+    docstack *next;      // the level below
+};
+extern docstack *checker;
+
+void initdocstk();
+void docstkpush(celltype doc, celltype def);
+void docstkpop();
+void gcdocstk();
+// The main document: name.z (or name.tex under LaTeX mark-up) on the
+// document search path; 1 when found and the parser started, else 0.
+int performspec(const char *name);
+// The next paragraph for delivery (never bottom); may collect garbage.
+celltype cknextdef();
+
+// ---------------------------------------------------------------- documents
+enum multitype { SHRUG = 0, SAMEDEC = 1, MOANED = 2 };
+
+celltype newdoc(celltype word, celltype path, nattype sitec, nattype pos);
+void performsect(celltype sectdef);
+void performimport(celltype sectdef, celltype parent);
+void pfmimport(celltype parent, celltype sectdef);
+void importnames(celltype parent);
+void globalinsdecs(listtype decs);
+Boolean multiplecheck(celltype dec);
+multitype multicheck(celltype dec, celltype sig);
+void finishdoc();
+void performenddoc();
+void pitchdef(celltype def);
+// Stable sort by ascending line of a list given newest first.
+listtype sortdefsbyline(listtype defs);
+
+// ---------------------------------------------------------------- paragraphs and directives
+void performdef(celltype def);
+void inscope(celltype def);
+void unusedmoans(celltype def);
+void unusedgens(listtype gens);
+void initgensdoc(listtype gens);
+void performfixs(listtype fixs, celltype def);
+void performabbr(celltype abbrdef);
+void performtame(celltype tamedef);
+void performreckless(celltype reckdef);
+
+// ---------------------------------------------------------------- lookup
+// (known, dec, sch): known FALSE only when the search met an unbound
+// signature variable; dec the declaration found or bottom; sch the schema
+// text of the variable passed through, or bottom.
+celltype decinsig(celltype name, celltype sig, celltype sch);
+celltype knowndec(celltype name, celltype sig);
+celltype decinenv(celltype name, celltype sig);
+// (ck2findschema is declared with the parser, which calls it.)
+void initvardec(celltype vardec);
+
+// ---------------------------------------------------------------- reports
+// Format arguments are those of yyerror (parse.h): integers and strings in
+// the order the key's text takes them.
+void scopeerror(celltype zed, celltype why, celltype who, const char *key, std::initializer_list<yyarg> args = {});
+void srerror(celltype zed, celltype who, const char *key, std::initializer_list<yyarg> args = {});
+void nserror(celltype zed, const char *what);
+void undefref(celltype zed, celltype name, int link);
+void tcerror(const char *ename, celltype expect, const char *iname, celltype infer, const char *key, celltype who,
+             celltype zed);
+listtype endoferrors();
+
+// ---------------------------------------------------------------- roots
+// The checker's roots (the context stack, the documents' cells it keeps).
+void checkroots(rootops op);
+// The root registry: every group's root operation in its fixed order.
+void globalroots(rootops op);
+// The collection cknextdef runs when the heap is more than 75% full.
+void hp_collectroots();
+
+// ---------------------------------------------------------------- annotation
+void vadef(celltype def);
+void vasch(celltype sch);
+void vaschs(listtype schs);
+void vadec(celltype dec);
+void vadecls(celltype decls);
+void vapred(celltype pred);
+void vapreds(listtype preds);
+void vaterm(celltype term);
+void vaterms(celltype terms);
+void vacmstm(celltype cmstm);
+void vagtcs(listtype gtcs);
+
+// ---------------------------------------------------------------- unification
+enum tertiary { YES = 0, NO = 1, MAYBE = 2 };
+// Bindings made are permanent, also when the answer is NO.
+tertiary unify(celltype type1, celltype type2);
+tertiary unifysigs(celltype sig1, celltype sig2);
+Boolean makesubst(celltype var, celltype type);
+Boolean occursintype(celltype var, celltype type);
+Boolean occursinsig(celltype var, celltype sig);
+// An instantiation environment is a list of pairs (parameter, type) or
+// (constrainable parameter, signature); bottom when the shapes differ.
+listtype instances(celltype gentype, celltype insttype, listtype env);
+listtype siginstances(celltype gensig, celltype instsig, listtype env);
+celltype insig(celltype sig, listtype env);
+
+// ---------------------------------------------------------------- resolution
+void ckname(celltype name, celltype env);
+void cknames(celltype names, celltype env);
+void cktype(celltype type, celltype env);
+void cksig(celltype sig, celltype env);
+void multigens(listtype gens);
+celltype dummydec(celltype name);
+listtype dummyenv(listtype gens);
+
+// ---------------------------------------------------------------- constraint generation
+// The constraints left unsolved after the worklist and the solver.
+listtype typecheck(celltype sequent);
+void ckdef(celltype def, celltype env);
+// (new sequents newest first, constraints newest first)
+celltype lcsequent(celltype sequent, listtype constraints);
+celltype opdectype(celltype dec);
+
+// ---------------------------------------------------------------- solving
+listtype solve(listtype constraints);
+listtype gtcsenv(listtype gtcs);
+
+// ---------------------------------------------------------------- normalisation
+void nrdef(celltype def);
+celltype nrtypestart(celltype type);
+void nrschstart(celltype sch);
+void nrtermstart(celltype term);
+void nrpredstart(celltype pred);
+void nrdecstart(celltype dec);
+void nrdeclsstart(celltype decls);
+void nrpatsonly(celltype tac);
+
+// ---------------------------------------------------------------- refinement (interim)
+void ckfwdef(celltype def);
 
 }  // namespace tarno
