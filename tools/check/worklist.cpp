@@ -372,6 +372,7 @@ void lcrenms(generation &g, celltype renms) {
 
 celltype lcsequent(celltype sequent, listtype constraints) {
     if (dcopt) fpdebug("In lcsequent, %s\n", hp_constext(kindof(sequent)));
+    if (kindof(sequent) < con::defsequent || kindof(sequent) > con::renmssequent) badcons(sequent, "lcsequent");
     generation g(sequent_env(sequent), constraints);
     switch (kindof(sequent)) {
     case con::defsequent: lcdef(g, defsequent_def(sequent)); break;
