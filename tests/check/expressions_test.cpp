@@ -147,9 +147,9 @@ TEST(Expressions, ATupleIsEquatedAtOnce) {
         celltype carrier = gentest::tuple({ref(U"c"), ref(U"d")});
         celltype x = vardec(U"x", carrier);
         listtype k = apply(mkdecsequent(env, x)).constraints;
-        EXPECT_TRUE(reports.empty());
+        EXPECT_TRUE(reports().empty());
         EXPECT_EQ(apply(mktermsequent(env, carrier), k).constraints, k);
-        EXPECT_EQ(reports, strings{"tcerror T_TUPLEEXTN"});
+        EXPECT_EQ(reports(), strings{"T_TUPLEEXTN"});
     });
 }
 
@@ -168,14 +168,14 @@ TEST(Expressions, BindingsReportEachEarlierNamesake) {
         for (const row &r : rows) {
             clearreports();
             apply(mktermsequent(env, binding(r.names)));
-            EXPECT_EQ(reports, strings(r.reports, "srerror R_MULTIBINDS"));
+            EXPECT_EQ(reports(), strings(r.reports, "R_MULTIBINDS"));
         }
         // Decorations tell names apart.
         celltype x1 = vardec(U"x", ref(U"a"), true), x2 = vardec(U"x", ref(U"a"), true);
         setvardecname(x2, mklitname(word(U"x"), list({mknextdecor()})));
         clearreports();
         apply(mktermsequent(env, typed(mkbindterm(decls({x1, x2})))));
-        EXPECT_TRUE(reports.empty());
+        EXPECT_TRUE(reports().empty());
     });
 }
 
@@ -191,8 +191,8 @@ TEST(Expressions, NonStandardOperatorsAreReportedOncePerRun) {
             apply(mktermsequent(env, typed(mkundecorterm(mknextdecor(), ref(U"S")))));
             apply(mktermsequent(env, typed(mkfrcterm(ref(U"S"), ref(U"T")))));
         }
-        EXPECT_EQ(reports, (strings{"nserror zxor expressions", "nserror zov expressions", "nserror zpost expressions",
-                                    "nserror undecor expressions"}));
+        EXPECT_EQ(reports(), (strings{"Warning R_NONSTANDARD zxor expressions", "Warning R_NONSTANDARD zov expressions", "Warning R_NONSTANDARD zpost expressions",
+                                    "Warning R_NONSTANDARD undecor expressions"}));
     });
     EXPECT_NE(fatalline([] { lcsequent(mktermsequent(mkschemasig(nil), typed(mkoneterm(ref(U"a")))), nil); })
                   .find("lcterm"),

@@ -1,9 +1,10 @@
 // The helpers of the generation tests, and stand-ins for the checker's
 // operations that generation calls but that other parts of the checker
-// provide: lookup in a signature, the reports (which record what they were
-// asked), the declaration set-up, annotation (the fixtures come annotated)
-// and unification (a variable is bound to what it meets, equal given types
-// agree, different shapes disagree, anything else is left undecided).
+// provide: the context stack, the documents of generic parameters,
+// annotation (the fixtures come annotated), normalisation of a reported
+// type (left as it is), and unification (a variable is bound to what it
+// meets, equal given types agree, different shapes disagree, anything else
+// is left undecided).
 #include "generationtest.h"
 
 #include "eject.h"
@@ -13,23 +14,45 @@ using namespace tarno;
 
 namespace gentest {
 
-std::vector<std::string> reports;
-
 namespace {
 docstack record;
+const std::string scopecopy = std::string(TARNO_TEST_MESSAGES) + "/scope";
+const std::string typecopy = std::string(TARNO_TEST_MESSAGES) + "/type";
+}  // namespace
+
+std::vector<std::string> reports() {
+    std::vector<std::string> out;
+    for (listtype l = reverse(checker->specdefs); l != nil; l = conslist_tail(l)) {
+        celltype r = conslist_head(l);
+        if (kindof(doordefval(r)) == con::reportdef) {
+            std::string s = symtext(reportdef_what(r));
+            if (reportdef_why(r) != bottom) s += std::string(" ") + symtext(reportdef_why(r));
+            out.push_back(s);
+        } else if (kindof(doordefval(r)) == con::tcdef) {
+            out.push_back(symtext(tcdef_what(r)));
+        }
+    }
+    return out;
 }
 
+void clearreports() { checker->specdefs = nil; }
+
 void enter(celltype doc, celltype def) {
+    // The queue of reports stays.
+    listtype queued = checker == &record ? record.specdefs : nil;
     record = docstack{};
     record.doc = doc;
     record.def = def;
-    record.specdefs = nil;
+    record.specdefs = queued;
     checker = &record;
 }
 
 void inheap(const std::function<void()> &fn) {
     testsupport::expectinchild([&] {
         zsupport::startzheap();
+        scopemesstable.filename = scopecopy.c_str();
+        typemesstable.filename = typecopy.c_str();
+        wsopt = 1;
         celltype doc = mkdoc(word(U"spec"), mksym("/s/spec.z"), 0);
         documents = mkconslist(doc, documents);
         enter(doc, mkaxidef(con::omitbox, nil, nil, text({}, mktruepred())));
@@ -115,46 +138,11 @@ namespace tarno {
 
 docstack *checker = nullptr;
 
-celltype decinenv(celltype name, celltype sig) {
-    std::vector<celltype> todo{sig};
-    while (!todo.empty()) {
-        celltype s = prunesig(todo.back());
-        todo.pop_back();
-        switch (kindof(s)) {
-        case con::schemasig: {
-            celltype d = finddec(name, schemasig_decs(s));
-            if (d != bottom) return d;
-            break;
-        }
-        case con::oversig:
-            todo.push_back(oversig_sig1(s));
-            todo.push_back(oversig_sig2(s));
-            break;
-        case con::mergesig:
-            todo.push_back(mergesig_sig2(s));
-            todo.push_back(mergesig_sig1(s));
-            break;
-        default: break;
-        }
-    }
-    return bottom;
-}
-
-void srerror(celltype, celltype, const char *key, std::initializer_list<yyarg>) {
-    gentest::reports.push_back(std::string("srerror ") + key);
-}
-void nserror(celltype, const char *what) { gentest::reports.push_back(std::string("nserror ") + what); }
-void undefref(celltype, celltype, int link) { gentest::reports.push_back("undefref " + std::to_string(link)); }
-void tcerror(const char *, celltype, const char *, celltype, const char *key, celltype, celltype) {
-    gentest::reports.push_back(std::string("tcerror ") + key);
-}
-void initvardec(celltype vardec) {
-    if (checker->doc != bottom) setvardecdoc(vardec, checker->doc);
-}
 void initgensdoc(listtype gens) {
     for (listtype l = gens; l != nil; l = conslist_tail(l)) setgendecdoc(conslist_head(l), checker->doc);
 }
 void vadef(celltype) {}
+celltype nrtypestart(celltype type) { return type; }
 
 tertiary unify(celltype a, celltype b) {
     a = prune(a);

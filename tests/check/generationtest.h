@@ -22,13 +22,15 @@ namespace gentest {
 using tarno::celltype;
 using tarno::listtype;
 
-// The reports made since the last clearreports(), in order.
-extern std::vector<std::string> reports;
-inline void clearreports() { reports.clear(); }
+// The texts of the reports queued since the last clearreports(), in the
+// order made; a scope report's explanation follows its text after a space.
+std::vector<std::string> reports();
+void clearreports();
 
 inline const tarno::zchartype *Z(const char32_t *t) { return reinterpret_cast<const tarno::zchartype *>(t); }
 
-// A context record for the paragraph def of the document doc.
+// The context record now for the paragraph def of the document doc; the
+// reports queued so far stay queued.
 void enter(celltype doc, celltype def);
 
 // Runs fn in a child on a heap started as a session starts, with a

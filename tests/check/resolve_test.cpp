@@ -24,20 +24,20 @@ TEST(Resolve, NamesDeclaredByALinkResolveOnlyInJumps) {
         clearreports();
         celltype r = refname(U"x");
         ckname(r, env);   // in an axiomatic paragraph: not found, with the link flag
-        EXPECT_EQ(reports, strings{"undefref 1"});
+        EXPECT_EQ(reports(), strings{"R_UNDEFREF (It's declared as an informal link.)"});
         EXPECT_EQ(refname_dec(r), bottom);
 
         enter(doc, mkjumpdef(ref(U"x")));
         clearreports();
         ckname(r, env);
-        EXPECT_TRUE(reports.empty());
+        EXPECT_TRUE(reports().empty());
         EXPECT_EQ(refname_dec(r), x);
 
         // An unknown name: no link flag; a known one resolves anywhere.
         celltype z = refname(U"z"), ry = refname(U"y");
         ckname(z, env);
         ckname(ry, env);
-        EXPECT_EQ(reports, strings{"undefref 0"});
+        EXPECT_EQ(reports(), strings{"R_UNDEFREF"});
         EXPECT_EQ(refname_dec(ry), y);
     });
 }
@@ -62,15 +62,15 @@ TEST(Resolve, NameTypesBecomeGivenOrGenericTypesInPlace) {
             {U"A", con::giventype, A, {}},
             {U"F", con::giventype, F, {}},
             {U"X", con::gentype, X, {}},
-            {U"u", con::nametype, 0, {"srerror R_UNDECNAME"}},
-            {U"v", con::nametype, 0, {"srerror R_DECNOTTYPE"}},
+            {U"u", con::nametype, 0, {"R_UNDECNAME"}},
+            {U"v", con::nametype, 0, {"R_DECNOTTYPE"}},
         };
         for (const row &r : rows) {
             celltype t = mknametype(lit(r.name));
             clearreports();
             cktype(t, env);
             EXPECT_EQ(kindof(t), r.kind);
-            EXPECT_EQ(reports, r.reports);
+            EXPECT_EQ(reports(), r.reports);
             if (r.kind == con::giventype) {
                 EXPECT_EQ(giventype_dec(t), r.dec);
             } else if (r.kind == con::gentype) {

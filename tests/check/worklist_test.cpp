@@ -118,7 +118,7 @@ TEST(Worklist, DeclarationsEquateTheirCarriers) {
         clearreports();
         EXPECT_EQ(apply(mkdecsequent(env, y)).constraints, nil);
         EXPECT_EQ(prune(decstype(y)), prune(term_type(decterm(y))));
-        EXPECT_TRUE(reports.empty());
+        EXPECT_TRUE(reports().empty());
     });
 }
 
@@ -186,7 +186,7 @@ TEST(Worklist, FreeTypeBranchesGetTheirCarriers) {
         clearreports();
         applied a = apply(mkdefsequent(mkschemasig(nil), def));
         EXPECT_EQ(a.spawned, (strings{"termsequent", "termsequent", "termsequent"}));
-        EXPECT_EQ(reports, strings{"nserror mixfix operators as injections"});
+        EXPECT_EQ(reports(), strings{"Warning R_NONSTANDARD mixfix operators as injections"});
 
         // The constant: a reference to T, a set of the branch's type.
         celltype ct = dectyte(bra_dec(c));
@@ -249,7 +249,7 @@ TEST(Worklist, NamedConjecturesClashOnlyInOneDirectory) {
             enter(doc, def);
             clearreports();
             apply(mkdefsequent(mkschemasig(nil), def));
-            EXPECT_EQ(reports, strings(static_cast<size_t>(r.reports), "srerror R_MULTICONJNAMES"))
+            EXPECT_EQ(reports(), strings(static_cast<size_t>(r.reports), "R_MULTICONJNAMES"))
                 << r.here << " and " << r.there;
         }
     });
@@ -266,11 +266,14 @@ TEST(Worklist, NonStandardFeaturesAreReportedOncePerRun) {
         run(conjecture(bottom, 0, 1));   // a plain conjecture is standard
         run(conjecture(bottom, 1, 1));
         run(conjecture(bottom, 0, 2));
+        // Not shown without -ws, and the flag is set all the same.
+        wsopt = 0;
         celltype X = mkgendec(lit(U"X"));
         run(mkaxidef(con::omitbox, nil, list({X}), text({}, mktruepred())));
+        wsopt = 1;
         celltype Y = mkgendec(lit(U"Y"));
         run(mkaxidef(con::omitbox, nil, list({Y}), text({}, mktruepred())));
-        EXPECT_EQ(reports, (strings{"nserror non-conjecture sequents", "nserror constrainable generic parameters"}));
+        EXPECT_EQ(reports(), strings{"Warning R_NONSTANDARD non-conjecture sequents"});
     });
 }
 
@@ -282,7 +285,7 @@ TEST(Worklist, RepeatedGenericParametersAreReportedPerEarlierNamesake) {
         celltype def = mkaxidef(con::omitbox, list(gens), nil, text({}, mktruepred()));
         enter(checker->doc, def);
         apply(mkdefsequent(mkschemasig(nil), def));
-        EXPECT_EQ(reports, strings(2, "srerror R_MULTIGENS"));
+        EXPECT_EQ(reports(), strings(2, "R_MULTIGENS"));
     });
 }
 
