@@ -170,6 +170,29 @@ TEST(Worklist, OperatorTypesFollowTheFixity) {
     });
 }
 
+TEST(Worklist, GenericTemplatesWantGenericParameters) {
+    inheap([] {
+        // A generic operator template for "op" in the document: a declaration
+        // of op without generic parameters is reported and still gets it.
+        celltype fix = mkfix(con::gencat, 1, FALSEBOOLE, nil);
+        setfixword(fix, word(U"op"));
+        setdocfixs(checker->doc, list({fix}));
+        celltype op = vardec(U"op", ref(U"A"));
+        clearreports();
+        applied a = apply(mkdecsequent(mkschemasig(nil), op));
+        EXPECT_EQ(reports(), strings{"R_GENPARAMS"});
+        EXPECT_EQ(decfix(op), fix);
+        EXPECT_EQ(describe(a.constraints), strings{"unifyconstraint T_OPDECTYPE"});
+        // With a generic parameter: no report.
+        celltype gen = vardec(U"op", ref(U"A"));
+        setvardecgens(gen, list({mkgendec(lit(U"X"))}));
+        clearreports();
+        apply(mkdecsequent(mkschemasig(nil), gen));
+        EXPECT_TRUE(reports().empty());
+        EXPECT_EQ(decfix(gen), fix);
+    });
+}
+
 TEST(Worklist, FreeTypeBranchesGetTheirCarriers) {
     inheap([] {
         // T ::= c | d⟨⟨D⟩⟩ | e⟨⟨D⟩⟩ written as a mixfix operator.
@@ -309,6 +332,23 @@ TEST(Worklist, PredicatesSpawnTheirPartsInOrder) {
             EXPECT_EQ(a.spawned, r.spawned) << hp_constext(kindof(r.pred));
             EXPECT_EQ(describe(a.constraints), r.constraints) << hp_constext(kindof(r.pred));
         }
+    });
+}
+
+TEST(Worklist, DeepSyntaxNeedsNoDeepStack) {
+    inheap([] {
+        // Conjunctions nested to the left and to the right, and a long set
+        // extension: the worklist holds what waits, the C++ stack does not.
+        celltype left = mktruepred(), right = mktruepred();
+        for (int i = 0; i < 200000; i++) {
+            left = mklogpred(mkandlog(con::andlog), left, mktruepred());
+            right = mklogpred(mkandlog(con::andlog), mktruepred(), right);
+        }
+        EXPECT_EQ(typecheck(mkpredsequent(mkschemasig(nil), left)), nil);
+        EXPECT_EQ(typecheck(mkpredsequent(mkschemasig(nil), right)), nil);
+        std::vector<celltype> numbers(100000);
+        for (celltype &n : numbers) n = typed(mknumbterm(mkunivnumb(bottom)));
+        EXPECT_EQ(length(typecheck(mktermsequent(mkschemasig(nil), typed(mksetterm(terms(numbers)))))), 200000u);
     });
 }
 
