@@ -80,6 +80,24 @@ std::vector<nattype> run(nattype from, size_t n) {
 
 }  // namespace
 
+// Each kind of variable has its own counter, from 0 in a new process.
+TEST(Annotation, VariableCountersStartAtZeroEachOnItsOwn) {
+    inheap([] {
+        celltype t = mkvartype();
+        EXPECT_EQ(vartype_id(t), 0u);
+        EXPECT_EQ(vartype_tame(t), TRUEBOOLE);
+        EXPECT_EQ(vartype_fsh(t), FALSEBOOLE);
+        EXPECT_EQ(type_site(t), 0u);
+        EXPECT_EQ(vartype_type(t), bottom);
+        celltype s = mkvarsig();
+        EXPECT_EQ(varsig_id(s), 0u);
+        EXPECT_EQ(varsig_sig(s), bottom);
+        EXPECT_EQ(varsig_sch(s), bottom);
+        EXPECT_EQ(vartype_id(mkvartype()), 1u);
+        EXPECT_EQ(varsig_id(mkvarsig()), 1u);
+    });
+}
+
 TEST(Annotation, PreorderIdsAndASecondPass) {
     inheap([] {
         paragraph p = makeparagraph();
