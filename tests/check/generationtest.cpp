@@ -1,10 +1,7 @@
 // The helpers of the generation tests, and stand-ins for the checker's
 // operations that generation calls but that other parts of the checker
-// provide: the context stack, the documents of generic parameters,
-// annotation (the fixtures come annotated), normalisation of a reported
-// type (left as it is), and unification (a variable is bound to what it
-// meets, equal given types agree, different shapes disagree, anything else
-// is left undecided).
+// provide: the context stack, the documents of generic parameters and
+// normalisation of a reported type (left as it is).
 #include "generationtest.h"
 
 #include "eject.h"
@@ -141,30 +138,6 @@ docstack *checker = nullptr;
 void initgensdoc(listtype gens) {
     for (listtype l = gens; l != nil; l = conslist_tail(l)) setgendecdoc(conslist_head(l), checker->doc);
 }
-void vadef(celltype) {}
 celltype nrtypestart(celltype type) { return type; }
-
-tertiary unify(celltype a, celltype b) {
-    a = prune(a);
-    b = prune(b);
-    if (a == b) return YES;
-    if (kindof(a) == con::vartype) return setvartypetype(a, b), YES;
-    if (kindof(b) == con::vartype) return setvartypetype(b, a), YES;
-    if (kindof(a) != kindof(b)) return NO;
-    switch (kindof(a)) {
-    case con::pstype: return unify(pstype_type(a), pstype_type(b));
-    case con::giventype: return giventype_dec(a) == giventype_dec(b) ? YES : NO;
-    default: return MAYBE;
-    }
-}
-
-tertiary unifysigs(celltype a, celltype b) {
-    a = prunesig(a);
-    b = prunesig(b);
-    if (a == b) return YES;
-    if (kindof(a) == con::varsig) return setvarsigsig(a, b), YES;
-    if (kindof(b) == con::varsig) return setvarsigsig(b, a), YES;
-    return MAYBE;
-}
 
 }  // namespace tarno

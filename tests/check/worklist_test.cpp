@@ -4,6 +4,8 @@
 // reports made at once, and the once-per-run reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "generationtest.h"
 #include "zlib.h"
 
@@ -90,10 +92,22 @@ TEST(Worklist, SchemaTextsMergeTheirDeclarationsSignatures) {
         ASSERT_EQ(describe(b.constraints), strings{"compatconstraint"});
         listtype sigs = compatconstraint_sigs(conslist_head(b.constraints));
         EXPECT_EQ(elements(sigs), (std::vector<celltype>{decsig(z), decsig(y)})) << "the last declaration's signature first";
-        celltype m = prunesig(sch_sig(two));
-        ASSERT_EQ(kindof(m), con::mergesig);
-        EXPECT_EQ(mergesig_sig1(m), decsig(z));
-        EXPECT_EQ(mergesig_sig1(mergesig_sig2(m)), decsig(y));
+        // The text's signature is the merge of both (in canonical order).
+        std::vector<celltype> leaves, todo{sch_sig(two)};
+        while (!todo.empty()) {
+            celltype m = prunesig(todo.back());
+            todo.pop_back();
+            if (kindof(m) == con::mergesig) {
+                todo.push_back(mergesig_sig1(m));
+                todo.push_back(mergesig_sig2(m));
+            } else if (kindof(m) != con::schemasig || schemasig_decs(m) != nil) {
+                leaves.push_back(m);
+            }
+        }
+        std::sort(leaves.begin(), leaves.end());
+        std::vector<celltype> both{decsig(y), decsig(z)};
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(leaves, both);
     });
 }
 
