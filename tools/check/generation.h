@@ -24,7 +24,8 @@ struct generation {
     void spawn(celltype sequent) { spawned = mkconslist(sequent, spawned); }
     void add(celltype constraint) { constraints = mkconslist(constraint, constraints); }
 
-    // An equation queued as it stands, never decided here.
+    // An equation queued as it stands, never decided here.  Its texts are
+    // string literals (each becomes one shared SYM cell per literal).
     void queue(celltype zed, const char *sym1, celltype type1, const char *sym2, celltype type2, const char *key,
                celltype who = bottom);
     // An equation given the answer of its unification: YES needs nothing,

@@ -5,6 +5,7 @@
 // the sequents of the parts it leaves to later and adds constraints; the
 // equations it can decide at once are decided at once.  Also the check of
 // a whole paragraph, ckdef.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,9 +19,33 @@ namespace tarno {
 
 Boolean reportedgtcs = 0, reportedmixfix = 0, reportedsequents = 0;
 
+namespace {
+
+// The texts of equations are the rules' own literals: one SYM cell serves
+// every equation that names the same literal, until a collection moves the
+// cells (the table is emptied when the heap's epoch moves on).  The table
+// is direct-mapped by the literal's address; a clash only makes a new cell.
+celltype label(const char *text) {
+    struct entry {
+        const char *text;
+        celltype sym;
+    };
+    static entry made[256];
+    static uint32_t epoch = 0;
+    if (epoch != heapepoch) {
+        for (entry &e : made) e = entry{nullptr, 0};
+        epoch = heapepoch;
+    }
+    entry &e = made[(reinterpret_cast<uintptr_t>(text) >> 2) % 256];
+    if (e.text != text) e = entry{text, mksym(text)};
+    return e.sym;
+}
+
+}  // namespace
+
 void generation::queue(celltype zed, const char *sym1, celltype type1, const char *sym2, celltype type2,
                        const char *key, celltype who) {
-    add(mkunifyconstraint(zed, mksym(sym1), type1, mksym(sym2), type2, mksym(key), who));
+    add(mkunifyconstraint(zed, label(sym1), type1, label(sym2), type2, label(key), who));
 }
 
 void generation::settle(tertiary answer, celltype zed, const char *sym1, celltype type1, const char *sym2,
@@ -55,9 +80,9 @@ celltype entergenerics(celltype env, listtype gens, listtype gtcs, celltype zed)
 // ---------------------------------------------------------------- paragraphs
 
 // The directory of a document's path: up to its last "/", or "." for a
-// path that holds none.
+// path that holds none (or no path at all).
 std::string directory(celltype path) {
-    const char *p = symtext(path);
+    const char *p = path == bottom ? "" : symtext(path);
     const char *slash = strrchr(p, '/');
     return slash == nullptr ? std::string(".") : std::string(p, static_cast<size_t>(slash - p));
 }
