@@ -19,13 +19,12 @@ using namespace tarno;
 using testsupport::expectinchild;
 
 // ---------------------------------------------------------------- stand-ins
-// Until the context stack, unification and normalisation are linked into
-// the checker's library, the test gives the reports a level to record on
-// and types that unify exactly when they are equal.
+// Until the context stack and normalisation are linked into the checker's
+// library, the test gives the reports a level to record on, and a type
+// reported is shown as it is.
 namespace tarno {
 docstack *checker = nullptr;
 celltype nrtypestart(celltype type) { return type; }
-tertiary unify(celltype type1, celltype type2) { return equaltypes(type1, type2) ? YES : NO; }
 }  // namespace tarno
 
 namespace {
