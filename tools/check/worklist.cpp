@@ -154,6 +154,7 @@ void lcthmdef(generation &g, celltype def) {
     celltype defzed = mkdefzed(currentdef());
     celltype env = entergenerics(g.env, gens, gtcs, defzed);
     listtype preds = thmdef_preds(def);
+    if (preds == bottom) preds = nil;  // a conjecture the parser could not finish
     bool plain = length(preds) == 1 && hyp_preds(hyp) == nil && hyp_schs(hyp) == nil;
     if (!plain) reportonce(reportedsequents, defzed, "non-conjecture sequents");
     multiconjnames(def, thmdef_word(def));
