@@ -43,7 +43,7 @@ listtype ppreference(celltype term) {
     if (dec != bottom) {
         pushshapes(v, pprefnameparens(dec, name_site(name)));
     } else {
-        v.push_back(ppname(name));
+        pushparened(v, ppname(name), refterm_fix(term) != bottom);
         v.push_back(ppselectlist(nil, name_site(name)));
     }
     if (refterm_inst(term) == TRUEBOOLE) {
@@ -183,9 +183,16 @@ listtype ppquantified(celltype term) {
 listtype termshapes(celltype term) {
     std::vector<celltype> v;
     switch (kindof(term)) {
-    case con::refterm:
-        if (refterm_fix(term) != bottom) return ppfancily(term, bottom, refterm_fix(term), FALSE, 100);
+    case con::refterm: {
+        // A generic operator written with its actual parameters takes its
+        // operator form, the actuals as operands; an operator named alone
+        // is its name with the places, in brackets.
+        celltype dec = refterm_dec(term), fix = refterm_fix(term);
+        celltype declared = dec != bottom ? decfix(dec) : bottom;
+        if (declared != bottom && fix_cat(declared) == GENCAT && refterm_inst(term) == TRUEBOOLE)
+            return ppfancily(term, bottom, fix != bottom ? fix : declared, FALSE, 100);
         return ppreference(term);
+    }
     case con::thetaterm: return pptheta(term);
     case con::compterm: return ppcomprehension(term);
     case con::lambdaterm:

@@ -60,13 +60,13 @@ inline void symbolmaps() {
     }
 }
 
-// Runs fn as inpage does, with the parser's roots, the operators and the
-// symbols' renderings.
-inline void inparsed(const std::function<void(zsupport::builder &)> &fn) {
+// Runs fn as inpage does, with the parser's roots, the symbols' renderings
+// and, unless a document brings its own, the operators.
+inline void inparsed(const std::function<void(zsupport::builder &)> &fn, bool withoperators = true) {
     inpage([&](zsupport::builder &b) {
         parsedefroots(INIT);
         tokscopesroots(INIT);
-        operators();
+        if (withoperators) operators();
         symbolmaps();
         fn(b);
     });

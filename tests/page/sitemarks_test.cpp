@@ -1,0 +1,172 @@
+// The marks of the builders in step with the site numbering: for every
+// term, predicate and schema text of the toolkit's sections and the bundled
+// example, parsed from their Unicode text and numbered, the start marks of
+// its shape are as many as the sites the numbering gives it, and start and
+// end marks nest.  And deep data: a conjunction of 10,000 conjuncts and a
+// set display of 10,000 elements.
+#include <unordered_set>
+
+#include "drivertest.h"
+#include "files.h"
+#include "sitesched.h"
+#include "zparsed.h"
+
+using namespace tarno;
+using namespace zpage;
+using zsupport::builder;
+
+namespace {
+
+// The toolkit's sections and the example, in troff mark-up, converted to
+// Unicode Z text by the troff converter.
+std::string corpus() {
+    std::string source = testsupport::toolkitsource(".z") +
+                         testsupport::readfile(std::string(TARNO_SOURCE_DIR) + "/examples/birthdaybook.z");
+    testsupport::Outcome o = testsupport::runprogram({testsupport::bindir() + "/roffmark"}, source);
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    return o.out;
+}
+
+// The walk of the numbering from a node: its sites in order, and the terms,
+// predicates and schema texts it holds, each walked as itself.
+struct collector {
+    std::vector<nattype> sites;
+    std::vector<celltype> items;
+    void entering(const step &) {}
+    int visit(std::vector<step> &steps, size_t, size_t j) {
+        const step &s = steps[j];
+        if (s.kind == SK_SITE || s.kind == SK_ALIAS) sites.push_back(sitevalue(s));
+        if (s.kind == SK_PART && s.role == PM_NODE && s.node != 0 && s.node != bottom) {
+            unsigned f = familyof[kindof(contentcell(s.node))];
+            if (f == fam::term || f == fam::pred || f == fam::sch) items.push_back(s.node);
+        }
+        return WALK_ON;
+    }
+};
+
+collector walked(celltype node) {
+    collector c;
+    std::unordered_set<celltype> chained;
+    schedctx ctx{"pt", &chained};
+    traverse(node, PM_NODE, c, ctx);
+    return c;
+}
+
+celltype shapeof(celltype node) {
+    switch (familyof[kindof(node)]) {
+    case fam::term: return ppterm(node);
+    case fam::pred: return pppred(node, FALSE);
+    default: return ppsch(node, bottom, nullptr);
+    }
+}
+
+// The start marks of the shape, or -1 when its marks do not nest.
+long startmarks(celltype shape) {
+    long starts = 0, depth = 0;
+    for (listtype l = emptysels(shape); l != nil; l = conslist_tail(l)) {
+        if (conslist_head(l) == startmark()) {
+            starts++;
+            depth++;
+        } else if (--depth < 0) {
+            return -1;
+        }
+    }
+    return depth == 0 ? starts : -1;
+}
+
+// Reads the document, numbers each paragraph the numbering takes and
+// checks the marks of every term, predicate and schema text in it; the
+// paragraphs and the items checked.
+// Reports are allowed only when reports is set.
+std::pair<size_t, size_t> checkmarks(const std::string &text, builder &b, bool reports = false) {
+    std::vector<parsetest::delivered> ds = parsetest::drive(text, "corpus");
+    size_t checked = 0, paragraphs = 0;
+    for (const parsetest::delivered &d : ds) {
+        unsigned k = kindof(doordefval(d.def));
+        if (!reports) {
+            EXPECT_NE(k, con::yydef) << d.key << " at line " << d.line;
+        }
+        if (k != con::axidef && k != con::thmdef && k != con::givdef && k != con::datdef) continue;
+        paragraphs++;
+        ptdef(d.def, b.doc);
+        for (celltype node : walked(d.def).items) {
+            std::vector<nattype> sites = walked(node).sites;
+            celltype shape = 0;
+            std::string shown = built([&] { return shape = shapeof(node); }, con::asciistyle);
+            EXPECT_EQ(startmarks(shape), static_cast<long>(sites.size()))
+                << d.file << ":" << d.line << " " << hp_constext(kindof(node)) << " " << shown;
+            checked++;
+        }
+    }
+    return {paragraphs, checked};
+}
+
+// The toolkit as it stands does not read yet: its operator templates are
+// refused, and so are the paragraphs that use them.  What reads is checked,
+// the example's paragraphs among them.
+TEST(SiteMarks, ToolkitAndExample) {
+    std::string text = corpus();
+    ASSERT_FALSE(text.empty());
+    inparsed(
+        [&](builder &b) {
+            auto [paragraphs, checked] = checkmarks(text, b, true);
+            EXPECT_GE(paragraphs, 19u);
+            EXPECT_GE(checked, 291u);
+        },
+        false);
+}
+
+#define NL "\u2028"
+#define END "\u2029" NL
+#define AX "\u2577"
+#define SCH "\u250c"
+#define ZED "\u2500"
+#define GEN "\u2550"
+
+// Boxes, free types and conjectures with the constructs of the golden
+// tables, under the operators of the tables.
+TEST(SiteMarks, Constructs) {
+    const std::string text =
+        ZED " [T, U]" NL "F ::= leaf | node ⟪F × F⟫" END
+        SCH " S x, y : T; z : ℙ U" NL "|" NL "x < y < z" NL "x ∈ z ∈ U" NL "comment \"c ∀\"" NL
+        "∀ w : T | w > 0 ⦁ w ≤ x ∨ w ≤ y ∨ w = z" END
+        AX GEN " [X] f : ℙ X" NL "|" NL "{a : X | a ∈ f} ⊆ {a : X | a ∈ f ⦁ (a, a)}" NL
+        "(λ a : X ⦁ a) = (μ a : X | a ∈ f) ∧ (let b == 1 ⦁ b + 1) = 2" END
+        AX " g : T" NL "|" NL "⟨ g, g ⟩ = ⟨ g ⟩ ∧ θ S = θ S ∧ S [y / x] = S ⧹ (y, z)" NL
+        "(if g = g then g else g) = g.1 ∧ ⦉ x == 1 ⦊ = ⦉ x == 1 ⦊ ∧ ¬ [x : T] = pre S" NL
+        "(∃ x : T ⦁ S) = (S ⨟ S) ∧ ¬ (p ⇒ q ⇔ r)" END
+        AX " h : T" END;
+    inparsed([&](builder &b) {
+        auto [paragraphs, checked] = checkmarks(text, b);
+        EXPECT_EQ(paragraphs, 6u);
+        EXPECT_GT(checked, 100u);
+    });
+}
+
+// Deep data, typeset in the sanitizer build without a C++ frame per
+// element: a left-nested conjunction and a set display, each of 10,000.
+TEST(SiteMarks, DeepData) {
+    inparsed([](builder &b) {
+        const int n = 10000;
+        celltype conj = b.rel(b.lt, b.num(0), b.num(1));
+        for (int i = 1; i < n; i++) conj = builder::conj(conj, b.rel(b.lt, b.num(i), b.num(i + 1)));
+        std::vector<celltype> elements;
+        for (int i = 0; i < n; i++) elements.push_back(b.num(i));
+        celltype display = mksetterm(builder::terms(elements));
+        celltype member = mkrelpred(display, b.num(0), bottom);
+        celltype def = b.thm({}, {}, {}, {conj, member});
+        ptdef(def, b.doc);
+        std::string plain = taken(sputpred(conj, ASCIISTYLE));
+        EXPECT_EQ(plain.substr(0, 20), "0 < 1 and 1 < 2 and ");
+        EXPECT_EQ(plain.substr(plain.size() - 16), "and 9999 < 10000");
+        std::string set = taken(sputterm(display, SETSTYLE));
+        EXPECT_EQ(set.substr(set.size() - 14), "{}{{}9999}{}}}");
+        for (celltype node : {conj, display}) {
+            celltype shape = 0;
+            built([&] { return shape = shapeof(node); }, con::asciistyle);
+            EXPECT_EQ(startmarks(shape), static_cast<long>(walked(node).sites.size()));
+        }
+    });
+}
+
+}  // namespace
