@@ -5,6 +5,7 @@
 // name.  Every node of a list takes an empty place just before its
 // declaration, and the list's end one of its own.  A list of any length is
 // built by one loop from its last declaration to its first.
+#include <deque>
 #include <vector>
 
 #include "page.h"
@@ -22,11 +23,6 @@ void pushnamesite(std::vector<celltype> &v, celltype dec) {
     if (indexing) return;
     tracez("N");
     v.push_back(ppselectlist(nil, name_site(decname(dec))));
-}
-
-void pushbarepair(std::vector<celltype> &v) {
-    tracez("Ds");
-    pushshapes(v, emptyitem());
 }
 
 // The declaration d is the first of two declared together with the next.
@@ -102,19 +98,30 @@ celltype ppdecls(celltype decls, listtype sep) {
     std::vector<celltype> decs;
     celltype tail = decls;
     for (; kindof(tail) == con::consdecls; tail = consdecls_rear(tail)) decs.push_back(consdecls_fore(tail));
-    // The current group, built backwards (its shapes in reverse order), and
-    // the blocks of the groups after it.
-    std::vector<celltype> g;
-    {
-        std::vector<celltype> t;
-        if (!decs.empty() && kindof(tail) != con::nildecls) pushshapes(t, sep);
-        pushbarepair(t);
-        pushshapes(t, tailgroup(tail, sep));
-        g.assign(t.rbegin(), t.rend());
-    }
-    celltype r = 0;   // 0: nothing yet
-    bool tailgroupopen = true;
-    auto prepend = [&](const std::vector<celltype> &shapes) { g.insert(g.end(), shapes.rbegin(), shapes.rend()); };
+    // g is the current group, built from its end; r the shapes of the
+    // groups after it: each group a block that holds the groups after it,
+    // the separator in front of the block, so that a separator's line break
+    // keeps the margin of the whole list.
+    std::deque<celltype> g;
+    std::vector<celltype> r;
+    auto prepend = [&](listtype shapes) {
+        std::vector<celltype> v;
+        pushshapes(v, shapes);
+        g.insert(g.begin(), v.begin(), v.end());
+    };
+    prepend(tailgroup(tail, sep));
+    tracez("Ds");
+    prepend(emptyitem());
+    // The current group is complete: it becomes a block in front of r.
+    auto close = [&](bool withsep) {
+        std::vector<celltype> block(g.begin(), g.end());
+        block.insert(block.end(), r.begin(), r.end());
+        r.clear();
+        if (withsep) pushshapes(r, sep);
+        r.push_back(blockof(block));
+        g.clear();
+    };
+    bool tailopen = true;
     for (size_t i = decs.size(); i-- > 0;) {
         celltype d = decs[i];
         if (i + 1 < decs.size() && together(d, decs[i + 1])) {
@@ -122,25 +129,17 @@ celltype ppdecls(celltype decls, listtype sep) {
             pushnamesite(names, d);
             names.push_back(texts2shape(",%c", HALFEM));
             names.push_back(SH_BREAK0);
-            prepend(names);
+            prepend(listof(names));
         } else {
-            // The group after d is complete: a block in front of the rest,
-            // after the separator unless it is the list's tail.
-            std::vector<celltype> block;
-            if (!tailgroupopen) pushshapes(block, sep);
-            block.insert(block.end(), g.rbegin(), g.rend());
-            if (r != 0) block.push_back(r);
-            r = blockof(block);
-            tailgroupopen = false;
-            g.clear();
-            prepend({ppdec(d)});
+            close(tailopen ? kindof(tail) != con::nildecls : true);
+            tailopen = false;
+            g.push_back(ppdec(d));
         }
-        std::vector<celltype> pair;
-        pushbarepair(pair);
-        prepend(pair);
+        tracez("Ds");
+        prepend(emptyitem());
     }
-    std::vector<celltype> result(g.rbegin(), g.rend());
-    if (r != 0) result.push_back(r);
+    std::vector<celltype> result(g.begin(), g.end());
+    result.insert(result.end(), r.begin(), r.end());
     return blockof(result);
 }
 

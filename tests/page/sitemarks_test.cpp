@@ -4,11 +4,8 @@
 // its shape are as many as the sites the numbering gives it, and start and
 // end marks nest.  And deep data: a conjunction of 10,000 conjuncts and a
 // set display of 10,000 elements.
-#include <unordered_set>
-
 #include "drivertest.h"
 #include "files.h"
-#include "sitesched.h"
 #include "zparsed.h"
 
 using namespace tarno;
@@ -27,51 +24,12 @@ std::string corpus() {
     return o.out;
 }
 
-// The walk of the numbering from a node: its sites in order, and the terms,
-// predicates and schema texts it holds, each walked as itself.
-struct collector {
-    std::vector<nattype> sites;
-    std::vector<celltype> items;
-    void entering(const step &) {}
-    int visit(std::vector<step> &steps, size_t, size_t j) {
-        const step &s = steps[j];
-        if (s.kind == SK_SITE || s.kind == SK_ALIAS) sites.push_back(sitevalue(s));
-        if (s.kind == SK_PART && s.role == PM_NODE && s.node != 0 && s.node != bottom) {
-            unsigned f = familyof[kindof(contentcell(s.node))];
-            if (f == fam::term || f == fam::pred || f == fam::sch) items.push_back(s.node);
-        }
-        return WALK_ON;
-    }
-};
-
-collector walked(celltype node) {
-    collector c;
-    std::unordered_set<celltype> chained;
-    schedctx ctx{"pt", &chained};
-    traverse(node, PM_NODE, c, ctx);
-    return c;
-}
-
 celltype shapeof(celltype node) {
     switch (familyof[kindof(node)]) {
     case fam::term: return ppterm(node);
     case fam::pred: return pppred(node, FALSE);
     default: return ppsch(node, bottom, nullptr);
     }
-}
-
-// The start marks of the shape, or -1 when its marks do not nest.
-long startmarks(celltype shape) {
-    long starts = 0, depth = 0;
-    for (listtype l = emptysels(shape); l != nil; l = conslist_tail(l)) {
-        if (conslist_head(l) == startmark()) {
-            starts++;
-            depth++;
-        } else if (--depth < 0) {
-            return -1;
-        }
-    }
-    return depth == 0 ? starts : -1;
 }
 
 // Reads the document, numbers each paragraph the numbering takes and

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_set>
 
 #include "phrases.h"
+#include "sitesched.h"
 #include "zpage.h"
 
 namespace zpage {
@@ -148,5 +150,45 @@ inline celltype termof(const std::string &text, zsupport::builder &b, const std:
     return pred == bottom ? bottom : relpred_term(pred);
 }
 inline celltype schof(const std::string &text, zsupport::builder &b) { return parsed(tok::STXTSTART, text, b); }
+
+// ---------------------------------------------------------------- marks and sites
+// The walk of the numbering from a node: its sites in order, and the terms,
+// predicates and schema texts it holds, each walked as itself.
+struct collector {
+    std::vector<nattype> sites;
+    std::vector<celltype> items;
+    void entering(const step &) {}
+    int visit(std::vector<step> &steps, size_t, size_t j) {
+        const step &s = steps[j];
+        if (s.kind == SK_SITE || s.kind == SK_ALIAS) sites.push_back(sitevalue(s));
+        if (s.kind == SK_PART && s.role == PM_NODE && s.node != 0 && s.node != bottom) {
+            unsigned f = familyof[kindof(contentcell(s.node))];
+            if (f == fam::term || f == fam::pred || f == fam::sch) items.push_back(s.node);
+        }
+        return WALK_ON;
+    }
+};
+
+inline collector walked(celltype node) {
+    collector c;
+    std::unordered_set<celltype> chained;
+    schedctx ctx{"pt", &chained};
+    traverse(node, PM_NODE, c, ctx);
+    return c;
+}
+
+// The start marks of the shape, or -1 when its marks do not nest.
+inline long startmarks(celltype shape) {
+    long starts = 0, depth = 0;
+    for (listtype l = emptysels(shape); l != nil; l = conslist_tail(l)) {
+        if (conslist_head(l) == startmark()) {
+            starts++;
+            depth++;
+        } else if (--depth < 0) {
+            return -1;
+        }
+    }
+    return depth == 0 ? starts : -1;
+}
 
 }  // namespace zpage
