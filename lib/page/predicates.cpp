@@ -29,8 +29,8 @@ bool isandlog(celltype p) { return islog(p) && kindof(logpred_log(p)) == con::an
 bool isnland(celltype p) { return isandlog(p) && andlog_and(logpred_log(p)) == NLAND; }
 bool settype() { return outputstyle == con::setstyle; }
 
+// The predicate frame; its trace "P" is written before the content's.
 celltype frame(celltype pred, listtype content) {
-    tracez("P");
     std::vector<celltype> v{startmark()};
     pushshapes(v, content);
     v.push_back(zeorzm(pred_site(pred)));
@@ -66,11 +66,10 @@ celltype membershipside(celltype term) {
 listtype relation(celltype pred) {
     celltype rel = relpred_rel(pred), term = relpred_term(pred), fix = relpred_fix(pred);
     if (fix != bottom && kindof(rel) == con::refterm && refterm_inst(rel) == FALSEBOOLE) {
-        listtype shapes = ppfancily(rel, term, fix, FALSE, 40);
-        if (fixvalc(fix) <= 1) return shapes;
+        if (fixvalc(fix) <= 1) return ppfancily(rel, term, fix, FALSE, 40);
         // The argument tuple is not written as such but has its site.
         tracez("T");
-        return append(emptyitem(), shapes);
+        return append(emptyitem(), ppfancily(rel, term, fix, FALSE, 40));
     }
     return listof({membershipside(term), pphalfems(MEMBER), SH_BREAK0, membershipside(rel)});
 }
@@ -226,7 +225,6 @@ listtype content(celltype pred) {
 struct leftfacts {
     bool predin;       // it holds a predicate
     bool predorcmtin;  // it holds a predicate or a comment
-    bool chains;       // a conjunction that chains itself (for the level above)
 };
 
 // The operator of a connective that is not a newline conjunction.
@@ -249,6 +247,7 @@ zchartype connective(celltype log) {
 listtype chainshapes(celltype left, celltype pred2) {
     std::vector<celltype> v{left, SH_BREAK0};
     std::vector<celltype> chain;
+    tracez("P");
     celltype fix = relpred_fix(pred2);
     if (fix == bottom) {
         chain.push_back(pphalfems(MEMBER));
@@ -259,7 +258,6 @@ listtype chainshapes(celltype left, celltype pred2) {
         pushbarepair(chain);
         pushshapes(chain, ppfancily(relpred_rel(pred2), relpred_term(pred2), fix, TRUE, 40));
     }
-    tracez("P");
     v.push_back(ppselectlist(listof(chain), pred_site(pred2)));
     return listof(v);
 }
@@ -340,16 +338,22 @@ celltype ppspine(celltype pred, Boolean indlogs) {
         bool passes = !chain[i - 1] && !isnland(above) && eqlog(logpred_log(spine[i]), logpred_log(above));
         ind[i] = passes ? ind[i - 1] : FALSE;
     }
+    // What each level's left operand holds, from the bottom up.
+    std::vector<leftfacts> facts(n);
     celltype bottom1 = logpred_pred1(spine[n - 1]);
+    facts[n - 1] = {holdspredicate(bottom1, false), holdspredicate(bottom1, true)};
+    for (size_t i = n - 1; i-- > 0;) {
+        celltype q = logpred_pred2(spine[i + 1]);
+        facts[i] = {facts[i + 1].predin || holdspredicate(q, false), facts[i + 1].predorcmtin || holdspredicate(q, true)};
+    }
+    // The traces of the frames, outermost first, as a walk down would write
+    // them; a newline conjunction next to bare line breaks has none.
+    for (size_t i = 0; i < n; i++)
+        if (chain[i] || !isnland(spine[i]) || (facts[i].predorcmtin && holdspredicate(logpred_pred2(spine[i]), true)))
+            tracez("P");
     // The innermost left operand is no logpred: it never takes the layout.
     celltype shape = pppred(bottom1, FALSE);
-    leftfacts lf{holdspredicate(bottom1, false), holdspredicate(bottom1, true), false};
-    for (size_t i = n; i-- > 0;) {
-        shape = pplog(spine[i], ind[i], shape, lf, chain[i]);
-        celltype q = logpred_pred2(spine[i]);
-        lf.predin = lf.predin || holdspredicate(q, false);
-        lf.predorcmtin = lf.predorcmtin || holdspredicate(q, true);
-    }
+    for (size_t i = n; i-- > 0;) shape = pplog(spine[i], ind[i], shape, facts[i], chain[i]);
     return shape;
 }
 
@@ -360,7 +364,7 @@ celltype pppred(celltype pred, Boolean indlogs) {
     case con::logpred: return ppspine(pred, indlogs);
     case con::nlpred: return ppnlpred(pred);
     case con::specpred: return ppastm(specpred_astm(pred));
-    default: return frame(pred, content(pred));
+    default: tracez("P"); return frame(pred, content(pred));
     }
 }
 

@@ -4,6 +4,7 @@
 // breaks, comments, connectives and their brackets, quantifiers; the
 // layouts of long chains of connectives; and the kinds no predicate
 // printer takes.
+#include "child.h"
 #include "zparsed.h"
 
 using namespace tarno;
@@ -82,6 +83,30 @@ TEST(Predicates, LayoutsOfConnectives) {
         EXPECT_EQ(built([&] { return pppred(com, FALSE); }, con::setstyle), "{{{p{}}}\\|\\(rA\\|\n\\h'6u'{\\*[Cs]c\\*[Ce]}}");
         EXPECT_EQ(built([&] { return pppred(com, FALSE); }, con::asciistyle), "p => comment \"c\"");
     });
+}
+
+// With the debugging letter z each item traces its letter: "P" a
+// predicate, "X" a schema text, "Ds" a declaration list's node, "D" a
+// declaration, "N" a name's site, "T" a term or an operand tuple, "Ts" a
+// term list's node, "No" an operator word, "Tn" the end of its operands,
+// "B" a tuple selection's index, "Rs" a renaming list's node.
+TEST(Predicates, TracesOfTheLetterZ) {
+    auto o = testsupport::inchild([] {
+        builder b;
+        startparsedheap(b);
+        celltype pred = predof("∀ x, y : T | x < y ⦁ s.1 ∈ S [y / x]", b);
+        dzopt = 1;
+        pppred(pred, FALSE);
+        fflush(stderr);
+    });
+    EXPECT_EQ(o.exitstatus, 0);
+    // The quantifier and its schema text; the declarations, built from the
+    // last to the first: the list's end, y with its name and type, its
+    // node, x and its name, its node; the relation, its operand tuple, x,
+    // the operator, y, the end of the operands; the membership, s.1, s, the
+    // index, the renaming, S, the list node, the renaming and its
+    // declaration, the list's end.
+    EXPECT_EQ(o.err, "PXDsDNTDsDNDsPTTNoTTnPTTBTTRsRDRs");
 }
 
 }  // namespace

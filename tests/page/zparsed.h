@@ -64,12 +64,18 @@ inline void symbolmaps() {
 
 // Runs fn as inpage does, with the parser's roots, the symbols' renderings
 // and, unless a document brings its own, the operators.
+inline void startparsedheap(zsupport::builder &b, bool withoperators = true) {
+    startpageheap(b);
+    parsedefroots(INIT);
+    tokscopesroots(INIT);
+    if (withoperators) operators();
+    symbolmaps();
+}
+
 inline void inparsed(const std::function<void(zsupport::builder &)> &fn, bool withoperators = true) {
-    inpage([&](zsupport::builder &b) {
-        parsedefroots(INIT);
-        tokscopesroots(INIT);
-        if (withoperators) operators();
-        symbolmaps();
+    testsupport::expectinchild([&] {
+        zsupport::builder b;
+        startparsedheap(b, withoperators);
         fn(b);
     });
 }
