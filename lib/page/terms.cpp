@@ -16,6 +16,9 @@ namespace tarno {
 
 namespace {
 
+// ppfancily with the shape of the first operand already built (0: none).
+listtype fancily(celltype term, celltype arg, celltype fix, Boolean chaining, prectype baseprec, celltype left);
+
 constexpr zchartype THETA = 0x03B8, LAMBDA = 0x03BB, MU = 0x03BC, POWER = 0x2119, CROSS = 0x00D7, NOT = 0x00AC,
                     HIDE = 0x29F9, BINDOPEN = 0x2989, BINDCLOSE = 0x298A, EXISTS = 0x2203, FORALL = 0x2200,
                     SUBSCRIPT = 0x2198, SUBSCRIPTEND = 0x2196;
@@ -289,6 +292,64 @@ listtype termshapes(celltype term) {
     }
 }
 
+// The selectable item of a term around its shapes.
+celltype termframe(celltype term, listtype shapes) {
+    std::vector<celltype> v{startmark()};
+    pushshapes(v, shapes);
+    v.push_back(zeorzm(term_site(term)));
+    return blockof(v);
+}
+
+// An operator written with its template.
+bool operatorform(celltype term) {
+    celltype fun = appterm_fun(term), fix = appterm_fix(term);
+    return kindof(fun) == con::refterm && fix != bottom && refterm_inst(fun) == FALSEBOOLE;
+}
+
+// The part an application prints first as a term of its own: its function
+// when it is written by juxtaposition, the first operand of an operator
+// whose template begins with an expression place; else 0.
+celltype leftpart(celltype term) {
+    if (kindof(term) != con::appterm) return 0;
+    if (!operatorform(term)) return appterm_fun(term);
+    celltype fix = appterm_fix(term), arg = appterm_arg(term);
+    listtype temp = fix_temp(fix);
+    if (fix_cat(fix) == GENCAT || fixvalc(fix) < 2 || kindof(arg) != con::tupleterm || temp == nil) return 0;
+    celltype place = pair_left(conslist_head(temp));
+    if (place == bottom || natbox_val(place) != NORMRAND || kindof(tupleterm_terms(arg)) != con::consterms) return 0;
+    return consterms_fore(tupleterm_terms(arg));
+}
+
+// The shapes of an application; left is the shape of its first part (see
+// leftpart), or 0 when it has none.
+listtype appshapes(celltype term, celltype left) {
+    celltype fun = appterm_fun(term), arg = appterm_arg(term), fix = appterm_fix(term);
+    if (operatorform(term)) {
+        listtype shapes = fancily(fun, arg, fix, FALSE, 100, left);
+        // The operand tuple is not written as such but has its site.
+        return fixvalc(fix) >= 2 ? append(emptyitem(), shapes) : shapes;
+    }
+    fixitytype f = termfixity(term);
+    std::vector<celltype> v;
+    pushshapes(v, parens(TRUE, prectop(-91), LeftAssoc, f, termprec(fun), termassoc(fun), termfixity(fun), left));
+    v.push_back(zchar2shape(THIRDEM));
+    pushoperand(v, arg, FALSE, prectop(-91), LeftAssoc, f);
+    return listof(v);
+}
+
+// An application whose first part is itself such an application, to any
+// depth (a + b + c + ..., f x y z ...): the spine down the first parts is
+// taken apart once and built from the innermost application outwards, each
+// level given the shape of the one below.
+celltype ppappspine(celltype term) {
+    std::vector<celltype> spine{term};
+    for (celltype l = leftpart(term); kindof(l) == con::appterm && leftpart(l) != 0; l = leftpart(l)) spine.push_back(l);
+    for (size_t i = 0; i < spine.size(); i++) tracez("T");
+    celltype shape = ppterm(leftpart(spine.back()));
+    for (size_t i = spine.size(); i-- > 0;) shape = termframe(spine[i], appshapes(spine[i], shape));
+    return shape;
+}
+
 }  // namespace
 
 celltype quantifiershape(ordtype qnt, const char *caller) {
@@ -301,11 +362,9 @@ celltype quantifiershape(ordtype qnt, const char *caller) {
 }
 
 celltype ppterm(celltype term) {
+    if (leftpart(term) != 0) return ppappspine(term);
     tracez("T");
-    std::vector<celltype> v{startmark()};
-    pushshapes(v, termshapes(term));
-    v.push_back(zeorzm(term_site(term)));
-    return blockof(v);
+    return termframe(term, termshapes(term));
 }
 
 listtype ppterms(celltype terms, listtype sep) {
@@ -384,21 +443,17 @@ listtype pprandterm(celltype term, ordtype rand) {
 }
 
 listtype ppappterm(celltype term) {
-    celltype fun = appterm_fun(term), arg = appterm_arg(term), fix = appterm_fix(term);
-    if (kindof(fun) == con::refterm && fix != bottom && refterm_inst(fun) == FALSEBOOLE) {
-        listtype shapes = ppfancily(fun, arg, fix, FALSE, 100);
-        // The operand tuple is not written as such but has its site.
-        return fixvalc(fix) >= 2 ? append(emptyitem(), shapes) : shapes;
-    }
-    fixitytype f = termfixity(term);
-    std::vector<celltype> v;
-    pushoperand(v, fun, TRUE, prectop(-91), LeftAssoc, f);
-    v.push_back(zchar2shape(THIRDEM));
-    pushoperand(v, arg, FALSE, prectop(-91), LeftAssoc, f);
-    return listof(v);
+    celltype left = leftpart(term);
+    return appshapes(term, left != 0 ? ppterm(left) : 0);
 }
 
 listtype ppfancily(celltype term, celltype arg, celltype fix, Boolean chaining, prectype baseprec) {
+    return fancily(term, arg, fix, chaining, baseprec, 0);
+}
+
+namespace {
+
+listtype fancily(celltype term, celltype arg, celltype fix, Boolean chaining, prectype baseprec, celltype left) {
     prectype prec = fix_prec(fix) + baseprec;
     assoctype side = fix_assoc(fix) == TRUEBOOLE ? LeftAssoc : RightAssoc;
     celltype name = refterm_name(term), terms = refterm_terms(term);
@@ -448,7 +503,7 @@ listtype ppfancily(celltype term, celltype arg, celltype fix, Boolean chaining, 
             celltype o = operands.at(next++);
             pushshapes(v, emptyitem());
             pushshapes(v, parenslist(last ? FALSE : TRUE, prec, side, termprec(o), termassoc(o),
-                                     pprandterm(o, items[i].rand)));
+                                     next == 1 && left != 0 ? mkconslist(left, nil) : pprandterm(o, items[i].rand)));
             if (!last) v.push_back(spacer);
             continue;
         }
@@ -485,5 +540,7 @@ listtype ppfancily(celltype term, celltype arg, celltype fix, Boolean chaining, 
     pushshapes(v, emptyitem());
     return listof(v);
 }
+
+}  // namespace
 
 }  // namespace tarno

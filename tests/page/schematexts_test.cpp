@@ -112,6 +112,34 @@ TEST(SchemaTexts, FreeTypeBranches) {
     });
 }
 
+// The pattern forms of tactics (jokers, named patterns, wild cards) and a
+// specification statement, built by hand: the parser reads them only in
+// tactic text.
+TEST(SchemaTexts, PatternsAndSpecificationStatements) {
+    inparsed([](builder &b) {
+        auto plain = [](const std::function<celltype()> &build) { return built(build, con::asciistyle); };
+        auto nm = [](const char32_t *t) { return builder::name(t); };
+        celltype one = mkjokpred(nm(U"p"));
+        setjokpredone(one, TRUEBOOLE);
+        EXPECT_EQ(plain([&] { return pppred(one, FALSE); }), "(p)");
+        EXPECT_EQ(plain([&] { return pppred(mkaspred(mkjokpred(nm(U"q")), mktruepred()), FALSE); }), "q as true");
+        EXPECT_EQ(plain([&] { return pppred(mkwildpred(), FALSE); }), "_pred");
+        EXPECT_EQ(plain([&] { return ppterm(mkasterm(mkjokterm(nm(U"e")), mkwildterm())); }), "e as _expr");
+        EXPECT_EQ(plain([&] { return ppsch(mkassch(mkjoksch(nm(U"s")), mkwildsch()), bottom, nullptr); }),
+                  "s as _stxt");
+        celltype decls = mkconsdecls(mkwilddec(), mkasdecls(mkjokdecls(nm(U"d")), mkwilddecls()));
+        listtype sep = mkconslist(texts2shape(";%c", 0xE022), nil);
+        EXPECT_EQ(plain([&] { return ppdecls(decls, sep); }), "_decl; d as _decls");
+        celltype jok = mkjokdec(nm(U"j"));
+        setjokdecone(jok, TRUEBOOLE);
+        EXPECT_EQ(plain([&] { return ppdec(jok); }), "(j)");
+        // Δ, the frame, then the precondition and postcondition in brackets;
+        // a true invariant is not shown.
+        celltype cm = mkcmstm(mkconsnames(nm(U"x"), mknilnames()), predof("p", b), predof("q", b));
+        EXPECT_EQ(plain([&] { return pppred(mkcmstmpred(cm), FALSE); }), "<394> x[p, q]");
+    });
+}
+
 // Kinds no builder takes end the run with the builder's name.
 TEST(SchemaTexts, InternalErrors) {
     struct {

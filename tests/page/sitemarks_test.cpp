@@ -102,7 +102,8 @@ TEST(SiteMarks, Constructs) {
 }
 
 // Deep data, typeset in the sanitizer build without a C++ frame per
-// element: a left-nested conjunction and a set display, each of 10,000.
+// element: a left-nested conjunction, a set display, a left-nested sum and
+// an application of a function to 10,000 arguments in turn.
 TEST(SiteMarks, DeepData) {
     inparsed([](builder &b) {
         const int n = 10000;
@@ -112,14 +113,26 @@ TEST(SiteMarks, DeepData) {
         for (int i = 0; i < n; i++) elements.push_back(b.num(i));
         celltype display = mksetterm(builder::terms(elements));
         celltype member = mkrelpred(display, b.num(0), bottom);
-        celltype def = b.thm({}, {}, {}, {conj, member});
+        // A sum nested to the left, and an application by juxtaposition.
+        celltype a = b.var(U"a", b.ref(b.nat));
+        b.enter({a});
+        celltype sum = b.ref(U"a"), juxt = b.ref(U"a");
+        for (int i = 0; i < n; i++) {
+            sum = b.app(b.plus, sum, b.ref(U"a"));
+            juxt = mkappterm(juxt, b.ref(U"a"), bottom);
+        }
+        celltype sums = b.rel(b.lt, sum, juxt);
+        celltype def = b.thm({}, {}, {}, {conj, member, sums});
         ptdef(def, b.doc);
         std::string plain = taken(sputpred(conj, ASCIISTYLE));
         EXPECT_EQ(plain.substr(0, 20), "0 < 1 and 1 < 2 and ");
         EXPECT_EQ(plain.substr(plain.size() - 16), "and 9999 < 10000");
         std::string set = taken(sputterm(display, SETSTYLE));
         EXPECT_EQ(set.substr(set.size() - 14), "{}{{}9999}{}}}");
-        for (celltype node : {conj, display}) {
+        std::string both = taken(sputpred(sums, ASCIISTYLE));
+        EXPECT_EQ(both.substr(0, 12), "a + a + a + ");
+        EXPECT_EQ(both.substr(both.size() - 12), " a a a a a a");
+        for (celltype node : {conj, display, sums}) {
             celltype shape = 0;
             built([&] { return shape = shapeof(node); }, con::asciistyle);
             EXPECT_EQ(startmarks(shape), static_cast<long>(walked(node).sites.size()));
