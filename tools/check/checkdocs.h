@@ -1,0 +1,29 @@
+// What the driver, the documents and the directives of the checker share
+// beyond check.h: the current document (the stand-by one for paragraphs
+// that come before any section header), and the text of a word.
+#pragma once
+
+#include <string>
+
+#include "check.h"
+
+namespace tarno {
+
+// The top level's document, the stand-by document (check.h) given to it
+// first when it has none: "dummy_section", read from "path_to_nowhere".
+celltype currentdoc();
+// Makes a document as newdoc does; listed TRUE puts it in documents.
+celltype opendoc(celltype word, celltype path, nattype sitec, nattype pos, bool listed);
+
+// The word's text in UTF-8.
+std::string wordtext(celltype word);
+// TRUE when the word is spelt as the ASCII text.
+bool wordis(celltype word, const char *text);
+// A Z string written as a UTF-32 literal.
+inline const zchartype *zstring(const char32_t *text) { return reinterpret_cast<const zchartype *>(text); }
+// The kind of a paragraph behind its door.
+inline unsigned defkind(celltype def) { return kindof(doordefval(def)); }
+// The kind of a declaration behind its door.
+inline unsigned deckindof(celltype dec) { return kindof(doordecval(dec)); }
+
+}  // namespace tarno
