@@ -28,6 +28,21 @@ using namespace tarno;
 
 namespace {
 
+// A Z string in UTF-8.
+std::string utf8(const zchartype *z) {
+    char *buffer = nullptr;
+    size_t length = 0;
+    FILE *fp = open_memstream(&buffer, &length);
+    UFILE out{fp, UTF8};
+    ucsputzstr(&out, z);
+    fclose(fp);
+    std::string text(buffer, length);
+    free(buffer);
+    return text;
+}
+
+std::string wordutf8(celltype word) { return word == bottom ? "" : utf8(wsymtext(word_wsym(word))); }
+
 std::string decors(listtype ds) {
     std::string out;
     for (celltype l = ds; l != nil; l = conslist_tail(l)) {
@@ -46,8 +61,8 @@ std::string decors(listtype ds) {
 std::string nametext(celltype name) {
     if (name == bottom) return "-";
     switch (kindof(name)) {
-    case con::litname: return wordtext(litname_word(name)) + decors(litname_decors(name));
-    case con::refname: return wordtext(refname_word(name)) + decors(refname_decors(name));
+    case con::litname: return wordutf8(litname_word(name)) + decors(litname_decors(name));
+    case con::refname: return wordutf8(refname_word(name)) + decors(refname_decors(name));
     case con::jokname: return nametext(jokname_name(name));
     case con::asname: return nametext(asname_name(name));
     default: return "_";
@@ -107,7 +122,7 @@ std::string typetext(celltype type) {
 const char *text(celltype sym) { return sym == bottom ? "-" : symtext(sym); }
 const char *boole(ordtype b) { return b == TRUEBOOLE ? "TRUE" : "FALSE"; }
 
-std::string section(celltype word) { return word == bottom ? "-" : wordtext(word); }
+std::string section(celltype word) { return word == bottom ? "-" : wordutf8(word); }
 
 void putdef(celltype def) {
     unsigned kind = kindof(doordefval(def));
@@ -129,10 +144,8 @@ void putdef(celltype def) {
         break;
     case con::informaldef: {
         celltype doc = informaldef_doc(def);
-        char *body = sprintzchars(wsymtext(informaldef_text(def)));
         printf("\t%s\t%s\t-\t%s\t-", doc == bottom ? "-" : section(doc_word(doc)).c_str(), boole(informaldef_quiet(def)),
-               body);
-        myfree(body);
+               utf8(wsymtext(informaldef_text(def))).c_str());
         break;
     }
     default: break;
