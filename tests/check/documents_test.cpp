@@ -1,0 +1,171 @@
+// The checker in process: what a run leaves in its documents (the
+// environment after a clash, a link or a reckless stretch; the site
+// counter of quiet paragraphs), paragraphs put in the parser's way
+// (informal text with a destination, syntax reports and warnings), and
+// the context stack's fatal error.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
+
+#include "check.h"
+#include "checktest.h"
+#include "child.h"
+#include "fatal.h"
+#include "files.h"
+#include "types.h"
+#include "ucs.h"
+#include "zlib.h"
+
+using namespace tarno;
+using namespace checktest;
+
+namespace {
+
+// Runs the checker on the text in a child (the document "spec"), then fn
+// with the paragraphs delivered; fn may also act before the first is
+// asked for (start).
+void checkinchild(const std::string &text, const std::function<void()> &start,
+                  const std::function<void(const std::vector<celltype> &)> &fn) {
+    std::string dir = testsupport::scratchdir();
+    testsupport::writefile(dir + "/spec.z", "");
+    std::string scope = std::string(TARNO_TEST_MESSAGES) + "/scope", type = std::string(TARNO_TEST_MESSAGES) + "/type";
+    testsupport::Outcome o = testsupport::inchild(
+        [&] {
+            setenv("TARNOPATH", dir.c_str(), 1);
+            scopemesstable.filename = scope.c_str();
+            typemesstable.filename = type.c_str();
+            globalroots(INIT);
+            if (performspec("spec") != 1) _exit(3);
+            start();
+            std::vector<celltype> delivered;
+            for (;;) {
+                delivered.push_back(cknextdef());
+                if (kindof(doordefval(delivered.back())) == con::enddef) break;
+            }
+            fn(delivered);
+            fflush(nullptr);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        text);
+    EXPECT_EQ(o.exitstatus, 0) << o.out << o.err;
+}
+
+celltype section(const char32_t *name) { return finddoc(reinterpret_cast<const zchartype *>(name)); }
+
+celltype name(const char32_t *text) {
+    return mklitname(findword(reinterpret_cast<const zchartype *>(text)), nil);
+}
+
+// The given-set paragraphs of the section in line order, and the
+// declaration of each.
+std::vector<celltype> givens(celltype doc) {
+    std::vector<celltype> out;
+    for (celltype l = doc_defs(doc); l != nil; l = conslist_tail(l))
+        if (kindof(doordefval(conslist_head(l))) == con::givdef) out.push_back(conslist_head(l));
+    return out;
+}
+celltype given(celltype givdef) { return conslist_head(givdef_gens(givdef)); }
+
+const std::string header = file("/s/spec.z") + zed({"section spec"});
+
+void nothing() {}
+
+}  // namespace
+
+TEST(Documents, TheNewDeclarationWinsAClash) {
+    checkinchild(prelude() + header + line(3) + zed({"[ S ]"}) + line(5) + zed({"[ S ]"}) +
+                     directive(U'\ue005', "x") + line(9) + zed({"[ x ]"}),
+                 nothing, [](const std::vector<celltype> &d) {
+                     ASSERT_EQ(d.size(), 2u);   // the clash, then the end
+                     celltype spec = section(U"spec");
+                     std::vector<celltype> g = givens(spec);
+                     ASSERT_EQ(g.size(), 3u);
+                     EXPECT_EQ(decinenv(name(U"S"), doc_env(spec)), given(g[1]));
+                     EXPECT_NE(given(g[0]), given(g[1]));
+                     // The link is replaced silently.
+                     EXPECT_EQ(decinenv(name(U"x"), doc_env(spec)), given(g[2]));
+                     // The paragraphs are in line order, the header first.
+                     EXPECT_EQ(kindof(doordefval(conslist_head(doc_defs(spec)))), con::sectdef);
+                 });
+}
+
+TEST(Documents, RecklessAddsNothing) {
+    checkinchild(prelude() + header + directive(U'\ue009', "1") + zed({"[ R ]"}) + directive(U'\ue009', "0") +
+                     zed({"[ T ]"}),
+                 nothing, [](const std::vector<celltype> &d) {
+                     EXPECT_EQ(d.size(), 1u);
+                     celltype spec = section(U"spec");
+                     EXPECT_EQ(decinenv(name(U"R"), doc_env(spec)), bottom);
+                     EXPECT_NE(decinenv(name(U"T"), doc_env(spec)), bottom);
+                     for (celltype l = doc_decs(spec); l != nil; l = conslist_tail(l))
+                         EXPECT_FALSE(equalnames(decname(conslist_head(l)), name(U"R")));
+                     // The paragraph is in the document all the same.
+                     EXPECT_EQ(givens(spec).size(), 2u);
+                 });
+}
+
+TEST(Documents, QuietParagraphsLeaveTheSiteCounter) {
+    checkinchild(prelude() + header + zed({"[ A, B ]"}) + directive(U'\ue008', "1") + zed({"[ Q ]"}) +
+                     directive(U'\ue008', "0") + zed({"[ T ]"}),
+                 nothing, [](const std::vector<celltype> &) {
+                     std::vector<celltype> g = givens(section(U"spec"));
+                     ASSERT_EQ(g.size(), 3u);
+                     EXPECT_GT(def_max(g[0]), 0u);
+                     EXPECT_EQ(def_base(g[1]), def_base(g[0]) + def_max(g[0]));
+                     // The quiet one numbered from there, the next from there too.
+                     EXPECT_EQ(def_base(g[2]), def_base(g[1]));
+                     EXPECT_EQ(doc_sitec(section(U"spec")), def_base(g[2]) + def_max(g[2]) - 1);
+                 });
+}
+
+TEST(Documents, InformalTextWithADestinationIsDelivered) {
+    checkinchild(
+        prelude() + header + informal("Kept."),
+        [] {
+            celltype sent = mkinformaldef();
+            setinformaldeftext(sent, mkwsymstr("Sent."));
+            setinformaldefdest(sent, mknatbox(1));
+            parsedefs = mkconslist(sent, parsedefs);
+        },
+        [](const std::vector<celltype> &d) {
+            ASSERT_EQ(d.size(), 2u);
+            celltype sent = d[0];
+            ASSERT_EQ(kindof(doordefval(sent)), con::informaldef);
+            // Before any header: the stand-by document, which keeps nothing.
+            EXPECT_EQ(informaldef_doc(sent), standbydoc);
+            EXPECT_EQ(doc_defs(standbydoc), nil);
+            EXPECT_FALSE(member(standbydoc, documents));
+            // The other is kept in its section.
+            celltype defs = doc_defs(section(U"spec"));
+            ASSERT_EQ(length(defs), 2u);
+            EXPECT_EQ(kindof(doordefval(conslist_head(conslist_tail(defs)))), con::informaldef);
+        });
+}
+
+TEST(Documents, SyntaxReportsFlawUnlessWarnings) {
+    for (bool warning : {true, false}) {
+        checkinchild(
+            prelude() + header, [&] { yyerror(warning ? "S_WORDMULTIPREC" : "S_BADDEF", {"+"}); },
+            [&](const std::vector<celltype> &d) {
+                ASSERT_EQ(d.size(), 2u);
+                ASSERT_EQ(kindof(doordefval(d[0])), con::yydef);
+                EXPECT_EQ(doc_flawed(standbydoc), warning ? FALSEBOOLE : TRUEBOOLE);
+                EXPECT_EQ(enddef_flawed(d[1]), warning ? FALSEBOOLE : TRUEBOOLE);
+                // Its paragraph was read after it and points it at itself.
+                celltype zed = yydef_zed(d[0]);
+                ASSERT_NE(zed, bottom);
+                EXPECT_EQ(kindof(zed), con::defzed);
+                EXPECT_EQ(kindof(doordefval(zed_def(zed))), con::errordef);
+            });
+    }
+}
+
+TEST(Documents, PoppingTheLastLevelIsFatal) {
+    testsupport::Outcome o = testsupport::ejectinchild([] {
+        globalroots(INIT);
+        docstkpop();
+        docstkpop();
+    });
+    EXPECT_NE(o.err.find("docstack corrupted"), std::string::npos) << o.err;
+}
