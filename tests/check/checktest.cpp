@@ -29,12 +29,6 @@ std::string box(const std::string &opener, std::initializer_list<std::string> li
 std::string zed(std::initializer_list<std::string> lines) { return box("\u2500", lines); }
 std::string ax(std::initializer_list<std::string> lines) { return box("\u2577", lines); }
 
-std::string schema(const std::string &name, std::initializer_list<std::string> lines) {
-    std::string out = "\u250c" + name;
-    for (const std::string &l : lines) out += LS + l;
-    return out + PS;
-}
-
 std::string informal(const std::string &text) { return text + PS; }
 std::string file(const std::string &path, int pos) { return "\ue002\"" + path + "\" " + std::to_string(pos) + LS; }
 std::string line(int n) { return "\ue006" + std::to_string(n) + LS; }

@@ -11,10 +11,9 @@
 namespace checktest {
 
 // A paragraph of a zed box (a section header, given sets, a template
-// paragraph), an axiomatic box and a schema box of the lines.
+// paragraph) and an axiomatic box of the lines.
 std::string zed(std::initializer_list<std::string> lines);
 std::string ax(std::initializer_list<std::string> lines);
-std::string schema(const std::string &name, std::initializer_list<std::string> lines);
 // Informal text.
 std::string informal(const std::string &text);
 // The file and line directives.

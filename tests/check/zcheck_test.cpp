@@ -99,7 +99,26 @@ INSTANTIATE_TEST_SUITE_P(
                        ax({"x : : ;"}) + directive(U'\ue009', "0") + zed({"[ Q ]"}),
                    {},
                    {},
-                   "enddef flawed FALSE"}),
+                   "enddef flawed FALSE"},
+        // A generic parameter never used is a warning, which -w drops.
+        reportcase{"unused generic",
+                   header + ax({"\u2550[X] c : " + N}),
+                   {},
+                   {"spec Warning R_UNUSEDGEN X"},
+                   "enddef flawed FALSE"},
+        reportcase{"unused generic without warnings",
+                   header + ax({"\u2550[X] c : " + N}),
+                   {"-w"},
+                   {},
+                   "enddef flawed FALSE"},
+        // Tame and abbreviation directives need a generic name.
+        reportcase{"directives",
+                   header + zed({"[ S ]"}) + directive(U'\ue00b', "S") + directive(U'\ue00b', "nosuch") +
+                       directive(U'\ue001', "S") + directive(U'\ue001', "nosuch"),
+                   {},
+                   {"spec R_TAMENONGEN S", "spec R_TAMEUNKNOWN nosuch", "spec R_ABBREVNONGEN S",
+                    "spec R_ABBREVUNKNOWN nosuch"},
+                   "enddef flawed TRUE"}),
     casename);
 
 TEST(Zcheck, WhereAndQuiet) {
