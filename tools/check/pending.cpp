@@ -16,8 +16,6 @@ celltype nrtypestart(celltype type) { return type; }
 
 void ckfwdef(celltype def) { pitchdef(def); }
 
-void vaterm(celltype) {}
-
 listtype typecheck(celltype) { return nil; }
 
 }  // namespace tarno
