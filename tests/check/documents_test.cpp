@@ -15,6 +15,7 @@
 #include "files.h"
 #include "types.h"
 #include "ucs.h"
+#include "zdump.h"
 #include "zlib.h"
 
 using namespace tarno;
@@ -87,6 +88,20 @@ TEST(Documents, TheNewDeclarationWinsAClash) {
                      EXPECT_EQ(decinenv(name(U"x"), doc_env(spec)), given(g[2]));
                      // The paragraphs are in line order, the header first.
                      EXPECT_EQ(kindof(doordefval(conslist_head(doc_defs(spec)))), con::sectdef);
+                 });
+}
+
+TEST(Documents, ParagraphsInLineOrder) {
+    // A box of two items gives two paragraphs of one line, kept in reading
+    // order; a line directive that goes back puts its paragraph first.
+    checkinchild(prelude() + header + line(20) + zed({"[ A ]", "[ B ]"}) + line(10) + zed({"[ C ]"}), nothing,
+                 [](const std::vector<celltype> &) {
+                     std::vector<celltype> g = givens(section(U"spec"));
+                     ASSERT_EQ(g.size(), 3u);
+                     std::string order;
+                     for (celltype d : g) order += zsupport::spelling(litname_word(gendec_name(given(d))));
+                     EXPECT_EQ(order, "CAB");
+                     EXPECT_EQ(defline(g[1]), defline(g[2]));
                  });
 }
 

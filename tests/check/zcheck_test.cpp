@@ -32,6 +32,8 @@ struct reportcase {
     const char *end;
 };
 
+void PrintTo(const reportcase &c, std::ostream *os) { *os << c.what; }
+
 class Reports : public ::testing::TestWithParam<reportcase> {};
 
 TEST_P(Reports, InTheOrderRaised) {
@@ -134,6 +136,21 @@ TEST(Zcheck, WhereAndQuiet) {
     EXPECT_EQ(f[2] + " " + f[3] + " " + f[4], "TRUE paragraph starting at line 30: R_MULTIGLOBALS");
     f = fields(r.lines[2]);
     EXPECT_EQ(f[2] + " " + f[4] + " " + f[5], "TRUE R_ABBREVUNKNOWN nosuch");
+}
+
+TEST(Zcheck, DocumentTrace) {
+    // -dp traces the documents opened, the imports and the end.
+    checked r = zcheck(prelude() + header + zed({"section two parents spec, spec"}), {"-dp"});
+    EXPECT_EQ(r.err,
+              "zcheck: newdoc(prelude)\n"
+              "zcheck: newdoc(spec)\n"
+              "zcheck: performimport(parent=prelude) when checker->doc=spec\n"
+              "zcheck: In pfmimport, importing prelude into spec\n"
+              "zcheck: newdoc(two)\n"
+              "zcheck: performimport(parent=spec) when checker->doc=two\n"
+              "zcheck: In pfmimport, importing spec into two\n"
+              "zcheck: performimport(parent=spec) when checker->doc=two\n"
+              "zcheck: In performenddoc(), ending two\n");
 }
 
 TEST(Zcheck, BeforeAnyHeader) {
