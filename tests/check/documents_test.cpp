@@ -105,6 +105,30 @@ TEST(Documents, ParagraphsInLineOrder) {
                  });
 }
 
+TEST(Documents, AnAncestorThroughTwoParentsIsTakenOnce) {
+    checkinchild(prelude() + header + directive(U'\ue007', "+ I") + zed({"function 30 leftassoc (_ + _)"}) +
+                     zed({"[ S ]"}) + zed({"section b parents spec"}) + zed({"section c parents spec"}) +
+                     zed({"section d parents b, c"}),
+                 nothing, [](const std::vector<celltype> &d) {
+                     EXPECT_EQ(d.size(), 1u);
+                     celltype spec = section(U"spec"), last = section(U"d");
+                     EXPECT_EQ(decinenv(name(U"S"), doc_env(last)), given(givens(spec)[0]));
+                     auto once = [](listtype xs) {
+                         std::vector<celltype> v = elements(xs);
+                         for (size_t i = 0; i < v.size(); i++)
+                             for (size_t j = i + 1; j < v.size(); j++)
+                                 if (v[i] == v[j]) return false;
+                         return true;
+                     };
+                     EXPECT_TRUE(once(doc_decs(last)));
+                     EXPECT_TRUE(once(doc_tokens(last)));
+                     EXPECT_TRUE(once(doc_fixs(last)));
+                     EXPECT_EQ(length(doc_decs(last)), length(doc_decs(spec)));
+                     EXPECT_EQ(length(doc_fixs(last)), length(doc_fixs(spec)));
+                     EXPECT_EQ(length(doc_docs(last)), 2u);
+                 });
+}
+
 TEST(Documents, RecklessAddsNothing) {
     checkinchild(prelude() + header + directive(U'\ue009', "1") + zed({"[ R ]"}) + directive(U'\ue009', "0") +
                      zed({"[ T ]"}),

@@ -4,6 +4,7 @@
 // environment with the check for clashes, adding paragraphs to the
 // document with their sites numbered, and the end of the input.
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "checkdocs.h"
@@ -85,36 +86,61 @@ void performimport(celltype sectdef, celltype parent) {
     else pfmimport(found, sectdef);
 }
 
-void pfmimport(celltype parent, celltype sectdef) {
-    celltype doc = checker->doc;
-    if (dpopt) fpdebug("In pfmimport, importing %s into %s\n", docname(parent).c_str(), docname(doc).c_str());
-    setdocdocs(doc, mkconslist(parent, doc_docs(doc)));
-    performfixs(difference(doc_fixs(parent), doc_fixs(doc)), sectdef);
-    yynewtokens(doc_tokens(parent));
-    setdoctokens(doc, append(doc_tokens(parent), doc_tokens(doc)));
-    importnames(parent);
+namespace {
+
+// The elements of xs not in present (by identity), in their order.  A
+// section reaches an ancestor through every parent that inherits it; the
+// ancestor's templates, tokens and declarations are taken once, so that
+// the lists grow with the ancestors, not with the paths to them.
+listtype newelements(listtype xs, listtype present) {
+    std::unordered_set<celltype> seen;
+    for (celltype l = present; l != nil; l = conslist_tail(l)) seen.insert(conslist_head(l));
+    listbuilder out;
+    for (celltype l = xs; l != nil; l = conslist_tail(l))
+        if (seen.count(conslist_head(l)) == 0) out.add(conslist_head(l));
+    return out.finish(nil);
 }
 
-void importnames(celltype parent) {
-    if (checker->reckless != 0) return;
-    celltype doc = checker->doc;
-    globalinsdecs(doc_decs(parent));
-    setdocdecs(doc, append(doc_decs(parent), doc_decs(doc)));
-}
-
-void globalinsdecs(listtype decs) {
-    if (checker->reckless != 0) return;
+// Inserts the declarations as globalinsdecs does and gives those kept.
+listtype insertdecs(listtype decs) {
+    if (checker->reckless != 0) return nil;
     listbuilder kept;
     for (celltype l = decs; l != nil; l = conslist_tail(l)) {
         celltype dec = conslist_head(l);
         if (decdoc(dec) == bottom || multiplecheck(dec) != TRUE) kept.add(dec);
     }
+    listtype inserted = kept.finish(nil);
     // Nothing kept leaves the environment as it is: an empty part would
     // change no lookup.
-    if (kept.first == nil) return;
+    if (inserted == nil) return nil;
     celltype doc = checker->doc;
-    setdocenv(doc, mkmergesig(doc_env(doc), mkschemasig(kept.finish(nil))));
+    setdocenv(doc, mkmergesig(doc_env(doc), mkschemasig(inserted)));
+    return inserted;
 }
+
+}  // namespace
+
+void pfmimport(celltype parent, celltype sectdef) {
+    celltype doc = checker->doc;
+    if (dpopt) fpdebug("In pfmimport, importing %s into %s\n", docname(parent).c_str(), docname(doc).c_str());
+    setdocdocs(doc, mkconslist(parent, doc_docs(doc)));
+    performfixs(newelements(doc_fixs(parent), doc_fixs(doc)), sectdef);
+    listtype tokens = newelements(doc_tokens(parent), doc_tokens(doc));
+    yynewtokens(tokens);
+    setdoctokens(doc, appendquick(tokens, doc_tokens(doc)));
+    importnames(parent);
+}
+
+void importnames(celltype parent) {
+    if (checker->reckless != 0) return;
+    // Only the declarations not inherited already through another parent;
+    // a copy of those inserted, which are the environment's new part.
+    celltype doc = checker->doc;
+    listtype decs = insertdecs(newelements(doc_decs(parent), doc_decs(doc)));
+    setdocdecs(doc, append(decs, doc_decs(doc)));
+}
+
+void globalinsdecs(listtype decs) { insertdecs(decs); }
 
 Boolean multiplecheck(celltype dec) { return multicheck(dec, doc_env(checker->doc)) == SAMEDEC ? TRUE : FALSE; }
 
