@@ -59,10 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     poplexstate();   // the driver closed the stream at the end
     // The next run reads a fresh set of documents.
     documents = nil;
-    standbydoc = bottom;
     natdec = bottom;
     arithmosdec = bottom;
-    initdocstk();
+    checkroots(INIT);   // the context stack, the stand-by document, the indexes
     yyclearfixs();
     parsedefroots(INIT);
     static unsigned runs = 0;

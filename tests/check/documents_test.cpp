@@ -129,6 +129,32 @@ TEST(Documents, AnAncestorThroughTwoParentsIsTakenOnce) {
                  });
 }
 
+TEST(Documents, TheEnvironmentsIndexAnswersAsItsWalk) {
+    // The document's own environment is searched through its index, any
+    // other signature by a walk; both agree, also after a collection moved
+    // every cell the index held.
+    checkinchild(prelude() + header + zed({"[ S, T ]"}) + directive(U'\ue005', "x") + zed({"[ x ]"}) +
+                     zed({"section two parents spec"}) + zed({"[ U ]"}),
+                 nothing, [](const std::vector<celltype> &) {
+                     for (int round = 0; round < 2; round++) {
+                         celltype two = section(U"two");
+                         checker->doc = two;
+                         celltype env = doc_env(two), walked = mkmergesig(env, mkschemasig(nil));
+                         ASSERT_EQ(length(doc_decs(two)), 6u);
+                         for (celltype l = doc_decs(two); l != nil; l = conslist_tail(l)) {
+                             EXPECT_EQ(multicheck(conslist_head(l), env), SAMEDEC);
+                             EXPECT_EQ(multicheck(conslist_head(l), walked), SAMEDEC);
+                         }
+                         celltype other = mkgendec(name(U"V"));
+                         setgendecdoc(other, two);
+                         EXPECT_EQ(multicheck(other, env), SHRUG);
+                         EXPECT_EQ(multicheck(other, walked), SHRUG);
+                         checker->doc = bottom;
+                         gc(hp_collectroots);
+                     }
+                 });
+}
+
 TEST(Documents, RecklessAddsNothing) {
     checkinchild(prelude() + header + directive(U'\ue009', "1") + zed({"[ R ]"}) + directive(U'\ue009', "0") +
                      zed({"[ T ]"}),

@@ -15,6 +15,18 @@ celltype currentdoc();
 // Makes a document as newdoc does; listed TRUE puts it in documents.
 celltype opendoc(celltype word, celltype path, nattype sitec, nattype pos, bool listed);
 
+// The index of a document's environment by name (envindex.cpp).  The
+// newest declaration of the name there (bottom when none) and the schema
+// signature that holds it; false when the name or the environment is of a
+// form the index does not follow, and the caller walks the environment.
+bool envindexfind(celltype doc, celltype name, celltype *sig, celltype *dec);
+// The environment oldenv has become a merge of it and the schema signature.
+void envindexadded(celltype doc, celltype oldenv, celltype part);
+// A declaration of the name has been taken out of the schema signature.
+void envindexremoved(celltype doc, celltype sig, celltype name);
+// Every index forgotten (a new run of the checker).
+void envindexclear();
+
 // The word's text in UTF-8.
 std::string wordtext(celltype word);
 // TRUE when the word is spelt as the ASCII text.

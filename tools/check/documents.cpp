@@ -113,8 +113,9 @@ listtype insertdecs(listtype decs) {
     // Nothing kept leaves the environment as it is: an empty part would
     // change no lookup.
     if (inserted == nil) return nil;
-    celltype doc = checker->doc;
-    setdocenv(doc, mkmergesig(doc_env(doc), mkschemasig(inserted)));
+    celltype doc = checker->doc, env = doc_env(doc), part = mkschemasig(inserted);
+    setdocenv(doc, mkmergesig(env, part));
+    envindexadded(doc, env, part);
     return inserted;
 }
 
@@ -156,15 +157,16 @@ void moanmultiglobal(celltype dec, celltype old) {
     srerror(mkmultized(def, newzed, oldzed), decname(dec), "R_MULTIGLOBALS");
 }
 
-// The answer of one schema signature.
-multitype schemacheck(celltype dec, celltype sig) {
-    celltype old = finddec(decname(dec), schemasig_decs(sig));
+// The answer of the schema signature sig, in which old is the first
+// declaration of dec's name (or bottom).
+multitype schemacheck(celltype dec, celltype sig, celltype old) {
     if (old == bottom) return SHRUG;
     if (old == dec) return SAMEDEC;
     celltype olddef = decdef(old);
     if (olddef != bottom && defkind(olddef) == con::linkdef) {
         // An informal link gives way silently.
         setschemasigdecs(sig, removeset(old, schemasig_decs(sig)));
+        if (checker->doc != bottom) envindexremoved(checker->doc, sig, decname(old));
     } else {
         moanmultiglobal(dec, old);
     }
@@ -174,6 +176,10 @@ multitype schemacheck(celltype dec, celltype sig) {
 }  // namespace
 
 multitype multicheck(celltype dec, celltype sig) {
+    // A document's environment is searched through its index.
+    celltype doc = checker->doc, part, old;
+    if (doc != bottom && sig == doc_env(doc) && envindexfind(doc, decname(dec), &part, &old))
+        return schemacheck(dec, part, old);
     // The newer part of a merge or override is asked first.  The parts wait
     // on a stack of their own: an environment is a chain of one merge per
     // insertion, too long to follow by recursion.
@@ -186,7 +192,7 @@ multitype multicheck(celltype dec, celltype sig) {
             if (varsig_sig(s) != bottom) parts.push_back(varsig_sig(s));
             break;
         case con::schemasig: {
-            multitype m = schemacheck(dec, s);
+            multitype m = schemacheck(dec, s, finddec(decname(dec), schemasig_decs(s)));
             if (m != SHRUG) return m;
             break;
         }

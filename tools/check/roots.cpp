@@ -13,6 +13,7 @@ void checkroots(rootops op) {
     case INIT:
         initdocstk();
         standbydoc = bottom;
+        envindexclear();
         break;
     case GC:
         gcdocstk();
