@@ -6,6 +6,7 @@
 
 #include "checktest.h"
 #include "child.h"
+#include "encodings.h"
 #include "files.h"
 
 using namespace checktest;
@@ -151,6 +152,28 @@ TEST(Zcheck, DocumentTrace) {
               "zcheck: In pfmimport, importing spec into two\n"
               "zcheck: performimport(parent=spec) when checker->doc=two\n"
               "zcheck: In performenddoc(), ending two\n");
+}
+
+TEST(Zcheck, Encodings) {
+    // The text in each encoding the options name gives the same reports.
+    std::string text = prelude() + header + zed({"[ S ]"}) + zed({"[ S ]"});
+    std::u32string wide;
+    for (const char *p = text.c_str(); *p != 0;) {
+        // Back to code points, to encode them again.
+        unsigned char c = static_cast<unsigned char>(*p);
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t v = n == 1 ? c : c & (0x7F >> n);
+        for (int i = 1; i < n; i++) v = (v << 6) | (static_cast<unsigned char>(p[i]) & 0x3F);
+        wide += v;
+        p += n;
+    }
+    for (const testsupport::encoding &e : testsupport::encodings) {
+        lines options;
+        if (e.option != nullptr) options.push_back(e.option);
+        checked r = zcheck(testsupport::encode(wide, e.option), options);
+        EXPECT_EQ(reports(r), lines{"spec R_MULTIGLOBALS S"}) << e.name << "\n" << r.err;
+        EXPECT_EQ(r.status, 1) << e.name;
+    }
 }
 
 TEST(Zcheck, BeforeAnyHeader) {
