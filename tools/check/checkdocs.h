@@ -22,9 +22,11 @@ celltype opendoc(celltype word, celltype path, nattype sitec, nattype pos, bool 
 bool envindexfind(celltype doc, celltype name, celltype *sig, celltype *dec);
 // The environment oldenv has become a merge of it and the schema signature.
 void envindexadded(celltype doc, celltype oldenv, celltype part);
-// A declaration of the name has been taken out of the schema signature.
-void envindexremoved(celltype doc, celltype sig, celltype name);
-// Every index forgotten (a new run of the checker).
+// A declaration has been taken out of a part of the environment.
+void envindexremoved(celltype doc);
+// The document's index dropped (it is made again if asked for), and every
+// index dropped (a new run of the checker).
+void envindexforget(celltype doc);
 void envindexclear();
 
 // The word's text in UTF-8.

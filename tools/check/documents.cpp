@@ -166,7 +166,7 @@ multitype schemacheck(celltype dec, celltype sig, celltype old) {
     if (olddef != bottom && defkind(olddef) == con::linkdef) {
         // An informal link gives way silently.
         setschemasigdecs(sig, removeset(old, schemasig_decs(sig)));
-        if (checker->doc != bottom) envindexremoved(checker->doc, sig, decname(old));
+        if (checker->doc != bottom) envindexremoved(checker->doc);
     } else {
         moanmultiglobal(dec, old);
     }
@@ -230,6 +230,7 @@ void finishdoc() {
     if (doc == bottom) return;
     yyenddoc();
     setdocdefs(doc, sortdefsbyline(doc_defs(doc)));
+    envindexforget(doc);
 }
 
 void performenddoc() {

@@ -1,13 +1,15 @@
 // The index of a document's environment by name.  A document's environment
 // is a chain of merges, one schema signature per insertion, so a walk to
 // the newest declaration of a name costs the whole chain; the index keeps,
-// per name, the schema signatures that declare it, oldest first, each with
-// the declaration a search of that signature finds.
+// per name, the newest schema signature that declares it with the
+// declaration a search of that signature finds.
 //
 // Names are keyed by their word's serial number and their decorations,
 // which no collection changes; the cells an entry holds move, so an index
 // made before a collection is made again on first need after it, and so
-// is one whose environment was changed other than by insertion.
+// is one whose environment was changed other than by insertion (taking a
+// declaration out, which only links give way to, also has it made again).
+// Only the document being read keeps its index.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,7 +31,7 @@ struct docindex {
     uint32_t epoch = 0;
     celltype env = 0;      // the environment indexed
     bool usable = false;   // false: it has parts the index cannot follow
-    std::unordered_map<std::string, std::vector<entry>> names;
+    std::unordered_map<std::string, entry> names;
 };
 
 // By the serial number of the document's door.
@@ -73,8 +75,9 @@ void addpart(docindex &ix, celltype sig) {
             ix.usable = false;
             return;
         }
-        std::vector<entry> &v = ix.names[key];
-        if (v.empty() || v.back().sig != sig) v.push_back({sig, dec});
+        // The first of the name in the part is the one a search finds.
+        auto [at, made] = ix.names.try_emplace(key, entry{sig, dec});
+        if (!made && at->second.sig != sig) at->second = {sig, dec};
     }
 }
 
@@ -113,12 +116,8 @@ bool envindexfind(celltype doc, celltype name, celltype *sig, celltype *dec) {
     std::string key;
     if (!ix.usable || !namekey(name, &key)) return false;
     auto found = ix.names.find(key);
-    if (found == ix.names.end() || found->second.empty()) {
-        *sig = *dec = bottom;
-    } else {
-        *sig = found->second.back().sig;
-        *dec = found->second.back().dec;
-    }
+    *sig = found == ix.names.end() ? bottom : found->second.sig;
+    *dec = found == ix.names.end() ? bottom : found->second.dec;
     return true;
 }
 
@@ -132,21 +131,12 @@ void envindexadded(celltype doc, celltype oldenv, celltype part) {
     ix.env = doc_env(doc);
 }
 
-void envindexremoved(celltype doc, celltype sig, celltype name) {
+void envindexremoved(celltype doc) {
     auto found = indexes.find(doorid(doc));
-    std::string key;
-    if (found == indexes.end() || !namekey(name, &key)) return;
-    auto entries = found->second.names.find(key);
-    if (entries == found->second.names.end()) return;
-    std::vector<entry> &v = entries->second;
-    for (size_t i = v.size(); i-- > 0;) {
-        if (v[i].sig != sig) continue;
-        celltype next = finddec(name, schemasig_decs(sig));
-        if (next == bottom) v.erase(v.begin() + static_cast<long>(i));
-        else v[i].dec = next;
-        return;
-    }
+    if (found != indexes.end()) found->second.epoch = 0;
 }
+
+void envindexforget(celltype doc) { indexes.erase(doorid(doc)); }
 
 void envindexclear() { indexes.clear(); }
 
