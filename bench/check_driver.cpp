@@ -100,15 +100,7 @@ void forget() {
 template <typename Run> void timed(benchmark::State &state, Run run) {
     start();
     std::string copy = document(static_cast<int>(state.range(0)));
-    // A first pass grows the heap to what the text needs.
-    run(copy);
-    forget();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(run(copy));
-        state.PauseTiming();
-        forget();
-        state.ResumeTiming();
-    }
+    benchheap::eachrun(state, copy, run, forget);
 }
 
 unsigned collections = 0;

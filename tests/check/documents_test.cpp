@@ -155,6 +155,21 @@ TEST(Documents, TheEnvironmentsIndexAnswersAsItsWalk) {
                  });
 }
 
+TEST(Documents, ThePreludesBuiltInDeclarations) {
+    // ℕ₁ (ℕ with the subscript 1) shares ℕ's word: only the name without
+    // decorations is ℕ.
+    checkinchild(file("/lib/prelude.z") + zed({"section prelude"}) + zed({"[ \U0001d538 ]"}) +
+                     ax({"\u2115 : \u2119 \U0001d538"}) + ax({"\u2115\u21981\u2196 : \u2119 \U0001d538"}) + header +
+                     ax({"\u2115 : \u2119 \U0001d538"}),
+                 nothing, [](const std::vector<celltype> &) {
+                     celltype prelude = section(U"prelude");
+                     ASSERT_NE(natdec, bottom);
+                     EXPECT_EQ(natdec, decinenv(name(U"\u2115"), doc_env(prelude)));
+                     EXPECT_EQ(litname_decors(decname(natdec)), nil);
+                     EXPECT_EQ(arithmosdec, given(givens(prelude)[0]));
+                 });
+}
+
 TEST(Documents, RecklessAddsNothing) {
     checkinchild(prelude() + header + directive(U'\ue009', "1") + zed({"[ R ]"}) + directive(U'\ue009', "0") +
                      zed({"[ T ]"}),

@@ -13,9 +13,15 @@ namespace {
 
 bool reckless() { return checker->reckless != 0; }
 
-// A literal name without decorations of the word.
-bool isplainname(celltype name, celltype word) {
-    return kindof(name) == con::litname && litname_word(name) == word && litname_decors(name) == nil;
+// In the section "prelude", the declaration of the decs whose name is the
+// word without decorations becomes the built-in one (ℕ₁ shares ℕ's word).
+void builtin(listtype decs, celltype word, celltype *root) {
+    if (!wordis(doc_word(checker->doc), "prelude")) return;
+    for (celltype l = decs; l != nil; l = conslist_tail(l)) {
+        celltype name = decname(conslist_head(l));
+        if (kindof(name) == con::litname && litname_word(name) == word && litname_decors(name) == nil)
+            *root = conslist_head(l);
+    }
 }
 
 // The declarations inserted with scope warnings dropped, whatever -w says.
@@ -85,15 +91,11 @@ void performdef(celltype def) {
 }
 
 void inscope(celltype def) {
-    celltype doc = checker->doc;
-    bool prelude = wordis(doc_word(doc), "prelude");
     switch (defkind(def)) {
     case con::axidef: {
         listtype decs = axidecs(def);
         insertquietly(decs);
-        if (prelude)
-            for (celltype l = decs; l != nil; l = conslist_tail(l))
-                if (isplainname(decname(conslist_head(l)), natword)) natdec = conslist_head(l);
+        builtin(decs, natword, &natdec);
         inherit(decs);
         break;
     }
@@ -116,9 +118,7 @@ void inscope(celltype def) {
     case con::givdef: {
         listtype gens = givdef_gens(def);
         globalinsdecs(gens);
-        if (prelude)
-            for (celltype l = gens; l != nil; l = conslist_tail(l))
-                if (isplainname(decname(conslist_head(l)), arithmosword)) arithmosdec = conslist_head(l);
+        builtin(gens, arithmosword, &arithmosdec);
         inherit(gens);
         break;
     }
