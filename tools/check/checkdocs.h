@@ -1,6 +1,7 @@
 // What the driver, the documents and the directives of the checker share
 // beyond check.h: the current document (the stand-by one for paragraphs
-// that come before any section header), and the text of a word.
+// that come before any section header), the index of a document's
+// environment by name, and the text of a word.
 #pragma once
 
 #include <string>
@@ -29,7 +30,8 @@ void envindexremoved(celltype doc);
 void envindexforget(celltype doc);
 void envindexclear();
 
-// The word's text in UTF-8.
+// The word's text as the base library prints Z strings (characters beyond
+// ASCII as their code points), for traces and report arguments.
 std::string wordtext(celltype word);
 // TRUE when the word is spelt as the ASCII text.
 bool wordis(celltype word, const char *text);
