@@ -1,7 +1,4 @@
-// The helpers of the generation tests, and stand-ins for the checker's
-// operations that generation calls but that other parts of the checker
-// provide: the context stack, the documents of generic parameters and
-// normalisation of a reported type (left as it is).
+// The helpers of the generation tests.
 #include "generationtest.h"
 
 #include "eject.h"
@@ -128,16 +125,3 @@ applied apply(celltype sequent, listtype constraints) {
 }
 
 }  // namespace gentest
-
-// ---------------------------------------------------------------- stand-ins
-
-namespace tarno {
-
-docstack *checker = nullptr;
-
-void initgensdoc(listtype gens) {
-    for (listtype l = gens; l != nil; l = conslist_tail(l)) setgendecdoc(conslist_head(l), checker->doc);
-}
-celltype nrtypestart(celltype type) { return type; }
-
-}  // namespace tarno

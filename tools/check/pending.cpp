@@ -1,9 +1,16 @@
-// Interim bodies of the checker's operations still to come.
-#include "check.h"
+// Interim bodies of the steps of a check still to come: until they exist
+// every constraint is left unsolved, types are taken as they stand and
+// refinement paragraphs are only added to their document.
+#include "checkdocs.h"
+#include "types.h"
+#include "zlib.h"
 
 namespace tarno {
 
-// Until the solver exists every constraint is left unsolved.
 listtype solve(listtype constraints) { return constraints; }
+
+celltype nrtypestart(celltype type) { return type; }
+
+void ckfwdef(celltype def) { pitchdef(def); }
 
 }  // namespace tarno
