@@ -25,7 +25,8 @@ lines lasttrace(const std::string &err) {
         if (end == std::string::npos) end = err.size();
         std::string l = err.substr(start, end - start);
         size_t in = l.find("In ");
-        if (in != std::string::npos && (l.find("In lcsequent") != std::string::npos || l.find("In typecheck") != std::string::npos)) {
+        bool traced = l.find("In lcsequent") != std::string::npos || l.find("In typecheck") != std::string::npos;
+        if (in != std::string::npos && traced) {
             if (l.find("In lcsequent, defsequent") != std::string::npos) all.clear();
             all.push_back(l.substr(in));
         }
@@ -36,7 +37,7 @@ lines lasttrace(const std::string &err) {
 
 TEST(GenerationThroughZcheck, ASchemaOfTwoDeclarationsAndAPredicate) {
     // ┌ S  x : 𝔸; y : 𝔸 | x = y
-    std::string schema = "\u250c S" + LS + "x : " + A + "; y : " + A + LS + "|" + LS + "x = y" + PS;
+    std::string schema = "\u250cS x : " + A + "; y : " + A + " | x = y" + PS;
     checked c = zcheck(prelude() + header + schema, {"-dc"});
     EXPECT_EQ(reports(c), lines{}) << c.err;
     const lines expected{
@@ -84,21 +85,25 @@ TEST(GenerationThroughZcheck, ReportsMadeAtOnce) {
     struct row {
         const char *what;
         std::string text;
-        lines expected;
+        lines expected;  // the reports of generation, "kind key who"
     } rows[] = {
-        {"a tuple as a colon carrier", ax({"t : (" + A + ", " + A + ")"}), {}},
-        {"three x in one binding", ax({"b : \u2983 x == 1, x == 2, x == 3 \u2984"}),
-         {"spec R_MULTIBINDS x", "spec R_MULTIBINDS x"}},
-        {"repeated generic parameters", "\u2577\u2550 [X, Y, X, X]" + LS + "f : X" + PS,
-         {"spec R_MULTIGENS X", "spec R_MULTIGENS X"}},
+        // The colon declaration makes the tuple's type a set before the
+        // tuple is met: reported at once.
+        {"a tuple as a colon carrier", ax({"t : (" + A + ", " + A + ")"}), {"tcdef T_TUPLEEXTN -"}},
+        {"three x in one binding", ax({"b : \u2989 x == 1, x == 2, x == 3 \u298a"}),
+         {"reportdef R_MULTIBINDS x", "reportdef R_MULTIBINDS x"}},
+        {"repeated generic parameters", "\u2577\u2550[X, Y, X, X] f : X" + PS,
+         {"reportdef R_MULTIGENS X", "reportdef R_MULTIGENS X"}},
     };
     for (const row &r : rows) {
         checked c = zcheck(prelude() + header + r.text);
-        lines got = reports(c);
-        // Reports of normalisation and of unused parameters are not generation's.
+        // Unused generic parameters are not generation's to report.
         lines mine;
-        for (const std::string &l : got)
-            if (l.find("R_MULTI") != std::string::npos) mine.push_back(l);
+        for (const std::string &l : c.lines) {
+            lines f = fields(l);
+            if (f.size() >= 6 && (f[0] == "reportdef" || f[0] == "tcdef") && f[4].find("R_UNUSEDGEN") == std::string::npos)
+                mine.push_back(f[0] + " " + f[4] + " " + f[5]);
+        }
         EXPECT_EQ(mine, r.expected) << r.what << "\n" << c.err;
     }
 }
