@@ -21,6 +21,9 @@ celltype opendoc(celltype word, celltype path, nattype sitec, nattype pos, bool 
 // signature that holds it; false when the name or the environment is of a
 // form the index does not follow, and the caller walks the environment.
 bool envindexfind(celltype doc, celltype name, celltype *sig, celltype *dec);
+// False: every search walks the environment (a test hook: the answers and
+// reports must be the same either way).
+extern bool envindexon;
 // The environment oldenv has become a merge of it and the schema signature.
 void envindexadded(celltype doc, celltype oldenv, celltype part);
 // A declaration has been taken out of a part of the environment.
