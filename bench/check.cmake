@@ -4,5 +4,7 @@ tarno_bench(check_scale SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_scale.cpp ${CMAK
             LIBS tarno_parse)
 target_compile_definitions(bench_check_scale PRIVATE BENCH_ROOT="${TARNO_BUILD_ROOT}")
 add_dependencies(bench_check_scale roffmark optable orvdata)
+# Constraint generation over long set extensions and conjunctions.
+tarno_bench(check_generation SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_generation.cpp LIBS tarno_check)
 # The checker's driver over whole generated documents, per doubling and against parsing.
 tarno_bench(check_driver SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_driver.cpp LIBS tarno_check)

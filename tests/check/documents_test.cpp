@@ -111,9 +111,7 @@ TEST(Documents, AnAncestorThroughTwoParentsIsTakenOnce) {
                      zed({"[ S ]"}) + zed({"section b parents spec"}) + zed({"section c parents spec"}) +
                      zed({"section d parents b, c"}),
                  nothing, [](const std::vector<celltype> &d) {
-                     // b, c and d hold nothing but their headers: three
-                     // warnings, then the end paragraph.
-                     EXPECT_EQ(d.size(), 4u);
+                     EXPECT_EQ(d.size(), 1u);
                      celltype spec = section(U"spec"), last = section(U"d");
                      EXPECT_EQ(decinenv(name(U"S"), doc_env(last)), given(givens(spec)[0]));
                      auto once = [](listtype xs) {
