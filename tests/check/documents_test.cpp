@@ -111,7 +111,9 @@ TEST(Documents, AnAncestorThroughTwoParentsIsTakenOnce) {
                      zed({"[ S ]"}) + zed({"section b parents spec"}) + zed({"section c parents spec"}) +
                      zed({"section d parents b, c"}),
                  nothing, [](const std::vector<celltype> &d) {
-                     EXPECT_EQ(d.size(), 1u);
+                     // b, c and d hold nothing but their headers: three
+                     // warnings, then the end paragraph.
+                     EXPECT_EQ(d.size(), 4u);
                      celltype spec = section(U"spec"), last = section(U"d");
                      EXPECT_EQ(decinenv(name(U"S"), doc_env(last)), given(givens(spec)[0]));
                      auto once = [](listtype xs) {
