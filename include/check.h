@@ -83,6 +83,9 @@ struct docstack {
     docstack *next;      // the level below
 };
 extern docstack *checker;
+// The stand-by document of paragraphs met before any section header (not
+// listed among the documents; bottom until needed).  A root.
+extern celltype standbydoc;
 
 void initdocstk();
 void docstkpush(celltype doc, celltype def);
@@ -129,7 +132,9 @@ void performreckless(celltype reckdef);
 celltype decinsig(celltype name, celltype sig, celltype sch);
 celltype knowndec(celltype name, celltype sig);
 celltype decinenv(celltype name, celltype sig);
-// (ck2findschema is declared with the parser, which calls it.)
+// Puts the checker's schema lookup into the parser's hook ck2findschema:
+// the schema definition of a name in the current document's environment.
+void installschemalookup();
 void initvardec(celltype vardec);
 
 // ---------------------------------------------------------------- reports

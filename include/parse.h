@@ -129,11 +129,9 @@ extern listtype (*ck2toks)(celltype slot);
 // base paragraph's parameters, quiet.
 celltype deltaschema(celltype deltaword, celltype baseword, celltype decors, celltype base);
 celltype xischema(celltype xiword, celltype baseword, celltype decors, celltype base);
-// The schema paragraph declaring the name, or bottom.  Until the checker
-// exists, the schemas the driver has delivered so far are looked in.
-celltype ck2findschema(celltype name);
-// Records a delivered paragraph that declares a schema.
-void noteschema(celltype def);
+// The schema paragraph declaring the name in the current document, or
+// bottom: the checker's answer, none until a checker is linked in.
+extern celltype (*ck2findschema)(celltype name);
 
 // ---------------------------------------------------------------- templates and token scopes
 // The templates in force, newest first.

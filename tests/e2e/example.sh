@@ -1,6 +1,7 @@
 #!/bin/sh
 # The example with the prelude and the toolkit gathered by zgather in both
-# mark-ups and delivered by the parse driver (zparse): the paragraph kinds
+# mark-ups and delivered by the parse driver (zparse, which has no checker
+# and so makes no Delta or Xi schemas): the paragraph kinds
 # expected and no syntax report; the same set converted without any
 # directive and run through optable parses too; then a copy with errors
 # seeded in two paragraphs gives exactly the expected keys, in order, each

@@ -9,6 +9,30 @@
 
 namespace parsetest {
 
+namespace {
+
+// The schema paragraphs delivered so far, newest first: an axiomatic
+// paragraph whose first declaration defines a name as a schema construction.
+std::vector<celltype> schemas;
+
+celltype schemaname(celltype def) {
+    if (kindof(doordefval(def)) != con::axidef || kindof(axidef_sch(def)) != con::textsch) return bottom;
+    celltype decls = textsch_decls(axidef_sch(def));
+    if (kindof(decls) != con::consdecls) return bottom;
+    celltype dec = consdecls_fore(decls);
+    if (kindof(doorval(dec)) != con::vardec || vardec_syn(dec) != TRUEBOOLE) return bottom;
+    celltype term = tyte_term(vardec_tyte(dec));
+    return term != bottom && kindof(term) == con::schterm ? vardec_name(dec) : bottom;
+}
+
+celltype findschema(celltype name) {
+    for (size_t i = schemas.size(); i-- > 0;)
+        if (equalnames(schemaname(schemas[i]), name)) return schemas[i];
+    return bottom;
+}
+
+}  // namespace
+
 std::vector<delivered> drive(const std::string &text, const char *path) {
     static std::deque<std::string> kept;
     kept.push_back(text.empty() ? std::string(" ") : text);
@@ -17,6 +41,7 @@ std::vector<delivered> drive(const std::string &text, const char *path) {
     parsedefs = nil;
     pushlexstate(path, fmemopen(bytes.data(), bytes.size(), "r"), tok::DOCSTART);
     initst();
+    ck2findschema = findschema;
     std::vector<delivered> out;
     size_t reports = 0;
     for (;;) {
@@ -38,6 +63,7 @@ std::vector<delivered> drive(const std::string &text, const char *path) {
             d.line = static_cast<int32_t>(defline(def));
         }
         out.push_back(d);
+        if (schemaname(def) != bottom) schemas.push_back(def);
         if (k == con::enddocdef) break;
         if (k == con::operdef) yynewtoken(operdef_token(def));
         if (k == con::fixdef) {

@@ -23,7 +23,9 @@ struct delivered {
 
 // Reads the UTF-8 text as a document named path through the driver, until
 // its end-of-document paragraph, with the checker's token work for
-// operator directives and template paragraphs done between paragraphs.
+// operator directives and template paragraphs done between paragraphs, and
+// the checker's schema lookup answered from the schema paragraphs
+// delivered so far (in this and earlier drives of the test).
 std::vector<delivered> drive(const std::string &text, const char *path = "test");
 // The kinds delivered, space-separated, informal text left out, reports as
 // their keys.

@@ -53,7 +53,6 @@ void phraseroots();
 // Non-zero while a phrase or file is read: generated Delta and Xi schemas
 // then go to phrasedefs.
 extern int inphrase;
-void schemaroots(rootops op);
 
 // ---------------------------------------------------------------- paragraphs
 // The paragraphs of one paragraph of text, in text order, pushed so that

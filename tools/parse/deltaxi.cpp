@@ -1,9 +1,6 @@
 // Delta and Xi schemas: the conventional ΔS and ΞS paragraphs generated for
-// names that nothing declares while S is a known schema, and the registry of
-// the schema paragraphs delivered so far in which, until the checker exists,
-// schemas are looked up by name.
-#include <string>
-#include <unordered_map>
+// names that nothing declares while S is a schema the checker knows.
+#include <vector>
 
 #include "actions.h"
 #include "parseinternal.h"
@@ -15,25 +12,6 @@ namespace {
 
 constexpr zchartype DELTACHAR = 0x0394, XICHAR = 0x039E;
 
-// The registry, keyed by a name's spelling: its word's text, then a code
-// per decoration.  Each value is a root, moved by collections.
-std::unordered_map<std::u32string, celltype> *schemas = nullptr;
-
-std::u32string spelling(celltype word, celltype decors) {
-    std::u32string key;
-    for (const zchartype *z = wsymtext(word_wsym(word)); *z != 0; z++) key += static_cast<char32_t>(*z);
-    for (celltype l = decors; l != nil; l = conslist_tail(l)) {
-        celltype d = conslist_head(l);
-        switch (kindof(d)) {
-        case con::indecor: key += U'\x01'; break;
-        case con::outdecor: key += U'\x02'; break;
-        case con::nextdecor: key += U'\x03'; break;
-        default: key += U'\x04' + std::u32string(1, static_cast<char32_t>(natdecor_nat(d) + 1)); break;
-        }
-    }
-    return key;
-}
-
 // The first declaration of an axiomatic paragraph's schema text, or bottom.
 celltype firstdec(celltype def) {
     if (kindof(doordefval(def)) != con::axidef) return bottom;
@@ -41,16 +19,6 @@ celltype firstdec(celltype def) {
     if (kindof(sch) != con::textsch) return bottom;
     celltype decls = textsch_decls(sch);
     return kindof(decls) == con::consdecls ? consdecls_fore(decls) : bottom;
-}
-
-// The name a paragraph declares as a schema (a definition whose type term
-// is a schema construction), or bottom.
-celltype schemaname(celltype def) {
-    celltype dec = firstdec(def);
-    if (dec == bottom || kindof(doorval(dec)) != con::vardec || vardec_syn(dec) != TRUEBOOLE) return bottom;
-    celltype term = tyte_term(vardec_tyte(dec));
-    if (term == bottom || kindof(term) != con::schterm) return bottom;
-    return vardec_name(dec);
 }
 
 bool declares(celltype def, celltype name) {
@@ -109,25 +77,7 @@ celltype xischema(celltype xiword, celltype baseword, celltype decors, celltype 
     return generated(xiword, decors, gens, base, mktextsch(bothstates(baseword, gens), equality));
 }
 
-celltype ck2findschema(celltype name) {
-    if (schemas == nullptr) return bottom;
-    auto found = schemas->find(spelling(nameword(name), namedecors(name)));
-    return found == schemas->end() ? bottom : found->second;
-}
-
-void noteschema(celltype def) {
-    celltype name = schemaname(def);
-    if (name == bottom) return;
-    if (schemas == nullptr) schemas = new std::unordered_map<std::u32string, celltype>();
-    (*schemas)[spelling(nameword(name), namedecors(name))] = def;
-}
-
-void schemaroots(rootops op) {
-    if (schemas == nullptr) return;
-    if (op == INIT) schemas->clear();
-    if (op == GC)
-        for (auto &entry : *schemas) collroot2(&entry.second);
-}
+celltype (*ck2findschema)(celltype name) = [](celltype) -> celltype { return bottom; };
 
 void genxidelta(celltype refterm) {
     celltype name = refterm_name(refterm);

@@ -92,7 +92,6 @@ celltype yyparsedef() {
                 setdefline(def, lexer->lineno);
             }
             if (kindof(doordefval(def)) == con::sectdef) setsectdefpos(def, lexer->sectpos);
-            noteschema(def);
             return def;
         }
     }
@@ -122,7 +121,6 @@ void parsedefroots(rootops op) {
         collroot2(&phrasedefs);
         phraseroots();
     }
-    schemaroots(op);
 }
 
 void p_parsedefs(rootops op) { parsedefroots(op); }
