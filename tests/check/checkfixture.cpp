@@ -23,23 +23,33 @@ __attribute__((weak)) listtype dummyenv(listtype) { eject("dummyenv is not in th
 
 namespace checktest {
 
+namespace {
+
+void startparagraph(const std::function<void(zsupport::builder &, celltype def)> &fn) {
+    static const std::string scope = std::string(TARNO_TEST_MESSAGES) + "/scope";
+    static const std::string type = std::string(TARNO_TEST_MESSAGES) + "/type";
+    scopemesstable.filename = scope.c_str();
+    typemesstable.filename = type.c_str();
+    zsupport::startzheap();
+    zsupport::builder b;
+    b.prelude();
+    celltype prelude = b.doc;
+    b.section(U"spec", "/s/spec.z", 0, {prelude});
+    celltype def = b.axdef(zsupport::builder::text({}, mktruepred()));
+    static docstack top;
+    top = {b.doc, def, nil, 0, 0, nullptr};
+    checker = &top;
+    fn(b, def);
+}
+
+}  // namespace
+
 void inparagraph(const std::function<void(zsupport::builder &, celltype def)> &fn) {
-    testsupport::expectinchild([&] {
-        static const std::string scope = std::string(TARNO_TEST_MESSAGES) + "/scope";
-        static const std::string type = std::string(TARNO_TEST_MESSAGES) + "/type";
-        scopemesstable.filename = scope.c_str();
-        typemesstable.filename = type.c_str();
-        zsupport::startzheap();
-        zsupport::builder b;
-        b.prelude();
-        celltype prelude = b.doc;
-        b.section(U"spec", "/s/spec.z", 0, {prelude});
-        celltype def = b.axdef(zsupport::builder::text({}, mktruepred()));
-        static docstack top;
-        top = {b.doc, def, nil, 0, 0, nullptr};
-        checker = &top;
-        fn(b, def);
-    });
+    testsupport::expectinchild([&] { startparagraph(fn); });
+}
+
+testsupport::Outcome paragraphoutput(const std::function<void(zsupport::builder &, celltype def)> &fn) {
+    return testsupport::inchild([&] { startparagraph(fn); });
 }
 
 std::string reportlist(celltype def) {

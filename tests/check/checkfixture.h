@@ -7,6 +7,7 @@
 #include <string>
 
 #include "check.h"
+#include "child.h"
 #include "zbuild.h"
 
 namespace checktest {
@@ -19,5 +20,13 @@ void inparagraph(const std::function<void(zsupport::builder &, tarno::celltype d
 // The keys of the reports made on the paragraph, in the order raised,
 // separated by spaces.
 std::string reportlist(tarno::celltype def);
+
+}  // namespace checktest
+
+namespace checktest {
+
+// As inparagraph, but in a plain child whose standard output and error
+// come back to the caller (for traces); fn's assertions are not counted.
+testsupport::Outcome paragraphoutput(const std::function<void(zsupport::builder &, tarno::celltype def)> &fn);
 
 }  // namespace checktest
