@@ -164,3 +164,15 @@ TEST(Normalise, DeepConjunctionsAndLongDeclarationListsNeedNoNativeStack) {
         EXPECT_EQ(reportlist(def), "");
     });
 }
+
+TEST(Normalise, TypesHaveAPlainFixedForm) {
+    inparagraph([](builder &b, celltype) {
+        celltype A = b.given();
+        celltype x = b.var(U"x", b.power(b.ref(b.arithmos)));
+        celltype y = mkvardec(builder::name(U"y", zsupport::list({mknextdecor(), mknatdecor(12)})), FALSEBOOLE, mktyte(bottom));
+        settytetype(dectyte(y), bound(zsupport::prod2(A, mkvartype())));
+        celltype t = mkpstype(zsupport::prod2(mkpstype(A), mkschematype(mkschemasig(zsupport::list({x, y})))));
+        EXPECT_EQ(typetext(t), "\u2119 ((\u2119 \U0001d538) \u00d7 [x : \u2119 \U0001d538; y\u2032\u2081\u2082 : \U0001d538 \u00d7 ?])");
+        EXPECT_EQ(declarationtext(x), "x : \u2119 \U0001d538");
+    });
+}
