@@ -60,7 +60,7 @@ std::string runphases(bool skip) {
 
 TEST(Solve, PhasesRestartAtOneAndEveryVisitIsTraced) {
     std::string run = runphases(true);
-    const std::string p = "In solve phase ";
+    const std::string p = ": In solve phase ";
     std::string expected = "R_TUPLESELNAT 3 2|2|logconstraint|skipped\n";
     // Pass 1 (phase 1): the name is solved; the others are kept, reversed.
     for (const char *line : {"1, decorconstraint not solved", "1, tuselconstraint not solved", "1, refnameconstraint solved",

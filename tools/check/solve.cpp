@@ -322,14 +322,18 @@ outcome scref(celltype c) {
     celltype dec = bottom, sch = bottom, type = bottom;
     listtype gens = nil, gtcs = nil, stored = nil;
     switch (kindof(name)) {
+    // The parser writes the characteristic term of a schema text with
+    // refnames: they are looked up as the names they spell.
+    case con::refname:
     case con::litname: {
         lookup r = find(name, env);
         if (!r.known) return notyet();
-        ckname(name, env);
+        if (kindof(name) == con::litname) ckname(name, env);
         bool link = bylink(r.dec);
         if (r.dec != bottom && (!link || injump())) {
             dec = r.dec;
             sch = r.sch;
+            if (kindof(name) == con::refname) setrefnamedec(name, dec);
             celltype base = basedec(dec);
             gens = orempty(decallgens(base));
             gtcs = orempty(decallgtcs(base));
@@ -611,7 +615,9 @@ listtype solve(listtype constraints) {
             celltype c = conslist_head(cell);
             unsigned k = kindof(c);
             if (familyof[k] != fam::constraint) badcons(c, "solve");
-            if (dcopt) fprintf(stderr, "In solve phase %ld, %s", phase, hp_constext(k));
+            // The line is written in two parts around the solver, with the
+            // program's name in front as the other trace lines have it.
+            if (dcopt) fprintf(stderr, "%s: In solve phase %ld, %s", programname, phase, hp_constext(k));
             outcome out{false, {}};
             if (phaseof(k) == phase) {
                 counts.calls++;
@@ -629,7 +635,10 @@ listtype solve(listtype constraints) {
                     }
                 }
             }
-            if (dcopt) fprintf(stderr, " %ssolved\n", out.solved ? "" : "not ");
+            if (dcopt) {
+                fprintf(stderr, " %ssolved\n", out.solved ? "" : "not ");
+                fflush(stderr);
+            }
             if (out.solved) {
                 for (auto n = out.news.rbegin(); n != out.news.rend(); ++n) kept = mkconslist(*n, kept);
             } else {

@@ -2,8 +2,11 @@
 // every section's global declarations with their normalised types: what
 // golden tests compare, independent of typesetting.  An unbound variable
 // is written "?", so that the text does not depend on variable numbers.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "check.h"
 #include "zlib.h"
@@ -59,7 +62,12 @@ void nametext(std::string &out, celltype name) {
     decorstext(out, decors);
 }
 
-void decnametext(std::string &out, celltype dec) { nametext(out, decname(dec)); }
+// A given type of no declaration (numbers checked without the prelude) is
+// written "?" too.
+void decnametext(std::string &out, celltype dec) {
+    if (dec == bottom) out += '?';
+    else nametext(out, decname(dec));
+}
 
 void typeinto(std::string &out, celltype t, bool inner);
 
@@ -144,6 +152,12 @@ void typeinto(std::string &out, celltype t, bool inner) {
 
 }  // namespace
 
+std::string plainname(celltype name) {
+    std::string out;
+    nametext(out, name);
+    return out;
+}
+
 std::string typetext(celltype type) {
     std::string out;
     typeinto(out, type, false);
@@ -153,8 +167,8 @@ std::string typetext(celltype type) {
 std::string declarationtext(celltype dec) {
     std::string out;
     decnametext(out, dec);
-    if (kindof(doordecval(dec)) == con::vardec) {
-        listtype gens = vardec_gens(dec);
+    {
+        listtype gens = decallgens(dec);
         if (gens != nil && gens != bottom) {
             out += '[';
             for (listtype l = gens; l != nil; l = conslist_tail(l)) {
@@ -173,8 +187,19 @@ void dumpglobaltypes(FILE *fp) {
     for (celltype doc : elements(reverse(documents))) {
         std::string section;
         if (doc_word(doc) != bottom) wordtext(section, doc_word(doc));
-        for (listtype l = doc_decs(doc); l != nil; l = conslist_tail(l))
-            fprintf(fp, "%s: %s\n", section.c_str(), declarationtext(conslist_head(l)).c_str());
+        // The section's own declarations in the order of their paragraphs
+        // in the section, those of one paragraph in the order written.
+        std::unordered_map<celltype, size_t> rank;
+        for (celltype def : elements(doc_defs(doc))) rank.emplace(doorval(def), rank.size());
+        std::vector<std::pair<size_t, celltype>> own;
+        for (celltype dec : elements(doc_decs(doc))) {
+            if (decdoc(dec) != doc) continue;
+            celltype def = decdef(dec);
+            auto r = def == bottom ? rank.end() : rank.find(doorval(def));
+            own.push_back({r == rank.end() ? rank.size() : r->second, dec});
+        }
+        std::stable_sort(own.begin(), own.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto [line, dec] : own) fprintf(fp, "%s: %s\n", section.c_str(), declarationtext(dec).c_str());
     }
 }
 
