@@ -6,3 +6,5 @@ target_compile_definitions(bench_check_scale PRIVATE BENCH_ROOT="${TARNO_BUILD_R
 add_dependencies(bench_check_scale roffmark optable orvdata)
 # The checker's driver over whole generated documents, per doubling and against parsing.
 tarno_bench(check_driver SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_driver.cpp LIBS tarno_check)
+# Constraint generation over long set extensions and conjunctions.
+tarno_bench(check_generation SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_generation.cpp LIBS tarno_check)

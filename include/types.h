@@ -81,6 +81,11 @@ celltype zedcell(celltype zed);
 // ---------------------------------------------------------------- type and signature variables
 celltype prune(celltype type);
 celltype prunesig(celltype sig);
+// A name type resolved: the same cell turned into a giventype or a gentype
+// (the three kinds share one body: the site, then the name or the
+// declaration) whose dec is dec.  Any other cell, or another kind asked
+// for, ends the run through badcons.
+void retypenametype(celltype type, unsigned kind, celltype dec);
 
 // ---------------------------------------------------------------- program text
 celltype adectoks(celltype adec);
