@@ -138,6 +138,5 @@ docstack *checker = nullptr;
 void initgensdoc(listtype gens) {
     for (listtype l = gens; l != nil; l = conslist_tail(l)) setgendecdoc(conslist_head(l), checker->doc);
 }
-celltype nrtypestart(celltype type) { return type; }
 
 }  // namespace tarno
