@@ -55,18 +55,10 @@ std::string conjecture(const std::string &name, const std::string &sequent) {
     return headed("\ue01f ", name, {sequent});
 }
 
-// A prelude whose ℙ and × are operators (their tokens by the operator
-// directive, then their templates), with the given set 𝔸 and ℕ : ℙ 𝔸.
-std::string kernel() {
-    return file("/lib/prelude.z") + zed({"section prelude"}) + directive(U'\ue007', "\u2119 PRE") +
-           directive(U'\ue007', "\u00d7 I") + zed({"generic (\u2119 _)"}) + zed({"generic 8 rightassoc (_ \u00d7 _)"}) +
-           zed({"[ \U0001d538 ]"}) + ax({"\u2115 : \u2119 \U0001d538"});
-}
-
-// The start of the section "spec" after the kernel: the relation ⊆, the
+// The start of the section "spec" after the prelude: the relation ⊆, the
 // generic constants ∅ (the empty set), ⊆ and dom, and the given sets A, B.
 std::string kit() {
-    return kernel() + file("/s/spec.z") + zed({"section spec"}) + directive(U'\ue007', "\u2286 IP") +
+    return prelude() + file("/s/spec.z") + zed({"section spec"}) + directive(U'\ue007', "\u2286 IP") +
            zed({"relation (_ \u2286 _)"}) + genax("[X]", {"\u2205 : \u2119 X", "|", "\u2205 = {x : X | false}"}) +
            genax("[X]", {"_ \u2286 _ : \u2119 ((\u2119 X) \u00d7 (\u2119 X))"}) +
            genax("[X, Y]", {"dom : \u2119 ((\u2119 (X \u00d7 Y)) \u00d7 (\u2119 X))"}) + zed({"[A, B]"});
@@ -351,7 +343,7 @@ TEST(Verdicts, NumbersAreTypedWithoutThePrelude) {
 }
 
 TEST(Verdicts, TheTraceOfASmallParagraphIsAsRecorded) {
-    testsupport::Outcome o = checkrun(kernel() + file("/s/spec.z") + zed({"section spec"}) + zed({"[A]"}) +
+    testsupport::Outcome o = checkrun(prelude() + file("/s/spec.z") + zed({"section spec"}) + zed({"[A]"}) +
                                           ax({"p : A \u00d7 A", "|", "p.1 = p.2"}),
                                       {true, true});
     ASSERT_EQ(o.exitstatus, 0) << o.err;
