@@ -15,7 +15,7 @@
 #include <map>
 #include <string>
 
-#include "benchheap.h"
+#include "benchparse.h"
 #include "parse.h"
 #include "ratio.h"
 #include "types.h"
@@ -43,20 +43,6 @@ const std::string &document(int paragraphs, bool fewwords = false) {
         }
     }
     return made[{paragraphs, fewwords}] = t;
-}
-
-void roots() {
-    lexroots(GC);
-    coreroots(GC);
-    kitsroots(GC);
-}
-
-void start() {
-    if (!benchheap::startheap()) return;
-    lexroots(INIT);
-    initcoreroots();
-    initkitsroots();
-    encoding = UTF8;
 }
 
 // The templates of + and of the core's = and ∈, in force.
@@ -107,21 +93,13 @@ size_t lexwhole(std::string &copy) {
 void forget() {
     yyclearfixs();
     parsedefroots(INIT);
-    gc(roots);
+    gc(benchparse::roots);
 }
 
 template <typename Run> void timed(benchmark::State &state, Run run) {
-    start();
+    benchparse::start();
     std::string copy = document(static_cast<int>(state.range(0)), state.range(1) != 0);
-    // A first pass grows the heap to what the text needs.
-    run(copy);
-    forget();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(run(copy));
-        state.PauseTiming();
-        forget();
-        state.ResumeTiming();
-    }
+    benchheap::eachrun(state, copy, run, forget);
 }
 
 void BM_parse(benchmark::State &state) {

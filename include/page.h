@@ -339,6 +339,12 @@ listtype parenslist(Boolean leftrand, prectype outp, assoctype outa, prectype in
 // ---------------------------------------------------------------- terms
 // The term list's shapes, sep between neighbours; each node an empty item.
 listtype ppterms(celltype terms, listtype sep);
+// A plain list of terms, sep between neighbours (no marks of its own).
+listtype pptermlist(listtype terms, listtype sep);
+listtype pprenms(celltype renms);
+// term1, the operator between half-em spaces, a break, term2: bracketed as
+// the operands of a left-associative infix operator of precedence prec.
+listtype ppinfixterm(prectype prec, celltype term1, celltype term2, zchartype opchar);
 // An operator application written with the operator's template; chaining
 // drops the first operand (printed by the previous relation of a chain).
 listtype ppfancily(celltype term, celltype arg, celltype fix, Boolean chaining, prectype baseprec);
@@ -395,7 +401,33 @@ void putdecors(troffconnection *troff, celltype decors, ordtype style);
 char *sputdecors(celltype decors, ordtype style);
 void installpagehooks();
 
+// ---------------------------------------------------------------- predicates and declarations
+// A conjunction whose second conjunct, a relation, continues the chain of
+// the first (its first operand is the very cell the first printed last).
+listtype chainconjuncts(celltype pred1, celltype pred2);
+// Down the right spine (logpred pred2, qntpred pred): ends at an nlpred.
+Boolean nlend(celltype pred);
+// Down the left spine (logpred pred1): ends at a comment.
+Boolean commentstart(celltype pred);
+// Holds a predicate other than a line break (predorcmtin: or a comment).
+Boolean predin(celltype pred);
+Boolean predorcmtin(celltype pred);
+// The predicates one a line, each but the last followed by ",".
+listtype pppreds(listtype preds);
+
+// ---------------------------------------------------------------- schema texts, boxes, free types
+// The schema text in the vertical layout of a box.
+celltype ppvsch(celltype sch);
+// res after the generic formals of a box's opening line (the paragraph's
+// start mark on them when startpara).
+listtype ppdefgens(listtype gens, listtype gtcs, listtype res, Boolean startpara);
+// One branch of a free type.
+celltype ppbra(celltype bra);
+
 // ---------------------------------------------------------------- the builders of the syntax
+// pppred's indlogs asks for the vertical layout of chains of ∧, ∨ and ⊻;
+// ppsch's arg is what the schema text binds over (bottom: nothing) and
+// ctfn its capture test.
 
 celltype ppdef(celltype def);
 celltype ppterm(celltype term);

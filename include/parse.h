@@ -158,6 +158,13 @@ void yynewkeys(listtype tokens, unsigned lex);
 listtype yynewfixs(listtype fixs);
 // Withdraws every template in force, its words NAME again in Z.
 void yyclearfixs();
+// The token work the checker does between paragraphs, for runs of the
+// parser without it: an operator directive's token and a template
+// paragraph's templates are put in force, and at a section header the
+// templates of the prelude and of every ancestor section again.  The
+// sections' templates are kept by cell: forget them before collecting.
+void yytokenwork(celltype def);
+void yyforgetsections();
 // Joker declarations (jok cells): each word the joker token of its kind in
 // the Z and tactic lexicons, and back to NAME.
 void newjoks(listtype joks);

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "list.h"
 #include "types.h"
@@ -122,6 +123,31 @@ Boolean allsyns(celltype sch);
 pairtype nonmergeddecls(celltype decls);
 
 // ---------------------------------------------------------------- declaration lists by name
+// Names as keys of a hash table: two names have equal keys exactly when
+// equalnames holds of them (the same word and equal decorations).  A joker
+// or wild name equals nothing and has no key.  A key holds the word's door
+// serial, which no collection changes.
+bool namekey(celltype name, std::string &key);
+
+// The declarations of a list by name, each name standing for the first
+// element that has it, as finddec finds it: elements without a name
+// (inclusions and the pattern forms) are passed over.
+class decsbyname {
+public:
+    explicit decsbyname(listtype decs);
+    // The first element whose name equals name, or bottom.
+    celltype find(celltype name) const;
+    // How many elements have the name.
+    nattype count(celltype name) const;
+
+private:
+    struct entry {
+        celltype first;
+        nattype count;
+    };
+    std::unordered_map<std::string, entry> index;
+};
+
 celltype finddec(celltype name, listtype decs);
 Boolean decmember(celltype dec, listtype decs);
 Boolean interdecs(listtype a, listtype b);

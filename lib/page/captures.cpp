@@ -21,8 +21,6 @@ namespace tarno {
 
 namespace {
 
-constexpr zchartype SPOT = 0x2981;
-
 enum class what { term, terms, pred, preds, dec, decs, decls, sch, schs, name, names, refdec, refdecs };
 
 struct task {

@@ -34,12 +34,6 @@ celltype nameword(celltype name, const char *caller) {
 // "," and a half-em space: the separator of names, generics and jokers.
 celltype comma() { return texts2shape(",%c", HALFEM); }
 
-void pushparened(std::vector<celltype> &v, celltype shape, bool inparens) {
-    if (inparens) v.push_back(txt("("));
-    v.push_back(shape);
-    if (inparens) v.push_back(txt(")"));
-}
-
 // The subscript of one natural decoration, braced under LaTeX mark-up when
 // it has more than one digit.
 celltype ppsubdecor(celltype decor) {

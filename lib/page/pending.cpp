@@ -6,9 +6,6 @@
 namespace tarno {
 
 celltype ppdef(celltype def) { badcons(def, "ppdef"); }
-celltype ppsch(celltype sch, celltype, capturetest) { badcons(sch, "ppsch"); }
-celltype ppdec(celltype dec) { badcons(dec, "ppdec"); }
-celltype ppdecls(celltype decls, listtype) { badcons(decls, "ppdecls"); }
 celltype ppzed(celltype zed) { badcons(zed, "ppzed"); }
 celltype pptype(celltype type) { badcons(type, "pptype"); }
 celltype ppsig(celltype sig) { badcons(sig, "ppsig"); }

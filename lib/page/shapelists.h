@@ -11,6 +11,8 @@ namespace tarno {
 
 // The spaces of the typeset text: a half, a third and a sixth of an em.
 constexpr zchartype HALFEM = 0xE022, THIRDEM = 0xE023, SIXTHEM = 0xE024;
+// The Z spot that ends a schema text in a formula.
+constexpr zchartype SPOT = 0x2981;
 
 inline listtype listof(const std::vector<celltype> &shapes, listtype tail = nil) {
     listtype l = tail;
@@ -34,6 +36,23 @@ inline void pushasjoker(std::vector<celltype> &v, celltype name) {
     v.push_back(ppname(name));
     v.push_back(texts2shape("%cas%c", HALFEM, HALFEM));
     v.push_back(SH_IBREAK06);
+}
+
+// The text of a quantifier (∃, ∃ with a subscript 1, ∀) followed by a
+// sixth-em space; another value ends the run with the caller's text.
+celltype quantifiershape(ordtype qnt, const char *caller);
+
+// A half-em space and the spot, then the break before the part in scope.
+inline void pushspot(std::vector<celltype> &v) {
+    v.push_back(texts2shape("%c%c", HALFEM, SPOT));
+    v.push_back(SH_IBREAK16);
+}
+
+// The shape, in parentheses when inparens (a joker of one item).
+inline void pushparened(std::vector<celltype> &v, celltype shape, bool inparens) {
+    if (inparens) v.push_back(text2shape("("));
+    v.push_back(shape);
+    if (inparens) v.push_back(text2shape(")"));
 }
 
 }  // namespace tarno

@@ -1,11 +1,11 @@
 // Terms: every term is one selectable item, and every part of it that has
 // a site contributes one start mark in the order of sites, an empty pair
 // where it prints nothing (a list node, an operand tuple, a name inside an
-// operator word).  References with their instantiations, operator
-// applications written with the operator's template (sequence operands
-// included), applications by juxtaposition, tuples, set displays and
-// literals are built here; the term kinds not yet built end the run as an
-// unknown kind does.
+// operator word, the hidden term of a comprehension without a dot).  Each
+// kind is written with its symbols and brackets, operands bracketed by the
+// precedence rule; operator applications follow the operator's template,
+// sequence operands included.  Long lists (displays, tuples, products,
+// sequence operands) are built by loops, one shape per element.
 #include <vector>
 
 #include "page.h"
@@ -16,6 +16,12 @@ namespace tarno {
 
 namespace {
 
+// ppfancily with the shape of the first operand already built (0: none).
+listtype fancily(celltype term, celltype arg, celltype fix, Boolean chaining, prectype baseprec, celltype left);
+
+constexpr zchartype THETA = 0x03B8, LAMBDA = 0x03BB, MU = 0x03BC, POWER = 0x2119, CROSS = 0x00D7, NOT = 0x00AC,
+                    HIDE = 0x29F9, BINDOPEN = 0x2989, BINDCLOSE = 0x298A, EXISTS = 0x2203, FORALL = 0x2200,
+                    SUBSCRIPT = 0x2198, SUBSCRIPTEND = 0x2196;
 
 celltype txt(const char *text) { return text2shape(text); }
 
@@ -23,15 +29,14 @@ listtype commasep() { return mkconslist(texts2shape(",%c", HALFEM), mkconslist(S
 
 // An operand at the outer operator's precedence, associativity and
 // fixity: the term in brackets where it needs them.
-listtype operand(celltype term, Boolean leftrand, prectype outp, assoctype outa, fixitytype outf) {
-    return parens(leftrand, outp, outa, outf, termprec(term), termassoc(term), termfixity(term), ppterm(term));
+void pushoperand(std::vector<celltype> &v, celltype term, Boolean leftrand, prectype outp, assoctype outa,
+                 fixitytype outf) {
+    pushshapes(v, parens(leftrand, outp, outa, outf, termprec(term), termassoc(term), termfixity(term), ppterm(term)));
 }
 
-// A block of open, the term list and close: a tuple or a set display.
+// open, a block of the term list, close: a tuple or a set display.
 listtype bracketed(const char *open, celltype terms, const char *close) {
-    std::vector<celltype> v{txt(open)};
-    pushshapes(v, ppterms(terms, commasep()));
-    return listof(v, mkconslist(txt(close), nil));
+    return listof({txt(open), mkblockshape(ppterms(terms, commasep())), txt(close)});
 }
 
 // The shapes of a reference without an operator form.
@@ -41,7 +46,7 @@ listtype ppreference(celltype term) {
     if (dec != bottom) {
         pushshapes(v, pprefnameparens(dec, name_site(name)));
     } else {
-        v.push_back(ppname(name));
+        pushparened(v, ppname(name), refterm_fix(term) != bottom);
         v.push_back(ppselectlist(nil, name_site(name)));
     }
     if (refterm_inst(term) == TRUEBOOLE) {
@@ -54,28 +59,312 @@ listtype ppreference(celltype term) {
     return listof(v);
 }
 
-listtype termshapes(celltype term) {
+// The θ of a schema, with the renamings of the components it releases
+// when it carries its components' declarations.
+listtype pptheta(celltype term) {
+    std::vector<celltype> v{texts2shape("%c%c", THETA, SIXTHEM)};
+    pushoperand(v, thetaterm_term(term), TRUE, prectop(-71), RightAssoc, PreFix);
+    celltype decors = thetaterm_decors(term);
+    if (decors != nil) {
+        v.push_back(zchar2shape(HALFEM));
+        pushshapes(v, ppdecors(decors));
+    }
+    listtype shapes = listof(v);
+    celltype decs = thetaterm_decs(term);
+    if (decs == bottom || term_type(term) == bottom) return shapes;
+    celltype type = expandtype(term_type(term));
+    if (kindof(type) != con::schematype) return shapes;
+    listtype typedecs = dcdecs(sigdecs(schematype_sig(type)), decors);
+    if (length(decs) != length(typedecs)) return shapes;
+    return renamereleased(decs, typedecs, shapes, txt("let"));
+}
+
+// A schema text binding over a term, the spot and the term: a λ, μ, let or
+// quantifier written with its dot part.
+void pushbinder(std::vector<celltype> &v, celltype sch, celltype term) {
+    v.push_back(ppsch(sch, term, ctterm));
+    pushspot(v);
+}
+
+// μ or let: with the dot part, the binder, the schema text, the spot and the
+// term; without it, in brackets, the schema text alone, the characteristic
+// term keeping its marks.
+listtype ppdefinite(celltype binder, celltype sch, celltype term, ordtype dot) {
+    std::vector<celltype> v;
+    if (dot == TRUEBOOLE) {
+        v.push_back(binder);
+        pushbinder(v, sch, term);
+        v.push_back(ppterm(term));
+        return listof(v);
+    }
+    v.push_back(txt("("));
+    v.push_back(binder);
+    pushshapes(v, blockshape_shapes(ppsch(sch, term, ctterm)));
+    pushshapes(v, emptysels(ppterm(term)));
+    v.push_back(txt(")"));
+    return listof(v);
+}
+
+listtype ppcomprehension(celltype term) {
+    celltype sch = compterm_sch(term), body = compterm_term(term);
+    std::vector<celltype> inner{ppsch(sch, body, ctterm)};
+    if (compterm_dot(term) == TRUEBOOLE) {
+        pushspot(inner);
+        inner.push_back(ppterm(body));
+    } else {
+        pushshapes(inner, emptysels(ppterm(body)));
+    }
+    return listof({texts2shape("{%c", SIXTHEM), blockof(inner), texts2shape("%c}", SIXTHEM)});
+}
+
+// The factors of a product, each after the empty item of its list node,
+// and the empty item of the list's end.
+listtype ppproduct(celltype term) {
+    std::vector<celltype> v;
+    celltype l = prodterm_terms(term);
+    for (; kindof(l) == con::consterms; l = consterms_rear(l)) {
+        if (l != prodterm_terms(term)) {
+            v.push_back(pphalfems(CROSS));
+            v.push_back(SH_BREAK0);
+        }
+        tracez("Ts");
+        pushshapes(v, emptyitem());
+        pushoperand(v, consterms_fore(l), l == prodterm_terms(term) ? TRUE : FALSE, 108, NonAssoc, NoFix);
+    }
+    tracez("Ts");
+    pushshapes(v, emptyitem());
+    return listof(v);
+}
+
+listtype ppif(celltype term) {
+    return listof({texts2shape("if%c", HALFEM), pppred(ifterm_pred(term), FALSE), SH_BREAK1,
+                   texts2shape("then%c", HALFEM), ppterm(ifterm_term1(term)), SH_BREAK1,
+                   texts2shape("else%c", HALFEM), ppterm(ifterm_term2(term))});
+}
+
+// A term kind that puts a prefix text before its operand.
+listtype prefixed(celltype prefix, celltype term, celltype operand) {
+    std::vector<celltype> v{prefix};
+    pushoperand(v, operand, FALSE, termprec(term), RightAssoc, PreFix);
+    return listof(v);
+}
+
+listtype ppconnective(celltype term) {
+    zchartype c;
+    switch (kindof(logterm_log(term))) {
+    case con::andlog: c = 0x2227; break;
+    case con::orlog: c = 0x2228; break;
+    case con::xorlog: c = 0x22BB; break;
+    case con::implog: c = 0x21D2; break;
+    case con::ifflog: c = 0x21D4; break;
+    default: badcons(logterm_log(term), "ppterm logterm");
+    }
+    return ppinfixterm(termprec(term), logterm_term1(term), logterm_term2(term), c);
+}
+
+// The composition operators of schemas, written infix.
+listtype ppcomposition(celltype term) {
     switch (kindof(term)) {
-    case con::refterm:
-        if (refterm_fix(term) != bottom) return ppfancily(term, bottom, refterm_fix(term), FALSE, 100);
+    case con::frcterm: return ppinfixterm(termprec(term), frcterm_term1(term), frcterm_term2(term), 0x2A1F);
+    case con::pipeterm: return ppinfixterm(termprec(term), pipeterm_term1(term), pipeterm_term2(term), 0x2A20);
+    case con::projterm: return ppinfixterm(termprec(term), projterm_term1(term), projterm_term2(term), 0x2A21);
+    default: return ppinfixterm(termprec(term), zovterm_term1(term), zovterm_term2(term), 0xE01E);
+    }
+}
+
+// A term joker's name and whether it stands for one item.
+celltype jokername(celltype jok) { return kindof(jok) == con::jokterm ? jokterm_name(jok) : decjokterm_name(jok); }
+ordtype jokerone(celltype jok) { return kindof(jok) == con::jokterm ? jokterm_one(jok) : decjokterm_one(jok); }
+
+listtype ppquantified(celltype term) {
+    std::vector<celltype> v{quantifiershape(qntterm_qnt(term), "ppterm qntterm")};
+    pushbinder(v, qntterm_sch(term), qntterm_term(term));
+    v.push_back(ppterm(qntterm_term(term)));
+    return listof(v);
+}
+
+listtype termshapes(celltype term) {
+    std::vector<celltype> v;
+    switch (kindof(term)) {
+    case con::refterm: {
+        // A generic operator written with its actual parameters takes its
+        // operator form, the actuals as operands; an operator named alone
+        // is its name with the places, in brackets.
+        celltype dec = refterm_dec(term), fix = refterm_fix(term);
+        celltype declared = dec != bottom ? decfix(dec) : bottom;
+        if (declared != bottom && fix_cat(declared) == GENCAT && refterm_inst(term) == TRUEBOOLE)
+            return ppfancily(term, bottom, fix != bottom ? fix : declared, FALSE, 100);
         return ppreference(term);
+    }
+    case con::thetaterm: return pptheta(term);
+    case con::compterm: return ppcomprehension(term);
+    case con::lambdaterm:
+        v.push_back(texts2shape("%c%c", LAMBDA, SIXTHEM));
+        pushbinder(v, lambdaterm_sch(term), lambdaterm_term(term));
+        pushoperand(v, lambdaterm_term(term), FALSE, 50, LeftAssoc, PreFix);
+        return listof(v);
+    case con::choiceterm:
+        return ppdefinite(texts2shape("%c%c", MU, SIXTHEM), choiceterm_sch(term), choiceterm_term(term),
+                          choiceterm_dot(term));
+    case con::letterm:
+        return ppdefinite(texts2shape("let%c", HALFEM), letterm_sch(term), letterm_term(term), letterm_dot(term));
+    case con::setterm: return bracketed("{", setterm_terms(term), "}");
+    case con::tupleterm: return bracketed("(", tupleterm_terms(term), ")");
+    case con::selterm:
+    case con::tuselterm: {
+        bool named = kindof(term) == con::selterm;
+        pushoperand(v, named ? selterm_term(term) : tuselterm_term(term), TRUE, prectop(-76), NonAssoc, PostFix);
+        v.push_back(ppsixthems('.'));
+        if (named) {
+            v.push_back(ppselectshape(ppname(selterm_name(term)), name_site(selterm_name(term))));
+        } else {
+            tracez("B");
+            v.push_back(ppselectshape(ppnat(tuselterm_nat(term)), tuselterm_site2(term)));
+        }
+        return listof(v);
+    }
+    case con::prodterm: return ppproduct(term);
+    case con::psterm:
+        v.push_back(texts2shape("%c%c", POWER, SIXTHEM));
+        v.push_back(SH_BREAK0);
+        pushoperand(v, psterm_term(term), FALSE, prectop(-100), RightAssoc, PreFix);
+        return listof(v);
     case con::appterm: return ppappterm(term);
     case con::numbterm: return ppnumb(numbterm_numb(term));
     case con::strterm: return ppstr(strterm_str(term));
-    case con::tupleterm: return bracketed("(", tupleterm_terms(term), ")");
-    case con::setterm: return bracketed("{", setterm_terms(term), "}");
+    case con::ifterm: return ppif(term);
+    case con::bindterm:
+        return listof({texts2shape("%c%c", BINDOPEN, SIXTHEM), ppdecls(bindterm_decls(term), commasep()),
+                       texts2shape("%c%c", SIXTHEM, BINDCLOSE)});
+    case con::decorterm: {
+        celltype inner = decorterm_term(term);
+        if (kindof(inner) == con::thetaterm) {
+            v.push_back(txt("("));
+            v.push_back(ppterm(inner));
+            v.push_back(txt(")"));
+        } else {
+            pushoperand(v, inner, TRUE, termprec(term), LeftAssoc, PostFix);
+        }
+        v.push_back(zchar2shape(HALFEM));
+        pushshapes(v, ppdecors(mkconslist(decorterm_decor(term), nil)));
+        return listof(v);
+    }
+    case con::undecorterm:
+        v.push_back(texts2shape("undecor%c", THIRDEM));
+        pushshapes(v, ppdecors(mkconslist(undecorterm_decor(term), nil)));
+        v.push_back(zchar2shape(THIRDEM));
+        pushoperand(v, undecorterm_term(term), FALSE, termprec(term), RightAssoc, PreFix);
+        return listof(v);
+    case con::schterm: return listof({txt("["), ppsch(schterm_sch(term), bottom, nullptr), txt("]")});
+    case con::srenmterm:
+        pushoperand(v, srenmterm_term(term), TRUE, prectop(-81), LeftAssoc, PostFix);
+        v.push_back(SH_IBREAK16);
+        v.push_back(txt("["));
+        pushshapes(v, pprenms(srenmterm_renms(term)));
+        v.push_back(txt("]"));
+        return listof(v);
+    case con::negterm: return prefixed(texts2shape("%c%c", NOT, HALFEM), term, negterm_term(term));
+    case con::preterm: return prefixed(texts2shape("pre%c", THIRDEM), term, preterm_term(term));
+    case con::postterm: return prefixed(texts2shape("post%c", THIRDEM), term, postterm_term(term));
+    case con::logterm: return ppconnective(term);
+    case con::frcterm:
+    case con::pipeterm:
+    case con::projterm:
+    case con::zovterm: return ppcomposition(term);
+    case con::qntterm: return ppquantified(term);
+    case con::hideterm:
+        pushoperand(v, hideterm_term(term), TRUE, 70, LeftAssoc, PostFix);
+        v.push_back(pphalfems(HIDE));
+        v.push_back(SH_BREAK0);
+        v.push_back(mkblockshape(mkconslist(txt("("), append(ppnames(hideterm_names(term)), mkconslist(txt(")"), nil)))));
+        return listof(v);
+    case con::jokterm:
+    case con::decjokterm:
+        pushparened(v, ppname(jokername(term)), jokerone(term) == TRUEBOOLE);
+        return listof(v);
+    case con::asterm:
+        pushasjoker(v, jokername(asterm_jok(term)));
+        pushoperand(v, asterm_term(term), FALSE, termprec(term), RightAssoc, PreFix);
+        return listof(v);
+    case con::wildterm: return mkconslist(txt("_expr"), nil);
+    case con::hushterm: return mkconslist(txt(" ... "), emptysels(ppterm(hushterm_term(term))));
     default: badcons(term, "ppterm");
     }
 }
 
-}  // namespace
-
-celltype ppterm(celltype term) {
-    tracez("T");
+// The selectable item of a term around its shapes.
+celltype termframe(celltype term, listtype shapes) {
     std::vector<celltype> v{startmark()};
-    pushshapes(v, termshapes(term));
+    pushshapes(v, shapes);
     v.push_back(zeorzm(term_site(term)));
     return blockof(v);
+}
+
+// An operator written with its template.
+bool operatorform(celltype term) {
+    celltype fun = appterm_fun(term), fix = appterm_fix(term);
+    return kindof(fun) == con::refterm && fix != bottom && refterm_inst(fun) == FALSEBOOLE;
+}
+
+// The part an application prints first as a term of its own: its function
+// when it is written by juxtaposition, the first operand of an operator
+// whose template begins with an expression place; else 0.
+celltype leftpart(celltype term) {
+    if (kindof(term) != con::appterm) return 0;
+    if (!operatorform(term)) return appterm_fun(term);
+    celltype fix = appterm_fix(term), arg = appterm_arg(term);
+    listtype temp = fix_temp(fix);
+    if (fix_cat(fix) == GENCAT || fixvalc(fix) < 2 || kindof(arg) != con::tupleterm || temp == nil) return 0;
+    celltype place = pair_left(conslist_head(temp));
+    if (place == bottom || natbox_val(place) != NORMRAND || kindof(tupleterm_terms(arg)) != con::consterms) return 0;
+    return consterms_fore(tupleterm_terms(arg));
+}
+
+// The shapes of an application; left is the shape of its first part (see
+// leftpart), or 0 when it has none.
+listtype appshapes(celltype term, celltype left) {
+    celltype fun = appterm_fun(term), arg = appterm_arg(term), fix = appterm_fix(term);
+    if (operatorform(term)) {
+        listtype shapes = fancily(fun, arg, fix, FALSE, 100, left);
+        // The operand tuple is not written as such but has its site.
+        return fixvalc(fix) >= 2 ? append(emptyitem(), shapes) : shapes;
+    }
+    fixitytype f = termfixity(term);
+    std::vector<celltype> v;
+    pushshapes(v, parens(TRUE, prectop(-91), LeftAssoc, f, termprec(fun), termassoc(fun), termfixity(fun), left));
+    v.push_back(zchar2shape(THIRDEM));
+    pushoperand(v, arg, FALSE, prectop(-91), LeftAssoc, f);
+    return listof(v);
+}
+
+// An application whose first part is itself such an application, to any
+// depth (a + b + c + ..., f x y z ...): the spine down the first parts is
+// taken apart once and built from the innermost application outwards, each
+// level given the shape of the one below.
+celltype ppappspine(celltype term) {
+    std::vector<celltype> spine{term};
+    for (celltype l = leftpart(term); kindof(l) == con::appterm && leftpart(l) != 0; l = leftpart(l)) spine.push_back(l);
+    for (size_t i = 0; i < spine.size(); i++) tracez("T");
+    celltype shape = ppterm(leftpart(spine.back()));
+    for (size_t i = spine.size(); i-- > 0;) shape = termframe(spine[i], appshapes(spine[i], shape));
+    return shape;
+}
+
+}  // namespace
+
+celltype quantifiershape(ordtype qnt, const char *caller) {
+    switch (qnt) {
+    case EXISTSQNT: return texts2shape("%c%c", EXISTS, SIXTHEM);
+    case EXISTS1QNT: return texts2shape("%c%c1%c%c", EXISTS, SUBSCRIPT, SUBSCRIPTEND, SIXTHEM);
+    case FORALLQNT: return texts2shape("%c%c", FORALL, SIXTHEM);
+    default: badord(qnt, caller);
+    }
+}
+
+celltype ppterm(celltype term) {
+    if (leftpart(term) != 0) return ppappspine(term);
+    tracez("T");
+    return termframe(term, termshapes(term));
 }
 
 listtype ppterms(celltype terms, listtype sep) {
@@ -102,6 +391,44 @@ listtype ppterms(celltype terms, listtype sep) {
     }
 }
 
+listtype pptermlist(listtype terms, listtype sep) {
+    if (terms == nil) return nil;
+    return blockshape_shapes(pplist(terms, nil, sep, ppterm, nil));
+}
+
+listtype pprenms(celltype renms) {
+    std::vector<celltype> v;
+    for (celltype l = renms;;) {
+        tracez("Rs");
+        pushshapes(v, emptyitem());
+        switch (kindof(l)) {
+        case con::consrenms:
+            v.push_back(pprenm(consrenms_fore(l)));
+            l = consrenms_rear(l);
+            if (kindof(l) != con::nilrenms) pushshapes(v, commasep());
+            continue;
+        case con::nilrenms: break;
+        case con::jokrenms: v.push_back(ppname(jokrenms_name(l))); break;
+        case con::asrenms:
+            pushasjoker(v, jokrenms_name(asrenms_jok(l)));
+            l = asrenms_renms(l);
+            continue;
+        case con::wildrenms: v.push_back(txt("_renms")); break;
+        default: badcons(l, "pprenms");
+        }
+        return listof(v);
+    }
+}
+
+listtype ppinfixterm(prectype prec, celltype term1, celltype term2, zchartype opchar) {
+    std::vector<celltype> v;
+    pushoperand(v, term1, TRUE, prec, LeftAssoc, InFix);
+    v.push_back(pphalfems(opchar));
+    v.push_back(SH_BREAK0);
+    pushoperand(v, term2, FALSE, prec, LeftAssoc, InFix);
+    return listof(v);
+}
+
 listtype pprandterm(celltype term, ordtype rand) {
     if (rand != SEQRAND) return mkconslist(ppterm(term), nil);
     // A sequence a,, b is held as the set of its (index, value) pairs.
@@ -116,21 +443,17 @@ listtype pprandterm(celltype term, ordtype rand) {
 }
 
 listtype ppappterm(celltype term) {
-    celltype fun = appterm_fun(term), arg = appterm_arg(term), fix = appterm_fix(term);
-    if (kindof(fun) == con::refterm && fix != bottom && refterm_inst(fun) == FALSEBOOLE) {
-        listtype shapes = ppfancily(fun, arg, fix, FALSE, 100);
-        // The operand tuple is not written as such but has its site.
-        return fixvalc(fix) >= 2 ? append(emptyitem(), shapes) : shapes;
-    }
-    fixitytype f = termfixity(term);
-    std::vector<celltype> v;
-    pushshapes(v, operand(fun, TRUE, prectop(-91), LeftAssoc, f));
-    v.push_back(zchar2shape(THIRDEM));
-    pushshapes(v, operand(arg, FALSE, prectop(-91), LeftAssoc, f));
-    return listof(v);
+    celltype left = leftpart(term);
+    return appshapes(term, left != 0 ? ppterm(left) : 0);
 }
 
 listtype ppfancily(celltype term, celltype arg, celltype fix, Boolean chaining, prectype baseprec) {
+    return fancily(term, arg, fix, chaining, baseprec, 0);
+}
+
+namespace {
+
+listtype fancily(celltype term, celltype arg, celltype fix, Boolean chaining, prectype baseprec, celltype left) {
     prectype prec = fix_prec(fix) + baseprec;
     assoctype side = fix_assoc(fix) == TRUEBOOLE ? LeftAssoc : RightAssoc;
     celltype name = refterm_name(term), terms = refterm_terms(term);
@@ -180,7 +503,7 @@ listtype ppfancily(celltype term, celltype arg, celltype fix, Boolean chaining, 
             celltype o = operands.at(next++);
             pushshapes(v, emptyitem());
             pushshapes(v, parenslist(last ? FALSE : TRUE, prec, side, termprec(o), termassoc(o),
-                                     pprandterm(o, items[i].rand)));
+                                     next == 1 && left != 0 ? mkconslist(left, nil) : pprandterm(o, items[i].rand)));
             if (!last) v.push_back(spacer);
             continue;
         }
@@ -217,5 +540,7 @@ listtype ppfancily(celltype term, celltype arg, celltype fix, Boolean chaining, 
     pushshapes(v, emptyitem());
     return listof(v);
 }
+
+}  // namespace
 
 }  // namespace tarno

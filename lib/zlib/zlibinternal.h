@@ -180,29 +180,4 @@ struct declsbuilder {
     }
 };
 
-// Names as keys of a hash table: two names have equal keys exactly when
-// equalnames holds of them (the same word cell and equal decorations).  A
-// joker or wild name equals nothing and has no key.  Keys hold cell
-// references, so a table of them lasts only while no collection runs.
-bool namekey(celltype name, std::string &key);
-
-// The declarations of a list by name, each name standing for the first
-// element that has it, as finddec finds it: elements without a name
-// (inclusions and the pattern forms) are passed over.
-class decsbyname {
-public:
-    explicit decsbyname(listtype decs);
-    // The first element whose name equals name, or bottom.
-    celltype find(celltype name) const;
-    // How many elements have the name.
-    nattype count(celltype name) const;
-
-private:
-    struct entry {
-        celltype first;
-        nattype count;
-    };
-    std::unordered_map<std::string, entry> index;
-};
-
 }  // namespace tarno

@@ -58,6 +58,27 @@ for m in z:roffmark:groff tex:rararor:latex; do
     check "$suffix: no directives, no syntax report" "0" "$(grep -c ' yydef ' "$work/out" || true)"
 done
 
+# The lending library, a larger state machine: in both mark-ups it parses
+# without a syntax report, gathered and converted plainly, into the same 49
+# paragraphs (its own, from its section header on).
+ownkinds() {   # out
+    sed -n '/ sectdef$/h; / sectdef$/!H; ${x;p}' "$1" | grep -v 'linedef\|informaldef\|filedef\|enddocdef' | sed 's/^[^ ]* //' | tr '\n' ' '
+}
+library=""
+for m in z:roffmark:groff tex:rararor:latex; do
+    suffix=${m%%:*} rest=${m#*:}
+    converter=${rest%%:*} markup=${rest#*:}
+    for plain in 0 1; do
+        parse "$suffix" "$converter" "$markup" "$src/examples/library.$suffix" "$work/out"
+        check "library $suffix (plain $plain): no syntax report" "0" "$(grep -c ' yydef ' "$work/out" || true)"
+        kinds=$(ownkinds "$work/out")
+        check "library $suffix (plain $plain): paragraphs" "49" "$(echo $kinds | wc -w)"
+        [ -n "$library" ] || library=$kinds
+        check "library $suffix (plain $plain): the same paragraphs" "$library" "$kinds"
+    done
+done
+plain=0
+
 # Seeded errors: a stray ']' in the schema BirthdayBook, an unclosed '(' in the
 # schema Success.
 seed() {   # suffix

@@ -1,5 +1,5 @@
-// The bundled example in both mark-ups, converted after the toolkit's
-// sections, gives the same formal paragraphs.  The two mark-ups place
+// The bundled examples in both mark-ups, converted after the toolkit's
+// sections, give the same formal paragraphs.  The two mark-ups place
 // blanks and line ends differently (LaTeX line ends are not Z line ends,
 // troff keeps them; troff keeps informal text, LaTeX drops it), so the
 // paragraphs are compared as sequences of tokens.
@@ -13,9 +13,9 @@ using testsupport::Outcome;
 
 namespace {
 
-std::string document(const std::string &suffix) {
+std::string document(const std::string &example, const std::string &suffix) {
     return testsupport::toolkitsource(suffix) +
-           testsupport::readfile(testsupport::sourcedir() + "/examples/birthdaybook" + suffix);
+           testsupport::readfile(testsupport::sourcedir() + "/examples/" + example + suffix);
 }
 
 std::u32string decode(const std::string &s) {
@@ -79,24 +79,43 @@ std::vector<std::u32string> formaltokens(const std::string &text, const std::u32
     return tokens;
 }
 
-TEST(Example, BothMarkupsGiveTheSameParagraphs) {
-    Outcome latex = convert("rararor", document(".tex"));
-    Outcome troff = convert("roffmark", document(".z"));
-    ASSERT_EQ(latex.exitstatus, 0);
-    ASSERT_EQ(troff.exitstatus, 0);
-    EXPECT_EQ(latex.err, "");
-    EXPECT_EQ(troff.err, "");
-    std::vector<std::u32string> a = formaltokens(latex.out, U"section birthdaybook");
-    std::vector<std::u32string> b = formaltokens(troff.out, U"section birthdaybook");
-    EXPECT_GT(a.size(), 100u);
-    EXPECT_TRUE(a == b) << "LaTeX:\n" << latex.out << "\ntroff:\n" << troff.out;
-    for (const std::string &part :
-         {std::string("\u0394BirthdayBook"), std::string("\u039EBirthdayBook"),
-          std::string("\uE01FknownIsDom \u22A2?"), std::string(ZAX ZGEN "[X]"),
-          std::string("birthday' = birthday \u222A {name? \u21A6 date?}")}) {
-        EXPECT_NE(latex.out.find(part), std::string::npos) << part;
-        EXPECT_NE(troff.out.find(part), std::string::npos) << part;
+struct converted {
+    Outcome latex, troff;
+};
+
+// The example in both mark-ups, converted without a report into the same
+// tokens from its section header on, at least `least` of them.
+converted bothmarkups(const std::string &example, size_t least) {
+    converted c{convert("rararor", document(example, ".tex")), convert("roffmark", document(example, ".z"))};
+    EXPECT_EQ(c.latex.exitstatus, 0);
+    EXPECT_EQ(c.troff.exitstatus, 0);
+    EXPECT_EQ(c.latex.err, "");
+    EXPECT_EQ(c.troff.err, "");
+    std::u32string header = U"section " + std::u32string(example.begin(), example.end());
+    std::vector<std::u32string> a = formaltokens(c.latex.out, header);
+    std::vector<std::u32string> b = formaltokens(c.troff.out, header);
+    EXPECT_GT(a.size(), least);
+    EXPECT_TRUE(a == b) << "LaTeX:\n" << c.latex.out << "\ntroff:\n" << c.troff.out;
+    return c;
+}
+
+void expectin(const converted &c, const std::vector<std::string> &parts) {
+    for (const std::string &part : parts) {
+        EXPECT_NE(c.latex.out.find(part), std::string::npos) << part;
+        EXPECT_NE(c.troff.out.find(part), std::string::npos) << part;
     }
+}
+
+TEST(Example, BothMarkupsGiveTheSameParagraphs) {
+    expectin(bothmarkups("birthdaybook", 100),
+             {"\u0394BirthdayBook", "\u039EBirthdayBook", "\uE01FknownIsDom \u22A2?", ZAX ZGEN "[X]",
+              "birthday' = birthday \u222A {name? \u21A6 date?}"});
+}
+
+TEST(Example, TheLibraryInBothMarkupsGivesTheSameParagraphs) {
+    expectin(bothmarkups("library", 800),
+             {"\u0394Library", "\u039ELibrary", "pre Lend", "Join \u2A1F Lend",
+              "Lend \u29F9 (m?)", "\uE01FinitialState \u22A2?", "members \u2216 {m?}"});
 }
 
 }  // namespace

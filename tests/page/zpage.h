@@ -46,19 +46,24 @@ inline void startmaps() {
     larararorupmapping = troffmarkupmapping;
 }
 
-// Runs fn in a child on such a heap, with the builder's prelude read.
+// Starts such a heap in this process, with the builder's prelude read.
+inline void startpageheap(zsupport::builder &b) {
+    zsupport::startzheap();
+    shapesroots(INIT);
+    initfmtroots();
+    zeorzmroots(INIT);
+    startmaps();
+    outputstyle = con::asciistyle;
+    maxlinelength = 79;
+    b.prelude();
+    b.section(U"T", "/s/t.z", 0, {finddoc(reinterpret_cast<const zchartype *>(U"prelude"))});
+}
+
+// Runs fn in a child on such a heap.
 inline void inpage(const std::function<void(zsupport::builder &)> &fn) {
     testsupport::expectinchild([&] {
-        zsupport::startzheap();
-        shapesroots(INIT);
-        initfmtroots();
-        zeorzmroots(INIT);
-        startmaps();
-        outputstyle = con::asciistyle;
-        maxlinelength = 79;
         zsupport::builder b;
-        b.prelude();
-        b.section(U"T", "/s/t.z", 0, {finddoc(reinterpret_cast<const zchartype *>(U"prelude"))});
+        startpageheap(b);
         fn(b);
     });
 }
