@@ -1,11 +1,15 @@
-// Interim bodies of the steps of a check still to come: until they exist
-// no constraint is generated and refinement paragraphs are only added to
-// their document.
+// Interim bodies of the steps of a check still to come: until they exist a
+// paragraph is checked only as far as its schema text's signature and
+// refinement paragraphs are only added to their document.
 #include "checkdocs.h"
 #include "types.h"
 #include "zlib.h"
 
 namespace tarno {
+
+void ckdef(celltype def, celltype) {
+    if (defkind(def) == con::axidef) localisesch(axidef_sch(def), checker->doc);
+}
 
 void ckfwdef(celltype def) { pitchdef(def); }
 
