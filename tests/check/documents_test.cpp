@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "check.h"
+#include "checkdocs.h"
 #include "checktest.h"
 #include "child.h"
 #include "fatal.h"
@@ -110,7 +111,9 @@ TEST(Documents, AnAncestorThroughTwoParentsIsTakenOnce) {
                      zed({"[ S ]"}) + zed({"section b parents spec"}) + zed({"section c parents spec"}) +
                      zed({"section d parents b, c"}),
                  nothing, [](const std::vector<celltype> &d) {
-                     EXPECT_EQ(d.size(), 1u);
+                     // b, c and d hold nothing but their headers: three
+                     // warnings, then the end paragraph.
+                     EXPECT_EQ(d.size(), 4u);
                      celltype spec = section(U"spec"), last = section(U"d");
                      EXPECT_EQ(decinenv(name(U"S"), doc_env(last)), given(givens(spec)[0]));
                      auto once = [](listtype xs) {
@@ -248,4 +251,32 @@ TEST(Documents, PoppingTheLastLevelIsFatal) {
         docstkpop();
     });
     EXPECT_NE(o.err.find("docstack corrupted"), std::string::npos) << o.err;
+}
+
+// The index of a document's environment answers as the walk along the
+// environment does: for every name the sections declare, and for names
+// they do not, in the document and in a local scope over it.
+TEST(Documents, TheIndexAnswersAsTheWalk) {
+    checkinchild(prelude() + header + zed({"[ S, T ]"}) + directive(U'\ue005', "x") + zed({"[ x ]"}) +
+                     zed({"section b parents spec"}) + zed({"[ S ]"}) + zed({"section c parents b, spec"}) +
+                     zed({"[ U ]"}),
+                 nothing, [](const std::vector<celltype> &) {
+                     for (celltype l = documents; l != nil; l = conslist_tail(l)) {
+                         celltype doc = conslist_head(l);
+                         checker->doc = doc;
+                         std::vector<celltype> names = {name(U"nothing")};
+                         for (celltype d = doc_decs(doc); d != nil; d = conslist_tail(d))
+                             names.push_back(decname(conslist_head(d)));
+                         celltype local = mkoversig(doc_env(doc), mkschemasig(nil));
+                         for (celltype n : names)
+                             for (celltype env : {doc_env(doc), local}) {
+                                 envindexon = true;
+                                 celltype indexed = decinenv(n, env);
+                                 envindexon = false;
+                                 EXPECT_EQ(indexed, decinenv(n, env));
+                             }
+                         envindexon = true;
+                     }
+                     checker->doc = bottom;
+                 });
 }

@@ -9,6 +9,7 @@
 #include "check.h"
 #include "checkfixture.h"
 #include "normalise.h"
+#include "files.h"
 
 using namespace tarno;
 using checktest::inparagraph;
@@ -175,4 +176,17 @@ TEST(Normalise, TypesHaveAPlainFixedForm) {
         EXPECT_EQ(typetext(t), "\u2119 ((\u2119 \U0001d538) \u00d7 [x : \u2119 \U0001d538; y\u2032\u2081\u2082 : \U0001d538 \u00d7 ?])");
         EXPECT_EQ(declarationtext(x), "x : \u2119 \U0001d538");
     });
+}
+
+TEST(Normalise, ZcheckDumpsEachSectionsTypesAfterTheEndParagraph) {
+    std::string dir = testsupport::scratchdir();
+    testsupport::writefile(dir + "/spec.z", "");
+    const std::string LS = "\u2028", PS = "\u2029";
+    std::string text = "\ue002\"/lib/prelude.z\" 0" + LS + "\u2500section prelude" + PS + "\u2500[ \U0001d538 ]" + PS +
+                       "\ue002\"/s/spec.z\" 0" + LS + "\u2500section spec" + PS + "\u2500[ B, A ]" + PS + "\u2500[ C ]" + PS;
+    testsupport::Outcome o = testsupport::runprogram({ZCHECK, "-T", "-M", TARNO_TEST_MESSAGES, "spec"}, text,
+                                                     {"TARNOPATH=" + dir, "MARKUP=groff"});
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.out, "enddef flawed FALSE\nprelude: \U0001d538 : \u2119 \U0001d538\nspec: B : \u2119 B\nspec: A : \u2119 A\n"
+                     "spec: C : \u2119 C\n");
 }

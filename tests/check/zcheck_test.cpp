@@ -241,11 +241,9 @@ TEST(Zcheck, CollectingBetweenParagraphsChangesNothing) {
     EXPECT_GT(collections, 2u);
 }
 
-// The end-of-run check counts the section header among the paragraphs of a
-// section, so that no section is ever without formal paragraphs; these
-// cases wait for it to count the paragraphs after the header only.
+// The end-of-run check: a section with nothing formal after its header.
 INSTANTIATE_TEST_SUITE_P(
-    DISABLED_NoFormals, Reports,
+    NoFormals, Reports,
     ::testing::Values(
         // An informal section is reported unless it is named like the start of
         // its file's name; -w drops the warning.

@@ -1,6 +1,7 @@
 // What the driver, the documents and the directives of the checker share
 // beyond check.h: the current document (the stand-by one for paragraphs
-// that come before any section header), and the text of a word.
+// that come before any section header), the index of a document's
+// environment by name, and the text of a word.
 #pragma once
 
 #include <string>
@@ -20,6 +21,9 @@ celltype opendoc(celltype word, celltype path, nattype sitec, nattype pos, bool 
 // signature that holds it; false when the name or the environment is of a
 // form the index does not follow, and the caller walks the environment.
 bool envindexfind(celltype doc, celltype name, celltype *sig, celltype *dec);
+// False: every search walks the environment (a test hook: the answers and
+// reports must be the same either way).
+extern bool envindexon;
 // The environment oldenv has become a merge of it and the schema signature.
 void envindexadded(celltype doc, celltype oldenv, celltype part);
 // A declaration has been taken out of a part of the environment.
@@ -29,7 +33,8 @@ void envindexremoved(celltype doc);
 void envindexforget(celltype doc);
 void envindexclear();
 
-// The word's text in UTF-8.
+// The word's text as the base library prints Z strings (characters beyond
+// ASCII as their code points), for traces and report arguments.
 std::string wordtext(celltype word);
 // TRUE when the word is spelt as the ASCII text.
 bool wordis(celltype word, const char *text);

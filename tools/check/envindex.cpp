@@ -38,26 +38,9 @@ struct docindex {
 std::unordered_map<uint32_t, docindex> indexes;
 
 // The key of a literal or reference name; false for any other name.
-bool namekey(celltype name, std::string *key) {
-    celltype word, decors;
-    switch (kindof(name)) {
-    case con::litname: word = litname_word(name), decors = litname_decors(name); break;
-    case con::refname: word = refname_word(name), decors = refname_decors(name); break;
-    default: return false;
-    }
-    uint32_t id = doorid(word);
-    key->assign(reinterpret_cast<const char *>(&id), sizeof id);
-    for (celltype l = decors; l != nil; l = conslist_tail(l)) {
-        celltype d = conslist_head(l);
-        unsigned k = kindof(d);
-        if (k < con::indecor || k > con::natdecor) return false;
-        key->push_back(static_cast<char>(k - con::indecor));
-        if (k == con::natdecor) {
-            nattype n = natdecor_nat(d);
-            key->append(reinterpret_cast<const char *>(&n), sizeof n);
-        }
-    }
-    return true;
+bool litkey(celltype name, std::string *key) {
+    unsigned k = kindof(name);
+    return (k == con::litname || k == con::refname) && namekey(name, *key);
 }
 
 bool searchable(celltype dec) {
@@ -71,7 +54,7 @@ void addpart(docindex &ix, celltype sig) {
         celltype dec = conslist_head(l);
         if (!searchable(dec)) continue;
         std::string key;
-        if (!namekey(decname(dec), &key)) {
+        if (!litkey(decname(dec), &key)) {
             ix.usable = false;
             return;
         }
@@ -111,10 +94,13 @@ docindex &current(celltype doc) {
 
 }  // namespace
 
+bool envindexon = true;
+
 bool envindexfind(celltype doc, celltype name, celltype *sig, celltype *dec) {
+    if (!envindexon) return false;
     docindex &ix = current(doc);
     std::string key;
-    if (!ix.usable || !namekey(name, &key)) return false;
+    if (!ix.usable || !litkey(name, &key)) return false;
     auto found = ix.names.find(key);
     *sig = found == ix.names.end() ? bottom : found->second.sig;
     *dec = found == ix.names.end() ? bottom : found->second.dec;

@@ -1,7 +1,8 @@
 // Types in a plain fixed form, one line of UTF-8 each, and the dump of
 // every section's global declarations with their normalised types: what
 // golden tests compare, independent of typesetting.  An unbound variable
-// is written "?", so that the text does not depend on variable numbers.
+// is written "?", so that the text does not depend on variable numbers,
+// and so is the type of a declaration that was never checked.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -113,6 +114,7 @@ void sigtext(std::string &out, celltype s) {
 void typeinto(std::string &out, celltype t, bool inner) {
     t = t == bottom ? t : prune(t);
     switch (t == bottom ? 0 : kindof(t)) {
+    case 0: out += '?'; return;   // a declaration not checked
     case con::giventype: decnametext(out, giventype_dec(t)); return;
     case con::gentype: decnametext(out, gentype_dec(t)); return;
     case con::vartype: out += '?'; return;
