@@ -213,6 +213,13 @@ void nrpredstart(celltype pred);
 void nrdecstart(celltype dec);
 void nrdeclsstart(celltype decls);
 void nrpatsonly(celltype tac);
+// A type in a plain fixed form (UTF-8, unbound variables written "?"), a
+// declaration as "name[generics] : type", and every section's own global
+// declarations in reading order, one "section: declaration" line each.
+std::string typetext(celltype type);
+std::string plainname(celltype name);
+std::string declarationtext(celltype dec);
+void dumpglobaltypes(FILE *fp);
 
 // ---------------------------------------------------------------- refinement (interim)
 void ckfwdef(celltype def);

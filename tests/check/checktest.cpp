@@ -35,8 +35,9 @@ std::string line(int n) { return "\ue006" + std::to_string(n) + LS; }
 std::string directive(char32_t c, const std::string &text) { return testsupport::encode(std::u32string(1, c), nullptr) + text + LS; }
 
 std::string prelude() {
-    return file("/lib/prelude.z") + zed({"section prelude"}) + zed({"[ \U0001d538 ]"}) +
-           ax({"\u2115 : \u2119 \U0001d538"});
+    return file("/lib/prelude.z") + zed({"section prelude"}) + directive(U'\ue007', "\u2119 PRE") +
+           directive(U'\ue007', "\u00d7 I") + zed({"generic (\u2119 _)"}) + zed({"generic 8 rightassoc (_ \u00d7 _)"}) +
+           zed({"[ \U0001d538 ]"}) + ax({"\u2115 : \u2119 \U0001d538"});
 }
 
 checked zcheck(const std::string &text, const std::vector<std::string> &options, const std::string &name,

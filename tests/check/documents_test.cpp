@@ -76,8 +76,9 @@ void nothing() {}
 }  // namespace
 
 TEST(Documents, TheNewDeclarationWinsAClash) {
-    checkinchild(prelude() + header + line(3) + zed({"[ S ]"}) + line(5) + zed({"[ S ]"}) +
-                     directive(U'\ue005', "x") + line(9) + zed({"[ x ]"}),
+    // (Line numbers past the prelude's, so that the header stays first.)
+    checkinchild(prelude() + header + line(30) + zed({"[ S ]"}) + line(50) + zed({"[ S ]"}) +
+                     directive(U'\ue005', "x") + line(90) + zed({"[ x ]"}),
                  nothing, [](const std::vector<celltype> &d) {
                      ASSERT_EQ(d.size(), 2u);   // the clash, then the end
                      celltype spec = section(U"spec");

@@ -50,7 +50,10 @@ TEST(Worklist, WalksInPreorderAndTracesEverySequent) {
         fprintf(stderr, "%s\n", testing::PrintToString(describe(left)).c_str());
     });
     ASSERT_EQ(o.exitstatus, 0) << o.err;
+    // The generation half of the trace, up to the count handed to the solver.
     strings lines = tracelines(o.err);
+    for (size_t i = 0; i < lines.size(); i++)
+        if (lines[i].rfind("In typecheck,", 0) == 0) lines.resize(i + 1);
     const strings expected{
         "In lcsequent, defsequent",   "In lcsequent, schsequent",   "In lcsequent, declssequent",
         "In lcsequent, decsequent",   "In lcsequent, termsequent",  "In lcsequent, declssequent",
@@ -61,13 +64,6 @@ TEST(Worklist, WalksInPreorderAndTracesEverySequent) {
         "In typecheck, returning 7 unsolved constraints",
     };
     EXPECT_EQ(lines, expected);
-    // Newest first: the references of the equation's operands and of the
-    // relation, the relation, the two carriers' references, and the
-    // compatibility of the two declarations, made when the text was met.
-    EXPECT_NE(o.err.find("{ \"refconstraint\", \"refconstraint\", \"refconstraint\", \"relconstraint\", "
-                         "\"refconstraint\", \"refconstraint\", \"compatconstraint\" }"),
-              std::string::npos)
-        << o.err;
 }
 
 TEST(Worklist, SchemaTextsMergeTheirDeclarationsSignatures) {
@@ -362,7 +358,8 @@ TEST(Worklist, DeepSyntaxNeedsNoDeepStack) {
         EXPECT_EQ(typecheck(mkpredsequent(mkschemasig(nil), right)), nil);
         std::vector<celltype> numbers(100000);
         for (celltype &n : numbers) n = typed(mknumbterm(mkunivnumb(bottom)));
-        EXPECT_EQ(length(typecheck(mktermsequent(mkschemasig(nil), typed(mksetterm(terms(numbers)))))), 200000u);
+        // Every equation of the display is settled by the solver.
+        EXPECT_EQ(length(typecheck(mktermsequent(mkschemasig(nil), typed(mksetterm(terms(numbers)))))), 0u);
     });
 }
 

@@ -90,7 +90,7 @@ TEST(GenerationThroughZcheck, ReportsMadeAtOnce) {
         // The colon declaration makes the tuple's type a set before the
         // tuple is met: reported at once.
         {"a tuple as a colon carrier", ax({"t : (" + A + ", " + A + ")"}), {"tcdef T_TUPLEEXTN -"}},
-        {"three x in one binding", ax({"b : \u2989 x == 1, x == 2, x == 3 \u298a"}),
+        {"three x in one binding", ax({"b == \u2989 x == 1, x == 2, x == 3 \u298a"}),
          {"reportdef R_MULTIBINDS x", "reportdef R_MULTIBINDS x"}},
         {"repeated generic parameters", "\u2577\u2550[X, Y, X, X] f : X" + PS,
          {"reportdef R_MULTIGENS X", "reportdef R_MULTIGENS X"}},

@@ -449,12 +449,13 @@ celltype opdectype(celltype dec) {
     return power(args);
 }
 
-// The check of a paragraph as far as generation and solving go: the
-// constraints left are kept with the paragraph, and its generic parameters
-// become instantiable by later paragraphs.
+// The check of a paragraph: the constraints left after solving are kept
+// with the paragraph, the paragraph is normalised, and its generic
+// parameters become instantiable by later paragraphs.
 void ckdef(celltype def, celltype env) {
     listtype left = typecheck(mkdefsequent(env, def));
     setdefconstraints(def, left);
+    nrdef(def);
     switch (kindof(doordefval(def))) {
     case con::axidef: {
         generify(axidef_gens(def));

@@ -7,8 +7,10 @@
 // gives the exit status: 1 when flawed, else 0; 2 when the document is not
 // found.
 //
-//   zcheck [-w] [-ws | -Ws] [-d<letters>] [-UTF8 | -UCS4 | -UTF16BE] [-K <kilobytes>] [-M <directory>] name
+//   zcheck [-w] [-ws | -Ws] [-T] [-d<letters>] [-UTF8 | -UCS4 | -UTF16BE] [-K <kilobytes>] [-M <directory>] name
 //
+// -T writes, after the end paragraph, every section's global declarations
+// with their normalised types, one "section: name : type" line each.
 // -K starts the heap at that size, so that small heaps collect between
 // paragraphs; the number of collections is then written on standard error.
 // -M reads the report texts from the files scope and type of the directory
@@ -156,7 +158,7 @@ void putdef(celltype def) {
 unsigned collections = 0;
 
 int usage() {
-    fprintf(stderr, "usage: zcheck [-w] [-ws | -Ws] [-d<letters>] [-UTF8 | -UCS4 | -UTF16BE] [-K <kilobytes>] [-M <directory>] name\n");
+    fprintf(stderr, "usage: zcheck [-w] [-ws | -Ws] [-T] [-d<letters>] [-UTF8 | -UCS4 | -UTF16BE] [-K <kilobytes>] [-M <directory>] name\n");
     return 2;
 }
 
@@ -167,10 +169,12 @@ int main(int argc, char **argv) {
     if (const char *m = getenv("MARKUP")) markup = m;
     int arg = 1;
     bool counting = false;
+    bool dumptypes = false;
     std::string messages;
     for (; arg < argc && argv[arg][0] == '-'; arg++) {
         const char *o = argv[arg];
         if (strcmp(o, "-w") == 0) wopt = TRUE;
+        else if (strcmp(o, "-T") == 0) dumptypes = true;
         else if (strcmp(o, "-ws") == 0) wsopt = TRUE;
         else if (strcmp(o, "-Ws") == 0) wsopt = FALSE;
         else if (strcmp(o, "-M") == 0 && arg + 1 < argc) {
@@ -212,6 +216,7 @@ int main(int argc, char **argv) {
         if (kindof(doordefval(def)) == con::enddef) {
             bool flawed = enddef_flawed(def) == TRUEBOOLE;
             printf("enddef flawed %s\n", flawed ? "TRUE" : "FALSE");
+            if (dumptypes) dumpglobaltypes(stdout);
             if (counting) fprintf(stderr, "zcheck: %u collections\n", collections);
             return flawed ? 1 : 0;
         }
