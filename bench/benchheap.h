@@ -2,6 +2,10 @@
 // makers take their defaults from.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <string>
+
 #include "cells.h"
 
 namespace benchheap {
@@ -17,6 +21,21 @@ inline bool startheap() {
     n_0 = mknatbox(0);
     documents = nil;
     return true;
+}
+
+// The benchmark's timed runs of run(copy), each followed by forget()
+// outside the timing; a first run, untimed, grows the heap to what the
+// text needs.
+template <typename Run, typename Forget>
+void eachrun(benchmark::State &state, std::string &copy, Run run, Forget forget) {
+    run(copy);
+    forget();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(run(copy));
+        state.PauseTiming();
+        forget();
+        state.ResumeTiming();
+    }
 }
 
 }  // namespace benchheap

@@ -4,3 +4,5 @@ tarno_bench(check_scale SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_scale.cpp ${CMAK
             LIBS tarno_parse)
 target_compile_definitions(bench_check_scale PRIVATE BENCH_ROOT="${TARNO_BUILD_ROOT}")
 add_dependencies(bench_check_scale roffmark optable orvdata)
+# The checker's driver over whole generated documents, per doubling and against parsing.
+tarno_bench(check_driver SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_driver.cpp LIBS tarno_check)

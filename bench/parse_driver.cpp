@@ -99,15 +99,7 @@ void forget() {
 template <typename Run> void timed(benchmark::State &state, Run run) {
     benchparse::start();
     std::string copy = document(static_cast<int>(state.range(0)), state.range(1) != 0);
-    // A first pass grows the heap to what the text needs.
-    run(copy);
-    forget();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(run(copy));
-        state.PauseTiming();
-        forget();
-        state.ResumeTiming();
-    }
+    benchheap::eachrun(state, copy, run, forget);
 }
 
 void BM_parse(benchmark::State &state) {

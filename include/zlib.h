@@ -124,9 +124,9 @@ pairtype nonmergeddecls(celltype decls);
 
 // ---------------------------------------------------------------- declaration lists by name
 // Names as keys of a hash table: two names have equal keys exactly when
-// equalnames holds of them (the same word cell and equal decorations).  A
-// joker or wild name equals nothing and has no key.  Keys hold cell
-// references, so a table of them lasts only while no collection runs.
+// equalnames holds of them (the same word and equal decorations).  A joker
+// or wild name equals nothing and has no key.  A key holds the word's door
+// serial, which no collection changes.
 bool namekey(celltype name, std::string &key);
 
 // The declarations of a list by name, each name standing for the first

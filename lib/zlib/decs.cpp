@@ -18,7 +18,8 @@ bool namekey(celltype name, std::string &key) {
         if (k == con::jokname || k == con::wildname) return false;
         badcons(name, "equalnames");
     }
-    key.assign(reinterpret_cast<const char *>(&word), sizeof word);
+    uint32_t id = doorid(word);
+    key.assign(reinterpret_cast<const char *>(&id), sizeof id);
     for (listtype l = decors; l != nil; l = conslist_tail(l)) {
         celltype d = conslist_head(l);
         key.push_back(static_cast<char>(kindof(d) - con::indecor));

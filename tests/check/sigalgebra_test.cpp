@@ -18,15 +18,6 @@
 using namespace tarno;
 using testsupport::expectinchild;
 
-// ---------------------------------------------------------------- stand-ins
-// Until the context stack and normalisation are linked into the checker's
-// library, the test gives the reports a level to record on, and a type
-// reported is shown as it is.
-namespace tarno {
-docstack *checker = nullptr;
-celltype nrtypestart(celltype type) { return type; }
-}  // namespace tarno
-
 namespace {
 
 using decstest::spellname;
@@ -36,7 +27,6 @@ using decstest::strings;
 // One level of checking into a section with the prelude and a given set B.
 struct algebra {
     zsupport::builder b;
-    docstack level{};
     celltype A = 0, B = 0;
 
     algebra() {
@@ -48,10 +38,8 @@ struct algebra {
         b.prelude();
         b.section(U"spec");
         celltype g = b.generic(U"B");
-        level.doc = b.doc;
-        level.def = b.givdef({g});
-        level.specdefs = nil;
-        checker = &level;
+        initdocstk();
+        docstkpush(b.doc, b.givdef({g}));
         A = b.given();
         B = mkgiventype(g);
     }
@@ -89,7 +77,7 @@ struct algebra {
     // The reports in the order raised, as "key name" ("key" alone for none).
     strings reports() const {
         strings out;
-        for (listtype l = reverse(level.specdefs); l != nil; l = conslist_tail(l)) {
+        for (listtype l = reverse(checker->specdefs); l != nil; l = conslist_tail(l)) {
             celltype r = conslist_head(l);
             bool scope = kindof(doordefval(r)) == con::reportdef;
             std::string what = symtext(scope ? reportdef_what(r) : tcdef_what(r));
@@ -233,7 +221,7 @@ TEST(SignatureAlgebra, HidingTwiceNamesBothPlaces) {
             algebra t;
             celltype first = algebra::ref("x", earliersite), again = algebra::ref("x", 7);
             hidedecsrep(t.expression(), t.comps({"x", "y"}), algebra::hiding({first, again}), mkschemasig(nil));
-            celltype zed = reportdef_zed(conslist_head(t.level.specdefs));
+            celltype zed = reportdef_zed(conslist_head(checker->specdefs));
             ASSERT_EQ(kindof(zed), con::multized);
             EXPECT_EQ(namezed_name(multized_zed1(zed)), again);
             if (earliersite == 0) EXPECT_EQ(multized_zed2(zed), bottom);
@@ -299,7 +287,7 @@ TEST(SignatureAlgebra, MergeClashesReportedLastFirst) {
         algebra t;
         listtype clashes =
             mkconslist(mktrip(algebra::name("m"), t.A, t.B), mkconslist(mktrip(algebra::name("n"), t.B, t.A), nil));
-        mergemoans(clashes, mkdefzed(t.level.def));
+        mergemoans(clashes, mkdefzed(checker->def));
         EXPECT_EQ(t.reports(), (strings{"T_INCOMPAT n", "T_INCOMPAT m"}));
     });
 }

@@ -6,9 +6,12 @@
 // of mergesigs, one per insertion, and local scopes put oversigs on top.
 // The walk keeps its own stack, so a chain of any length costs no native
 // stack; the newer part (sig2) of a merge or an override is searched first.
+// The current document's environment, wherever the walk meets it, is
+// answered by the document's index instead.
 #include <vector>
 
 #include "check.h"
+#include "checkdocs.h"
 #include "list.h"
 #include "types.h"
 #include "zlib.h"
@@ -28,13 +31,23 @@ found lookup(celltype name, celltype sig, celltype sch) {
         celltype sig;
         celltype sch;
     };
-    std::vector<pending> stack;
+    // No lookup runs inside another, so one stack serves them all.
+    static std::vector<pending> stack;
+    stack.clear();
     stack.push_back({sig, sch});
     celltype lastsch = sch;  // that of the part searched last
+    celltype doc = checker != nullptr ? checker->doc : bottom;
+    celltype docenv = doc != bottom ? doc_env(doc) : bottom;
     while (!stack.empty()) {
         pending p = stack.back();
         stack.pop_back();
         celltype s = p.sig;
+        celltype part, dec;
+        if (s == docenv && envindexfind(doc, name, &part, &dec)) {
+            if (dec != bottom) return {true, dec, p.sch};
+            lastsch = p.sch;
+            continue;
+        }
         switch (kindof(s)) {
         case con::varsig:
             if (p.sch == bottom) p.sch = varsig_sch(s);

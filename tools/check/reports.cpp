@@ -100,9 +100,12 @@ const char *basename(const char *path) {
     return slash != nullptr ? slash + 1 : path;
 }
 
+// The section's header is one of its paragraphs too, and is not counted.
 bool onlyinformal(celltype doc) {
-    for (celltype l = doc_defs(doc); l != nil; l = conslist_tail(l))
-        if (kindof(doordefval(conslist_head(l))) != con::informaldef) return false;
+    for (celltype l = doc_defs(doc); l != nil; l = conslist_tail(l)) {
+        unsigned kind = kindof(doordefval(conslist_head(l)));
+        if (kind != con::informaldef && kind != con::sectdef) return false;
+    }
     return true;
 }
 

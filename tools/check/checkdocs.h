@@ -1,0 +1,48 @@
+// What the driver, the documents and the directives of the checker share
+// beyond check.h: the current document (the stand-by one for paragraphs
+// that come before any section header), the index of a document's
+// environment by name, and the text of a word.
+#pragma once
+
+#include <string>
+
+#include "check.h"
+
+namespace tarno {
+
+// The top level's document, the stand-by document (check.h) given to it
+// first when it has none: "dummy_section", read from "path_to_nowhere".
+celltype currentdoc();
+// Makes a document as newdoc does; listed TRUE puts it in documents.
+celltype opendoc(celltype word, celltype path, nattype sitec, nattype pos, bool listed);
+
+// The index of a document's environment by name (envindex.cpp).  The
+// newest declaration of the name there (bottom when none) and the schema
+// signature that holds it; false when the name or the environment is of a
+// form the index does not follow, and the caller walks the environment.
+bool envindexfind(celltype doc, celltype name, celltype *sig, celltype *dec);
+// False: every search walks the environment (a test hook: the answers and
+// reports must be the same either way).
+extern bool envindexon;
+// The environment oldenv has become a merge of it and the schema signature.
+void envindexadded(celltype doc, celltype oldenv, celltype part);
+// A declaration has been taken out of a part of the environment.
+void envindexremoved(celltype doc);
+// The document's index dropped (it is made again if asked for), and every
+// index dropped (a new run of the checker).
+void envindexforget(celltype doc);
+void envindexclear();
+
+// The word's text as the base library prints Z strings (characters beyond
+// ASCII as their code points), for traces and report arguments.
+std::string wordtext(celltype word);
+// TRUE when the word is spelt as the ASCII text.
+bool wordis(celltype word, const char *text);
+// A Z string written as a UTF-32 literal.
+inline const zchartype *zstring(const char32_t *text) { return reinterpret_cast<const zchartype *>(text); }
+// The kind of a paragraph behind its door.
+inline unsigned defkind(celltype def) { return kindof(doordefval(def)); }
+// The kind of a declaration behind its door.
+inline unsigned deckindof(celltype dec) { return kindof(doordecval(dec)); }
+
+}  // namespace tarno

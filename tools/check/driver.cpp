@@ -1,0 +1,171 @@
+// The checker's driver: the context stack (one record per level of
+// checking, each with the queue of paragraphs waiting for delivery), the
+// main document's entry, and cknextdef, which has the parser deliver
+// paragraphs and performs each by its kind until something waits to be
+// delivered, then hands out the oldest.
+#include <cstring>
+
+#include "checkdocs.h"
+#include "eject.h"
+#include "types.h"
+#include "ucs.h"
+#include "zlib.h"
+
+namespace tarno {
+
+docstack *checker = nullptr;
+// Released records, chained through next; records are never given back.
+static docstack *docstkfrees = nullptr;
+
+void initdocstk() {
+    while (checker != nullptr) {
+        docstack *top = checker;
+        checker = top->next;
+        top->next = docstkfrees;
+        docstkfrees = top;
+    }
+    docstkpush(bottom, bottom);
+}
+
+void docstkpush(celltype doc, celltype def) {
+    docstack *record = docstkfrees;
+    if (record != nullptr) docstkfrees = record->next;
+    else record = static_cast<docstack *>(myalloc(sizeof(docstack)));
+    *record = {doc, def, nil, 0, 0, checker};
+    checker = record;
+}
+
+void docstkpop() {
+    if (checker == nullptr) eject("docstack corrupted");
+    docstack *top = checker;
+    checker = top->next;
+    top->next = docstkfrees;
+    docstkfrees = top;
+    if (checker == nullptr || checker->doc == bottom) return;
+    // The level below reads with its own document's templates and tokens
+    // again.  Those in force are withdrawn first, so that each pop does not
+    // add a copy of them; the templates go in oldest first, as they were
+    // read, each with the tokens of its words.
+    celltype doc = checker->doc;
+    yyclearfixs();
+    listtype fixs = reverse(doc_fixs(doc));
+    yynewfixs(fixs);
+    for (celltype l = fixs; l != nil; l = conslist_tail(l)) yynewtokens(fix_toks(conslist_head(l)));
+    yynewtokens(doc_tokens(doc));
+}
+
+void gcdocstk() {
+    for (docstack *d = checker; d != nullptr; d = d->next) {
+        collroot2(&d->doc);
+        collroot2(&d->def);
+        collroot2(&d->specdefs);
+    }
+}
+
+int performspec(const char *name) {
+    char *path = findinput(name, ".z");
+    if (path == nullptr && latexmarkup()) path = findinput(name, ".tex");
+    if (path == nullptr) return 0;
+    installschemalookup();
+    yyparsedoc(path);
+    myfree(path);
+    docstkpush(bottom, bottom);
+    return 1;
+}
+
+namespace {
+
+void queue(celltype def) { checker->specdefs = mkconslist(def, checker->specdefs); }
+
+// The oldest queued paragraph, taken off the queue.
+celltype dequeue() {
+    listtype q = checker->specdefs;
+    if (conslist_tail(q) == nil) {
+        checker->specdefs = nil;
+        return conslist_head(q);
+    }
+    while (conslist_tail(conslist_tail(q)) != nil) q = conslist_tail(q);
+    celltype def = conslist_head(conslist_tail(q));
+    setconslisttail(q, nil);
+    return def;
+}
+
+// A syntax report: kept against the current document (the stand-by one
+// before any header), dropped under the reckless directive, flawing the
+// document unless it is a warning.
+void syntaxreport(celltype yydef) {
+    celltype doc = currentdoc();
+    if (checker->reckless != 0) return;
+    celltype what = yydef_what(yydef);
+    if (what == bottom || strncmp(symtext(what), "Warning", 7) != 0) setdocflawed(doc, TRUEBOOLE);
+    queue(yydef);
+}
+
+// A destination is a number other than 0.
+bool hasdest(celltype informal) {
+    celltype dest = informaldef_dest(informal);
+    return dest != bottom && natbox_val(dest) != 0;
+}
+
+void dispatch(celltype def) {
+    switch (defkind(def)) {
+    case con::axidef: case con::datdef: case con::thmdef: case con::givdef: case con::linkdef:
+    case con::jumpdef: case con::tacdef:
+        performdef(def);
+        break;
+    case con::sectdef: performsect(def); break;
+    case con::errordef: {
+        // Its syntax report arrives as a paragraph of its own, ahead of it.
+        celltype errs = deferrs(def);
+        if (errs == nil || defkind(conslist_head(errs)) != con::yydef) badcons(errs, "cknextdef");
+        setyydefzed(conslist_head(errs), mkdefzed(def));
+        pitchdef(def);
+        break;
+    }
+    case con::reportdef: case con::tcdef: queue(def); break;
+    case con::yydef: syntaxreport(def); break;
+    case con::indexdef:
+        setindexdefdocs(def, documents);
+        pitchdef(def);
+        break;
+    case con::informaldef:
+        setinformaldefdoc(def, currentdoc());
+        if (hasdest(def)) queue(def);
+        else pitchdef(def);
+        break;
+    case con::enddocdef: performenddoc(); break;
+    case con::abbrdef: performabbr(def); break;
+    case con::tamedef: performtame(def); break;
+    case con::reckdef: performreckless(def); break;
+    case con::unitdef: case con::rfinedef: case con::xpandef:
+        currentdoc();
+        ckfwdef(def);
+        break;
+    case con::fixdef:
+        currentdoc();
+        performfixs(fixdef_fixs(def), def);
+        pitchdef(def);
+        break;
+    case con::operdef: {
+        celltype doc = currentdoc();
+        yynewtoken(operdef_token(def));
+        setdoctokens(doc, mkconslist(operdef_token(def), doc_tokens(doc)));
+        break;
+    }
+    case con::filedef: case con::linedef: break;
+    default: badcons(def, "cknextdef");
+    }
+}
+
+}  // namespace
+
+celltype cknextdef() {
+    while (checker->specdefs == nil) {
+        // The one point of the checker at which cells may move.
+        if (inusepercent() > 75) gc(hp_collectroots);
+        dispatch(yyparsedef());
+    }
+    return dequeue();
+}
+
+}  // namespace tarno
