@@ -115,7 +115,7 @@ TEST(Reports, SyntaxErrors) {
     });
 }
 
-TEST(Reports, EndLinkJumpAndError) {
+TEST(Reports, EndLinkJumpErrorAndSourceText) {
     inpage([](builder &b) {
         EXPECT_EQ(typeset(mkenddef(FALSEBOOLE), con::asciistyle), "Checking completed: no errors reported.\n");
         EXPECT_EQ(typeset(mkenddef(TRUEBOOLE), con::setstyle),
@@ -129,6 +129,11 @@ TEST(Reports, EndLinkJumpAndError) {
         b.enter({x});
         EXPECT_EQ(typeset(mkjumpdef(b.ref(U"x")), con::setstyle), "<E046>{x}!\n");
         EXPECT_EQ(typeset(mkerrordef(), con::asciistyle), "<E04E>\n");
+        // A source-text paragraph is one item: the marks inside its zed's
+        // shape are left out.
+        celltype sum = b.app(b.plus, b.num(1), b.num(2));
+        celltype source = mkasciidef(mkasciicmd(mkconslist(mktermzed(bottom, sum), nil)));
+        EXPECT_EQ(typeset(source, con::setstyle), "{1\\^+\\^2}\n");
     });
 }
 
