@@ -424,6 +424,50 @@ listtype ppdefgens(listtype gens, listtype gtcs, listtype res, Boolean startpara
 // One branch of a free type.
 celltype ppbra(celltype bra);
 
+// ---------------------------------------------------------------- paragraphs and reports
+// A conjecture's body (formals, hypotheses, ⊢? and conclusions) without its
+// frame or marks; one operator template ("function 30 leftassoc (_ + _)").
+listtype ppthmdef(celltype def);
+celltype ppfix(celltype fix);
+// Type error reports show their expression also when not quiet (-v).
+extern Boolean showexpressions;
+// Appends to dest the byte text escaped for troff: each backslash as "\e",
+// each "." and "'" after "\&".
+void hidecontrol(std::string &dest, const char *src);
+// A syntax error's text with U+E020 before the character at point (none at
+// the end or beyond), a final U+2028 dropped; an empty text is one space.
+std::basic_string<zchartype> fixedwidtherr(const zchartype *text, nattype point);
+
+// Typesets a paragraph onto a connection: a trace paragraph by puttrace,
+// every other kind through the paragraph set-up of putdef2.
+void putdef(troffconnection *troff, celltype def, ordtype style);
+// Lays out ppdef(def) with the style and connection set, without the
+// paragraph set-up; restores the style, connection and line length.
+void puttrace(troffconnection *troff, celltype def, ordtype style);
+
+// ---------------------------------------------------------------- types and signatures
+// Type variables get Greek names and signature variables sigma n, by the
+// order in which they are first printed, for the whole run.
+celltype ppdectype(celltype dec);
+celltype ppconstraint(celltype constraint);
+celltype ppconstraints(listtype constraints);
+prectype typeprec(celltype type);
+assoctype typeassoc(celltype type);
+fixitytype typefixity(celltype type);
+prectype sigprec(celltype sig);
+assoctype sigassoc(celltype sig);
+fixitytype sigfixity(celltype sig);
+// Append the variable's identity to its environment; its position from 1.
+nattype extendgreekenv(celltype vartype);
+nattype extendsigmaenv(celltype varsig);
+// The names a variable has (0: none yet).
+nattype greekposition(nattype id);
+nattype sigmaposition(nattype id);
+// The Greek name of the n-th type variable ("\(*a", "\(*a\(*b", ...).
+std::string greekname(nattype n);
+// The root procedure of the two naming environments.
+void puttyperoots(rootops op);
+
 // ---------------------------------------------------------------- the builders of the syntax
 // pppred's indlogs asks for the vertical layout of chains of ∧, ∨ and ⊻;
 // ppsch's arg is what the schema text binds over (bottom: nothing) and

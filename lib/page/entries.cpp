@@ -50,6 +50,19 @@ void putdecors(troffconnection *troff, celltype decors, ordtype style) {
 }
 char *sputdecors(celltype decors, ordtype style) { return sput(putdecors, decors, style); }
 
+// A trace paragraph is laid out without the paragraph set-up; the index and
+// informal paragraphs have printers of their own, still to come.
+void putdef(troffconnection *troff, celltype def, ordtype style) {
+    switch (kindof(doordefval(def))) {
+    case con::tracedef: puttrace(troff, def, style); break;
+    case con::indexdef:
+    case con::informaldef: badcons(def, "putdef"); break;
+    default: putdef2(troff, def, style);
+    }
+}
+
+void puttrace(troffconnection *troff, celltype def, ordtype style) { putitem(troff, def, style, ppdef, FALSE); }
+
 void installpagehooks() {
     zl_hooks.sputterm = sputtermtext;
     zl_hooks.sputpred = sputpredtext;

@@ -5,10 +5,6 @@
 
 namespace tarno {
 
-celltype ppdef(celltype def) { badcons(def, "ppdef"); }
-celltype ppzed(celltype zed) { badcons(zed, "ppzed"); }
-celltype pptype(celltype type) { badcons(type, "pptype"); }
-celltype ppsig(celltype sig) { badcons(sig, "ppsig"); }
 celltype pptactic(celltype tac) { badcons(tac, "pptactic"); }
 celltype ppastm(celltype astm) { badcons(astm, "ppastm"); }
 celltype ppadec(celltype adec) { badcons(adec, "ppadec"); }

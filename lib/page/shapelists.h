@@ -55,4 +55,7 @@ inline void pushparened(std::vector<celltype> &v, celltype shape, bool inparens)
     if (inparens) v.push_back(text2shape(")"));
 }
 
+// Appends the layout of a report or interaction paragraph.
+void ppreport(std::vector<celltype> &v, celltype def);
+
 }  // namespace tarno

@@ -1,5 +1,5 @@
 // The marks of the builders in step with the site numbering: for every
-// term, predicate and schema text of the toolkit's sections and the bundled
+// paragraph, and every term, predicate and schema text of the toolkit's sections and the bundled
 // example (what of them reads), and of a document of every construct,
 // parsed from Unicode text and numbered, the start marks of its shape are
 // as many as the sites the numbering gives it, and start and end marks
@@ -48,6 +48,10 @@ std::pair<size_t, size_t> checkmarks(const std::string &text, builder &b, bool r
         if (k != con::axidef && k != con::thmdef && k != con::givdef && k != con::datdef) continue;
         paragraphs++;
         ptdef(def, b.doc);
+        // The whole paragraph: its start marks number its sites.
+        celltype whole = 0;
+        std::string typeset = built([&] { return whole = ppdef(def); }, con::asciistyle);
+        EXPECT_EQ(startmarks(whole), static_cast<long>(def_max(def))) << "paragraph " << i << " " << typeset;
         for (celltype node : walked(def).items) {
             std::vector<nattype> sites = walked(node).sites;
             celltype shape = 0;
