@@ -24,7 +24,9 @@ std::string box(const std::string &opener, std::initializer_list<std::string> li
 }
 
 std::string document(const std::string &paragraphs) {
-    return "\ue002\"/lib/prelude.z\" 0" + LS + box("\u2500", {"section prelude"}) + box("\u2500", {"[ \U0001d538 ]"}) +
+    // The prelude with ℙ an operator, as the gathered prelude has it.
+    return "\ue002\"/lib/prelude.z\" 0" + LS + box("\u2500", {"section prelude"}) + "\ue007\u2119 PRE" + LS +
+           box("\u2500", {"generic (\u2119 _)"}) + box("\u2500", {"[ \U0001d538 ]"}) +
            box("\u2577", {"\u2115 : \u2119 \U0001d538"}) + "\ue002\"spec.z\" 0" + LS +
            box("\u2500", {"section spec parents prelude"}) + paragraphs;
 }
@@ -75,7 +77,7 @@ TEST(ZpageProgram, FaultyDocument) {
     std::string faulty = box("\u2577", {"g : \u2115 )"});
     testsupport::Outcome o = zpage(document(EVERYKIND + faulty), {"-a"});
     EXPECT_EQ(o.exitstatus, 1) << o.err;
-    EXPECT_NE(o.out.find("\n\"spec.z\", line 7: This paragraph cannot be read; it is skipped.\n"), std::string::npos)
+    EXPECT_NE(o.out.find("\n\"spec.z\", line 8: This paragraph cannot be read; it is skipped.\n"), std::string::npos)
         << o.out;
     EXPECT_NE(o.out.find("\nChecking completed: some errors yet to eradicate.\n"), std::string::npos);
 }
