@@ -69,6 +69,12 @@ extern Boolean dcopt;  // -d c: constraint generation and solving traced on stan
 extern Boolean dpopt;  // -d p: documents traced
 extern Boolean deopt;  // -d e: refinement environments traced
 extern Boolean vopt;   // -v: no windows
+// A letter of the -d option that the checker reads: its flag set, true;
+// false for any other letter.
+bool checkdebugletter(char letter);
+// The message files read from dir/scope and dir/type instead of the
+// installation's (nothing when dir is empty).
+void usemessagedir(const std::string &dir);
 
 // ---------------------------------------------------------------- context stack
 // One record per level of checking: the base level, the main document's

@@ -184,14 +184,7 @@ int main(int argc, char **argv) {
             counting = true;
         } else if (o[1] == 'd' && o[2] != 0) {
             for (const char *c = o + 2; *c != 0; c++) {
-                switch (*c) {
-                case 'p': dpopt = TRUE; break;
-                case 'c': dcopt = TRUE; break;
-                case 'e': deopt = TRUE; break;
-                case 'l': dlopt = TRUE; break;
-                case 'z': dzopt = 1; break;
-                default: return usage();
-                }
+                if (!checkdebugletter(*c)) return usage();
             }
         } else if (optencoding(o) != UNKNOWN) {
             encoding = optencoding(o);
@@ -200,11 +193,7 @@ int main(int argc, char **argv) {
         }
     }
     if (arg + 1 != argc) return usage();
-    std::string scopefile = messages + "/scope", typefile = messages + "/type";
-    if (!messages.empty()) {
-        scopemesstable.filename = scopefile.c_str();
-        typemesstable.filename = typefile.c_str();
-    }
+    usemessagedir(messages);
     if (counting) hp_hooks.gcbegin = [](nattype) { collections++; };
     globalroots(INIT);
     if (performspec(argv[arg]) == 0) {

@@ -188,15 +188,8 @@ int main(int argc, char **argv) {
         else if (strcmp(o, "-K") == 0 && arg + 1 < argc) initheapsize(static_cast<nattype>(strtoul(argv[++arg], nullptr, 10)));
         else if (o[1] == 'd' && o[2] != 0) {
             for (const char *c = o + 2; *c != 0; c++) {
-                switch (*c) {
-                case 'p': dpopt = TRUE; break;
-                case 'c': dcopt = TRUE; break;
-                case 'e': deopt = TRUE; break;
-                case 'l': dlopt = TRUE; break;
-                case 'z': dzopt = 1; break;
-                case 'f': dfopt = TRUE; break;
-                default: return usage();
-                }
+                if (*c == 'f') dfopt = TRUE;
+                else if (!checkdebugletter(*c)) return usage();
             }
         } else if (optencoding(o) != UNKNOWN) {
             encoding = optencoding(o);
@@ -206,11 +199,7 @@ int main(int argc, char **argv) {
     }
     if (arg + 1 != argc) return usage();
     showexpressions = vopt;
-    std::string scopefile = messages + "/scope", typefile = messages + "/type";
-    if (!messages.empty()) {
-        scopemesstable.filename = scopefile.c_str();
-        typemesstable.filename = typefile.c_str();
-    }
+    usemessagedir(messages);
     globalroots(INIT);
     shapesroots(INIT);
     initfmtroots();
