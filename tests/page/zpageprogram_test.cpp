@@ -82,4 +82,17 @@ TEST(ZpageProgram, FaultyDocument) {
     EXPECT_NE(o.out.find("\nChecking completed: some errors yet to eradicate.\n"), std::string::npos);
 }
 
+// A scope and a type report in the plain style, with the test copies of
+// the message files (each text its key): the name after the message, the
+// two types each on its own line after its label.
+TEST(ZpageProgram, ScopeAndTypeReports) {
+    std::string faulty = box("\u2577", {"f : T", "|", "f = y"}) + box("\u2577", {"h : T", "|", "h = 1"});
+    testsupport::Outcome o = zpage(document(box("\u2500", {"[T]"}) + faulty), {"-a", "-M", TARNO_TEST_MESSAGES});
+    EXPECT_EQ(o.exitstatus, 1) << o.err;
+    EXPECT_NE(o.out.find("<E028>R_UNDEFREF: y\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("<E028>T_UNIVTYPE\n<E028>Number literal's type:\n<E028><1D538>\n<E028>Context's type:\n<E028>T\n"),
+              std::string::npos)
+        << o.out;
+}
+
 }  // namespace
