@@ -1,0 +1,53 @@
+// What the fuzz targets of the checker share: a small prelude as the
+// preprocessor writes it, and the start and reset of a run that reads it
+// and then the input as UTF-8 Unicode Z text.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "check.h"
+#include "types.h"
+#include "univ.h"
+#include "zlib.h"
+
+namespace fuzzcheck {
+
+// The number type, the natural numbers and addition with its operator
+// word, then the file of the fuzzed text.
+inline const char prelude[] =
+    "\ue002\"/lib/prelude.z\" 0\u2028"
+    "\u2500section prelude\u2029"
+    "\ue007+ I\u2028"
+    "\u2500function 30 leftassoc (_ + _)\u2029"
+    "\u2500[ \U0001d538 ]\u2029"
+    "\u2577\u2115 : \u2119 \U0001d538\u2029"
+    "\u2577_ + _ : \u2119 ((\U0001d538 \u00d7 \U0001d538) \u00d7 \U0001d538)\u2029"
+    "\ue002\"/s/fuzz.z\" 0\u2028";
+
+// The checker started on the prelude and the input, as performspec starts
+// it once the document is found; the text must outlive the run.
+inline void startrun(std::string &text) {
+    FILE *fp = fmemopen(text.data(), text.size(), "r");
+    if (fp == nullptr) abort();
+    tarno::pushlexstate("fuzz", fp, tarno::tok::DOCSTART);
+    tarno::initst();
+    tarno::uu_kit = {[] { return tarno::rdivword; }, [] { return tarno::uminusword; }, [] { return tarno::rdivdec; },
+                     [] { return tarno::uminusdec; }, tarno::decfix};
+    tarno::docstkpush(tarno::bottom, tarno::bottom);
+}
+
+// After the end paragraph: the next run reads a fresh set of documents.
+inline void endrun() {
+    using namespace tarno;
+    poplexstate();   // the driver closed the stream at the end
+    documents = nil;
+    natdec = bottom;
+    arithmosdec = bottom;
+    checkroots(INIT);   // the context stack, the stand-by document, the indexes
+    yyclearfixs();
+    parsedefroots(INIT);
+}
+
+}  // namespace fuzzcheck
