@@ -252,8 +252,14 @@ struct heaphooks {
     void (*binoutwrote)(nattype n);
     FILE *(*doorinfp)();
     FILE *(*dooroutfp)();
+    // The roots of every collection a library starts at its safe points
+    // (the checker between paragraphs): the program's root registry.
+    void (*collectroots)();
 };
 extern heaphooks hp_hooks;
+// The roots callback of a collection: the installed registry's roots (a
+// collection with none installed is a fatal error).
+void hp_collectroots();
 
 // ---------------------------------------------------------------- per-kind operations
 enum sizetype { SIZEEAGER = 0, SIZELAZY = 1 };

@@ -20,6 +20,7 @@
 #include "files.h"
 #include "solve.h"
 #include "types.h"
+#include "user.h"
 #include "zlib.h"
 
 using namespace tarno;
