@@ -203,6 +203,10 @@ std::basic_string<zchartype> fixedwidtherr(const zchartype *text, nattype point)
         out += text[i];
     }
     if (out.back() == LINESEP) out.pop_back();
+    // The point's character makes the text one longer: keep it within what
+    // a heap string holds, which the parser's text already fills at most.
+    constexpr size_t most = MAXSYMBODY / sizeof(zchartype) - 1;
+    if (out.size() > most) out.resize(most);
     return out;
 }
 
