@@ -59,8 +59,10 @@ celltype message(symtype what) {
     return texttoshape(escaped.c_str());
 }
 
-// "name", then the place.
+// "name", then the place.  A report raised before the document's section
+// header has no document name: the place stands alone.
 void heading(std::vector<celltype> &v, celltype word) {
+    if (word == bottom) return;
     std::basic_string<zchartype> h{'"'};
     h += wsymtext(word_wsym(word));
     h += {'"', ',', HALFEM};

@@ -36,6 +36,9 @@ TEST(Reports, ScopeErrors) {
         EXPECT_EQ(typeset(def, con::asciistyle), "\"spec\", line 3\n<E028>Undeclared name: x\n<E028>Declare it first.\n");
         EXPECT_EQ(typeset(scopeerror("No name here", nullptr, nullptr), con::asciistyle),
                   "\"spec\", line 3\n<E028>No name here\n");
+        // Raised before the document's section header: no document name.
+        celltype early = mkreportdef(bottom, bottom, FALSEBOOLE, mksym("line 1"), mksym("Too early"), bottom, bottom);
+        EXPECT_EQ(typeset(early, con::asciistyle), "line 1\n<E028>Too early\n");
     });
 }
 
