@@ -43,3 +43,41 @@ TEST(Toolkit, ChecksCleanInBothMarkupsWithTheTypesRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy of the example in a scratch directory, so that the preprocessor
+// writes its mark-up file there.
+std::string copyexample(const std::string &file) {
+    std::string dir = testsupport::scratchdir();
+    testsupport::writefile(dir + "/" + file, testsupport::readfile(testsupport::sourcedir() + "/examples/" + file));
+    return dir;
+}
+
+}  // namespace
+
+TEST(Examples, CheckCleanInBothMarkups) {
+    for (const char *example : {"birthdaybook", "library"})
+        for (const markup &m : markups) {
+            SCOPED_TRACE(std::string(example) + m.suffix);
+            std::string dir = copyexample(example + std::string(m.suffix));
+            testsupport::Outcome o = gatherandcheck(m, dir, example);
+            EXPECT_EQ(o.exitstatus, 0) << o.err;
+            EXPECT_EQ(o.out, "enddef flawed FALSE\n");
+        }
+}
+
+TEST(Examples, TheUnicodeTextChecksCleanAfterTheToolkit) {
+    // The Unicode text needs no converter: it follows the toolkit's
+    // sections as the preprocessor gathers them.
+    std::string dir = copyexample("birthdaybook.utf8");
+    testsupport::writefile(dir + "/birthdaybook.z", "");
+    std::vector<std::string> env = {"MARKUP=groff", "TARNOPATH=" + dir};
+    testsupport::Outcome g = testsupport::runprogram({testsupport::bindir() + "/zgather", "standard_toolkit"}, "", env);
+    ASSERT_EQ(g.exitstatus, 0) << g.err;
+    std::string text = g.out + "\ue002\"" + dir + "/birthdaybook.utf8\" 0\u2028" +
+                       testsupport::readfile(dir + "/birthdaybook.utf8");
+    testsupport::Outcome o = testsupport::runprogram({ZCHECK, "-M", TARNO_TEST_MESSAGES, "birthdaybook"}, text, env);
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.out, "enddef flawed FALSE\n");
+}
