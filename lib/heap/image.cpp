@@ -455,7 +455,10 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
     imageroots.clear();
     if (!allroots) return done(BADFORMAT);
     done(CUMREAD);
-    if (!heapstore.flipping) flipallocspace();
+    if (!heapstore.flipping) {
+        flipallocspace();
+        fitnursery(parts.H);
+    }
     return CUMREAD;
 }
 
