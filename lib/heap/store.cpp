@@ -29,6 +29,11 @@ namespace {
 // never reads as a cell.
 constexpr uint64_t regionsize = uint64_t(1) << 32;
 uint64_t regiontop = hugepage;
+// The region is made accessible in whole large pages, ahead of the chunks:
+// the kernel gives a large page only to a range that one mapping covers
+// whole, so a chunk of 512 KB made accessible alone would be touched in
+// small pages, one fault each.
+uint64_t accessibletop = hugepage;
 
 void reserveregion() {
     heapbase = maphuge(regionsize, PROT_NONE);
@@ -42,7 +47,12 @@ chunktype *newchunks(nattype n) {
     uint64_t bytes = (uint64_t(n) + pagesize - 1) / pagesize * pagesize;
     chunktype *c = static_cast<chunktype *>(malloc(sizeof(chunktype)));
     if (c == nullptr || regiontop + bytes > regionsize) eject("malloc failed in newchunk");
-    if (mprotect(heapbase + regiontop, bytes, PROT_READ | PROT_WRITE) != 0) eject("malloc failed in newchunk");
+    if (regiontop + bytes > accessibletop) {
+        uint64_t top = (regiontop + bytes + hugepage - 1) / hugepage * hugepage;
+        if (mprotect(heapbase + accessibletop, top - accessibletop, PROT_READ | PROT_WRITE) != 0)
+            eject("malloc failed in newchunk");
+        accessibletop = top;
+    }
     c->size = n;
     c->heapstore = static_cast<celltype>(regiontop);
     c->cumoffset = static_cast<int32_t>(c->heapstore);
