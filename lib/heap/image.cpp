@@ -291,6 +291,8 @@ bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std:
     auto iscell = [&](uint32_t off) { return off % 4 == 0 && off < H + 4 && start(off); };
     std::vector<uint32_t> doorsonto;
     doors.clear();
+    size_t startword = 0;
+    uint64_t startbits = 0;
     uint32_t p = 0;
     while (p + 2 <= H) {
         uint16_t *head = reinterpret_cast<uint16_t *>(mem + p);
@@ -311,7 +313,14 @@ bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std:
         if (uint64_t(p) + 4 + b > H) return false;
         uint32_t x = p + 4;
         char *body = mem + x;
-        starts[x / 4 / 64] |= uint64_t(1) << (x / 4 % 64);
+        // The starts of one bitmap word gather in a register (the cells come
+        // in address order): a store per word, not a read and write per cell.
+        if (x / 4 / 64 != startword) {
+            starts[startword] |= startbits;
+            startword = x / 4 / 64;
+            startbits = 0;
+        }
+        startbits |= uint64_t(1) << (x / 4 % 64);
         // A reference: a word offset inside the blocks, marked for the check
         // at the end.
         auto reference = [&](uint32_t &word) {
@@ -360,6 +369,7 @@ bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std:
         p = x + b;
     }
     if (p != H) return false;
+    starts[startword] |= startbits;
     for (size_t i = 0; i < nbits; i++)
         if ((named[i] & ~starts[i]) != 0) return false;
     for (uint32_t v : doorsonto) {
