@@ -276,12 +276,15 @@ struct ordkinds {
 bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std::vector<uint32_t> &roots,
                 std::vector<uint32_t> &doors) {
     static const ordkinds ords;
-    // The two bitmaps, a bit per word of the blocks, in fresh zero memory.
+    // The two bitmaps, a bit per word of the blocks, in fresh zero memory
+    // of whole large pages: a few faults, where pages of 4 KB would cost one
+    // fault each for the 1/16 of the image's size that the bitmaps take.
     const size_t nbits = H / 4 / 64 + 2;
     struct bitmaps {
         size_t bytes;
         char *mem;
-        explicit bitmaps(size_t n) : bytes(2 * 8 * n), mem(maphuge(bytes, PROT_READ | PROT_WRITE)) {
+        explicit bitmaps(size_t n)
+            : bytes((2 * 8 * n + hugepage - 1) / hugepage * hugepage), mem(maphuge(bytes, PROT_READ | PROT_WRITE)) {
             if (mem == nullptr) eject("malloc failed in cumin");
         }
         ~bitmaps() { unmaphuge(mem, bytes); }
