@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "heap.h"
 #include "list.h"
@@ -400,6 +401,11 @@ char *sputdecname(celltype dec, ordtype style, Boolean newinscript);
 void putdecors(troffconnection *troff, celltype decors, ordtype style);
 char *sputdecors(celltype decors, ordtype style);
 void installpagehooks();
+
+// Every character the builders write of their own accord (frame characters,
+// marks, spaces, operators), so that the character maps can be held
+// against them.
+const std::vector<zchartype> &pagecharacters();
 
 // ---------------------------------------------------------------- predicates and declarations
 // A conjunction whose second conjunct, a relation, continues the chain of
