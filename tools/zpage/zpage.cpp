@@ -2,9 +2,9 @@
 // Unicode Z text on standard input for the main document named by its last
 // argument, as zcheck does, and writes every paragraph the checker delivers
 // (its reports and the end of checking) in the plain style on standard
-// output.  Then it typesets every paragraph that is not quiet of the
-// sections read from the root file: with -a in the plain style on standard
-// output, else in the troff style onto a screen connection to the troff
+// output.  Then it typesets every formal paragraph that is not quiet of
+// the sections read from the root file: with -a in the plain style on
+// standard output, else in the troff style onto a screen connection to the troff
 // named by -T, whose output goes to the file of -o and a copy of whose
 // input goes to the file of -c.  The exit status is 1 when the document is
 // flawed, else 0; 2 when it is not found.
@@ -74,6 +74,15 @@ u2smappingtype *loadmap(const char *file, unknownfn unknown) {
         for (zchartype c : {0xE022, 0xE023}) mkmap(m, c, " ");
     }
     return m;
+}
+
+// The typesetting's roots: the shared shapes, the format table, the marks
+// of proof steps and the names of type variables.
+void startpageroots() {
+    shapesroots(INIT);
+    initfmtroots();
+    zeorzmroots(INIT);
+    puttyperoots(INIT);
 }
 
 // Copies what comes on from to each of the descriptors, until its end.
@@ -201,10 +210,10 @@ int main(int argc, char **argv) {
     showexpressions = vopt;
     usemessagedir(messages);
     globalroots(INIT);
-    shapesroots(INIT);
-    initfmtroots();
-    zeorzmroots(INIT);
-    puttyperoots(INIT);
+    startpageroots();
+    // The collector between paragraphs keeps the checker's roots only: the
+    // typesetting's are made again after each collection.
+    hp_hooks.gcend = [](nattype) { startpageroots(); };
     installpagehooks();
     troffmapping = loadmap("orv/lib/uniroff", asciitroff);
     if (latexmarkup()) larararorupmapping = loadmap("orv/lib/ucs2larararorup", asciimarkup);
@@ -243,7 +252,8 @@ int main(int argc, char **argv) {
     for (celltype docs = finddocbypath(rootpath); docs != nil; docs = conslist_tail(docs))
         for (celltype l = doc_defs(conslist_head(docs)); l != nil; l = conslist_tail(l)) {
             celltype def = conslist_head(l);
-            if (defquiet(def) == TRUEBOOLE) continue;
+            // Informal text between the paragraphs is not typeset here.
+            if (defquiet(def) == TRUEBOOLE || kindof(doordefval(def)) == con::informaldef) continue;
             putdef(spec, def, plain ? con::asciistyle : con::setstyle);
         }
     fflush(stdout);
