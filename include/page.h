@@ -401,6 +401,9 @@ char *sputdecname(celltype dec, ordtype style, Boolean newinscript);
 void putdecors(troffconnection *troff, celltype decors, ordtype style);
 char *sputdecors(celltype decors, ordtype style);
 void installpagehooks();
+// Every root of the typesetting in its fixed order: the shared shapes, the
+// format table, the site marks, the naming environments of types.
+void pageroots(rootops op);
 
 // Every character the builders write of their own accord (frame characters,
 // marks, spaces, operators), so that the character maps can be held

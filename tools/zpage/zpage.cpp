@@ -76,15 +76,6 @@ u2smappingtype *loadmap(const char *file, unknownfn unknown) {
     return m;
 }
 
-// The typesetting's roots: the shared shapes, the format table, the marks
-// of proof steps and the names of type variables.
-void startpageroots() {
-    shapesroots(INIT);
-    initfmtroots();
-    zeorzmroots(INIT);
-    puttyperoots(INIT);
-}
-
 // Copies what comes on from to each of the descriptors, until its end.
 [[noreturn]] void tee(int from, const std::vector<int> &to) {
     char buffer[4096];
@@ -209,11 +200,9 @@ int main(int argc, char **argv) {
     if (arg + 1 != argc) return usage();
     showexpressions = vopt;
     usemessagedir(messages);
+    // A collection between paragraphs keeps the typesetting's cells too.
+    programroots = pageroots;
     globalroots(INIT);
-    startpageroots();
-    // The collector between paragraphs keeps the checker's roots only: the
-    // typesetting's are made again after each collection.
-    hp_hooks.gcend = [](nattype) { startpageroots(); };
     installpagehooks();
     troffmapping = loadmap("orv/lib/uniroff", asciitroff);
     if (latexmarkup()) larararorupmapping = loadmap("orv/lib/ucs2larararorup", asciimarkup);
