@@ -87,6 +87,7 @@ bool checkall() {
     setenv("TARNOPATH", scratch.c_str(), 1);
     if (freopen((scratch + "/text").c_str(), "r", stdin) == nullptr) return false;
     initheapsize(256 * 1024);
+    programroots = pageroots;
     globalroots(INIT);
     installpagehooks();
     troffmapping = cachemap("orv/lib/uniroff", " ", "\n", unknowntroff);
@@ -99,11 +100,6 @@ bool checkall() {
         if (kind == con::enddef) break;
         if (kind != con::informaldef) reports++;
     }
-    // No collection from here on: the typesetting's roots are made now.
-    shapesroots(INIT);
-    initfmtroots();
-    zeorzmroots(INIT);
-    puttyperoots(INIT);
     for (int n : SIZES) {
         celltype doc = finddoc(str2zchars(("spec" + std::to_string(n)).c_str()));
         for (celltype l = doc == bottom ? nil : doc_defs(doc); l != nil; l = conslist_tail(l))

@@ -38,15 +38,6 @@ inline std::string gathered(const std::string &example, const std::string &marku
     return o.out;
 }
 
-// The typesetting's roots, made again after every collection of the
-// checker's (which keeps only its own).
-inline void startpageroots() {
-    shapesroots(INIT);
-    initfmtroots();
-    zeorzmroots(INIT);
-    puttyperoots(INIT);
-}
-
 // What the check delivered besides informal text and the end: the
 // reports in the plain style (taken as delivered: a collection may come
 // before the next).
@@ -76,10 +67,9 @@ inline testsupport::Outcome inchecked(const std::string &text, const std::string
         [&] {
             setenv("TARNOPATH", dir.c_str(), 1);
             markup = strdup(markupname.c_str());
+            // A collection between paragraphs keeps the typesetting's cells too.
+            programroots = pageroots;
             globalroots(INIT);
-            startpageroots();
-            // The checker's collections keep its own roots only.
-            hp_hooks.gcend = [](nattype) { startpageroots(); };
             installpagehooks();
             troffmapping = cachemap("orv/lib/uniroff", " ", "\n", unknowntroff);
             if (latexmarkup()) larararorupmapping = cachemap("orv/lib/ucs2larararorup", " ", "\n", unknownmarkup);
