@@ -165,6 +165,7 @@ void BM_Groff(benchmark::State &state) {
         initfmtroots();
         troffconnection troff = {};
         pid_t pid = starttroff(&troff, dir);
+        troffdevice = &troffdialogue;
         state.ResumeTiming();
         for (celltype def : defs) putdef(&troff, def, con::setstyle);
         writeln(troff.outlp, "\\c");
@@ -195,6 +196,10 @@ void BM_Plain(benchmark::State &state) {
 BENCHMARK(BM_Groff)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Plain)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A run's name as the table finds it.
+std::string groff(int n) { return "BM_Groff/" + std::to_string(n) + "/iterations:1"; }
+std::string plain(int n) { return "BM_Plain/" + std::to_string(n) + "/iterations:3"; }
+
 int main(int argc, char **argv) {
     signal(SIGPIPE, SIG_IGN);
     if (!checkall()) {
@@ -209,11 +214,11 @@ int main(int argc, char **argv) {
     for (int n : {2000, 4000, 8000}) {
         std::string what = "troff " + std::to_string(n) + " / " + std::to_string(n / 2) + " paragraphs";
         benchratio::ratio(what.c_str(),
-                          benchratio::growth(k, "BM_Groff/" + std::to_string(n), "BM_Groff/" + std::to_string(n / 2)),
+                          benchratio::growth(k, groff(n), groff(n / 2)),
                           "<= 2.2x");
     }
     for (int n : SIZES) {
-        std::string run = "BM_Groff/" + std::to_string(n);
+        std::string run = groff(n);
         double asked = k.counter(run, "questions"), distinct = k.counter(run, "distinct");
         std::string what = "width questions per distinct text, " + std::to_string(n) + " paragraphs";
         benchratio::ratio(what.c_str(), asked < 0 || distinct <= 0 ? -1 : asked / distinct, "1.0x");
@@ -221,7 +226,7 @@ int main(int argc, char **argv) {
     for (int n : SIZES) {
         std::string what = "troff against the plain style, " + std::to_string(n) + " paragraphs";
         benchratio::ratio(what.c_str(),
-                          benchratio::growth(k, "BM_Groff/" + std::to_string(n), "BM_Plain/" + std::to_string(n)));
+                          benchratio::growth(k, groff(n), plain(n)));
     }
     benchmark::Shutdown();
     return 0;

@@ -37,6 +37,7 @@ typeset throughgroff(const std::vector<celltype> &defs) {
     troffconnection troff = {};
     pid_t pid = pagetest::starttroff(&troff, {testsupport::bindir() + "/troff", "-G0", "-ww", "-i", "-mrproof"},
                                      SCREEN, dir + "/out.dit");
+    troffdevice = &troffdialogue;
     for (celltype def : defs) {
         putdef(&troff, def, con::setstyle);
         writeln(troff.outlp, "\\X'Zpara'");
