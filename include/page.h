@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "heap.h"
 #include "list.h"
@@ -403,6 +404,11 @@ void installpagehooks();
 // Every root of the typesetting in its fixed order: the shared shapes, the
 // format table, the site marks, the naming environments of types.
 void pageroots(rootops op);
+
+// Every character the builders write of their own accord (frame characters,
+// marks, spaces, operators), so that the character maps can be held
+// against them.
+const std::vector<zchartype> &pagecharacters();
 
 // ---------------------------------------------------------------- predicates and declarations
 // A conjunction whose second conjunct, a relation, continues the chain of

@@ -10,7 +10,6 @@ namespace tarno {
 
 namespace {
 
-constexpr zchartype BOLDSTART = 0xE04C, BOLDEND = 0xE04D;
 
 celltype padded(zchartype space, zchartype ch) { return texts2shape("%c%c%c", space, ch, space); }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "page.h"
+#include "pagechars.h"
 
 namespace tarno {
 
@@ -186,11 +187,22 @@ listtype scan(nattype brkdist, celltype shape) { return thescanner().run(brkdist
 
 listtype scanlist(nattype brkdist, listtype shapes) { return thescanner().run(brkdist, 0, shapes); }
 
+// LaTeX mark-up drops blanks and line ends between the words of formal
+// text: there the plain style writes each blank as the mark-up's blank and
+// ends a line with the mark-up's line separator.
+static bool latexplainlines() { return outputstyle == con::asciistyle && latexmarkup(); }
+
 void blanks(troffconnection *troff, nattype n) {
     if (n == 0) return;
     int count = n > INT_MAX ? INT_MAX : static_cast<int>(n);
-    if (outputstyle == con::asciistyle) writespaces(troff->outlp, count);
-    else writef(troff->outlp, "\\h'%du'", count);
+    if (latexplainlines()) {
+        const char *blank = zchar2markup(0x20);
+        for (int i = 0; i < count; i++) writeb(blank, troff->outlp);
+    } else if (outputstyle == con::asciistyle) {
+        writespaces(troff->outlp, count);
+    } else {
+        writef(troff->outlp, "\\h'%du'", count);
+    }
 }
 
 void indent(troffconnection *troff, nattype n) {
@@ -198,12 +210,35 @@ void indent(troffconnection *troff, nattype n) {
     blanks(troff, n);
 }
 
+namespace {
+
+// A line break of print.  In LaTeX mark-up every line but the first (a
+// paragraph's opening, which its frame ends) and the last (after the
+// closing) ends with the mark-up's line separator.
+struct linebreaks {
+    bool latex = latexplainlines();
+    size_t done = 0;
+    void operator()(troffconnection *troff, nattype n, bool last) {
+        if (latex && done++ > 0 && !last) writeb(zchar2markup(pagechars::LINESEP), troff->outlp);
+        indent(troff, n);
+    }
+};
+
+}  // namespace
+
 void print(troffconnection *troff, listtype forms, nattype rem) {
     // Breaks outside every block have the margin the layout started at.
     const nattype base = rem, width = linewidth();
     std::vector<nattype> margins;
+    linebreaks linebreak;
+    // The last text of the layout: a break after it ends the last line.
+    celltype lasttext = bottom;
+    for (listtype l = forms; l != nil; l = conslist_tail(l))
+        if (kindof(pair_left(conslist_head(l))) == con::textform) lasttext = conslist_head(l);
+    bool last = lasttext == bottom;
     for (listtype l = forms; l != nil; l = conslist_tail(l)) {
         celltype p = conslist_head(l), form = pair_left(p);
+        if (p == lasttext) last = true;
         nattype w = natbox_val(pair_right(p));
         nattype top = margins.empty() ? base : margins.back();
         switch (kindof(form)) {
@@ -217,7 +252,7 @@ void print(troffconnection *troff, listtype forms, nattype rem) {
             break;
         case con::breakform:
             if (breakform_dist(form) > rem) {
-                indent(troff, minus(width, top));
+                linebreak(troff, minus(width, top), last);
                 rem = top;
             } else {
                 blanks(troff, w);
@@ -227,13 +262,13 @@ void print(troffconnection *troff, listtype forms, nattype rem) {
         case con::ibreakform: {
             nattype target = minus(top, ibreakform_ind(form));
             if (ibreakform_forced(form) == 64) {
-                indent(troff, minus(width, target));
+                linebreak(troff, minus(width, target), last);
                 rem = target;
             } else if (ibreakform_dist(form) > rem) {
                 // Past the indented margin after the blank (rem - w < target,
                 // compared without wrapping): a new line; at or left of it: pad
                 // up to it.
-                if (uint64_t(rem) < uint64_t(target) + w) indent(troff, minus(width, target));
+                if (uint64_t(rem) < uint64_t(target) + w) linebreak(troff, minus(width, target), last);
                 else blanks(troff, rem - target);
                 rem = target;
             } else {
@@ -254,7 +289,7 @@ void pretty(troffconnection *troff, celltype shape) {
     bare = TRUE;
     if ((troff->wanted || outputstyle != con::asciistyle) && !outlp->isstrg && troffdevice != nullptr) {
         if (troff->marks != SCREEN) troffdevice->setup(troff);
-        celltype unit = zchar2shape(outputstyle == con::setasciistyle ? 0x20 : 0xE023);
+        celltype unit = zchar2shape(outputstyle == con::setasciistyle ? 0x20 : pagechars::THIRDEM);
         // A unit that measures 0 would make every blank vanish.
         spacewidth = fmtwidth(troff, textshape_fmt(unit));
         if (spacewidth == 0) spacewidth = 1;

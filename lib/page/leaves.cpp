@@ -19,7 +19,6 @@ namespace tarno {
 
 namespace {
 
-constexpr zchartype SUBSCRIPT = 0x2198, SUBSCRIPTEND = 0x2196, DAGGER = 0x2020;
 
 celltype txt(const char *text) { return text2shape(text); }
 

@@ -17,12 +17,6 @@ namespace tarno {
 
 namespace {
 
-// Frame characters.
-constexpr zchartype PLAINOPEN = 0xE039, PLAINCLOSE = 0xE03A, SCHOPEN = 0xE037, SCHCLOSE = 0xE038, AXOPEN = 0xE033,
-                    AXCLOSE = 0xE034, GENOPEN = 0xE035, GENCLOSE = 0xE036, SECTOPEN = 0xE031, SECTCLOSE = 0xE032,
-                    THMOPEN = 0xE03C, THMCLOSE = 0xE03D, THMNAMEOPEN = 0xE050, THMNAMECLOSE = 0xE051;
-constexpr zchartype TURNSTILE = 0x22A2, DAGGERCHAR = 0x2020;
-
 bool set() { return outputstyle == con::setstyle; }
 bool latexplain() { return !set() && latexmarkup(); }
 
@@ -287,7 +281,7 @@ listtype ppthmdef(celltype def) {
     listtype sep = mkconslist(pphalfems(';'), mkconslist(SH_BREAK0, nil));
     for (size_t i = 0; i < sch.size(); i++) {
         if (i > 0) {
-            v.push_back(texts2shape("%c%c", HALFEM, DAGGERCHAR));
+            v.push_back(texts2shape("%c%c", HALFEM, DAGGER));
             v.push_back(SH_BREAK1);
         }
         celltype s = sch[i];

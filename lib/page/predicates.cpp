@@ -21,8 +21,6 @@ namespace tarno {
 
 namespace {
 
-constexpr zchartype MEMBER = 0x2208, NOT = 0x00AC, INDENT = 0xE028, COMMENTSTART = 0xE049, COMMENTEND = 0xE048,
-                    DELTA = 0x0394;
 
 bool islog(celltype p) { return kindof(p) == con::logpred; }
 bool isandlog(celltype p) { return islog(p) && kindof(logpred_log(p)) == con::andlog; }
@@ -155,7 +153,7 @@ listtype ppschemapred(celltype pred) {
     if (kindof(type) != con::pstype || kindof(pstype_type(type)) != con::schematype) return content;
     listtype sigs = sigdecs(schematype_sig(pstype_type(type)));
     if (length(decs) != length(sigs)) return content;
-    return renamereleased(decs, sigs, content, zchar2shape(0x2203));
+    return renamereleased(decs, sigs, content, zchar2shape(EXISTS));
 }
 
 // = ≠ < ≤ > ≥ between two terms, with no break and no brackets.
@@ -170,11 +168,11 @@ listtype comparison(celltype pred) {
         break;
     switch (kindof(pred)) {
         COMPARISON(eqpred, '=')
-        COMPARISON(neqpred, 0x2260)
+        COMPARISON(neqpred, NEQ)
         COMPARISON(ltpred, '<')
-        COMPARISON(leqpred, 0x2264)
+        COMPARISON(leqpred, LEQ)
         COMPARISON(gtpred, '>')
-        COMPARISON(geqpred, 0x2265)
+        COMPARISON(geqpred, GEQ)
     default: badcons(pred, "pppred");
     }
 #undef COMPARISON
@@ -231,13 +229,13 @@ struct leftfacts {
 zchartype connective(celltype log) {
     switch (kindof(log)) {
     case con::andlog:
-        if (andlog_and(log) == ANDAND) return 0x2227;
+        if (andlog_and(log) == ANDAND) return AND;
         if (andlog_and(log) == SEMIAND) return ';';
         badord(andlog_and(log), "pppred logpred andlog");
-    case con::orlog: return 0x2228;
-    case con::xorlog: return 0x22BB;
-    case con::implog: return 0x21D2;
-    case con::ifflog: return 0x21D4;
+    case con::orlog: return OR;
+    case con::xorlog: return XOR;
+    case con::implog: return IMPLIES;
+    case con::ifflog: return IFF;
     default: badcons(log, "pppred logpred");
     }
 }

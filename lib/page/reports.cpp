@@ -18,9 +18,6 @@ Boolean showexpressions = FALSE;
 
 namespace {
 
-constexpr zchartype PLAINOPEN = 0xE039, PLAINCLOSE = 0xE03A, OPINDENT = 0xE028, JUMPSTART = 0xE046,
-                    LINKSTART = 0xE047, ERRORPARA = 0xE04E, SYNTAXOPEN = 0xE04A, SYNTAXCLOSE = 0xE04B,
-                    ERRORPOINT = 0xE020, LINESEP = 0x2028;
 
 bool set() { return outputstyle == con::setstyle; }
 
@@ -29,7 +26,7 @@ void nl(std::vector<celltype> &v) { v.push_back(SH_NEWLINE); }
 // A new line behind the operand indent.
 void indented(std::vector<celltype> &v) {
     nl(v);
-    push(v, OPINDENT);
+    push(v, INDENT);
 }
 
 void opening(std::vector<celltype> &v) {

@@ -14,7 +14,6 @@ namespace tarno {
 
 namespace {
 
-constexpr zchartype MIDDLELINE = 0xE03B, FREEOPEN = 0x27EA, FREECLOSE = 0x27EB;
 
 }  // namespace
 

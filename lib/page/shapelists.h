@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "page.h"
+#include "pagechars.h"
 
 namespace tarno {
 
-// The spaces of the typeset text: a half, a third and a sixth of an em.
-constexpr zchartype HALFEM = 0xE022, THIRDEM = 0xE023, SIXTHEM = 0xE024;
-// The Z spot that ends a schema text in a formula.
-constexpr zchartype SPOT = 0x2981;
+// The characters the builders write.
+using namespace pagechars;
 
 inline listtype listof(const std::vector<celltype> &shapes, listtype tail = nil) {
     listtype l = tail;

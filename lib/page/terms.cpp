@@ -19,9 +19,6 @@ namespace {
 // ppfancily with the shape of the first operand already built (0: none).
 listtype fancily(celltype term, celltype arg, celltype fix, Boolean chaining, prectype baseprec, celltype left);
 
-constexpr zchartype THETA = 0x03B8, LAMBDA = 0x03BB, MU = 0x03BC, POWER = 0x2119, CROSS = 0x00D7, NOT = 0x00AC,
-                    HIDE = 0x29F9, BINDOPEN = 0x2989, BINDCLOSE = 0x298A, EXISTS = 0x2203, FORALL = 0x2200,
-                    SUBSCRIPT = 0x2198, SUBSCRIPTEND = 0x2196;
 
 celltype txt(const char *text) { return text2shape(text); }
 
@@ -152,11 +149,11 @@ listtype prefixed(celltype prefix, celltype term, celltype operand) {
 listtype ppconnective(celltype term) {
     zchartype c;
     switch (kindof(logterm_log(term))) {
-    case con::andlog: c = 0x2227; break;
-    case con::orlog: c = 0x2228; break;
-    case con::xorlog: c = 0x22BB; break;
-    case con::implog: c = 0x21D2; break;
-    case con::ifflog: c = 0x21D4; break;
+    case con::andlog: c = AND; break;
+    case con::orlog: c = OR; break;
+    case con::xorlog: c = XOR; break;
+    case con::implog: c = IMPLIES; break;
+    case con::ifflog: c = IFF; break;
     default: badcons(logterm_log(term), "ppterm logterm");
     }
     return ppinfixterm(termprec(term), logterm_term1(term), logterm_term2(term), c);
@@ -165,10 +162,10 @@ listtype ppconnective(celltype term) {
 // The composition operators of schemas, written infix.
 listtype ppcomposition(celltype term) {
     switch (kindof(term)) {
-    case con::frcterm: return ppinfixterm(termprec(term), frcterm_term1(term), frcterm_term2(term), 0x2A1F);
-    case con::pipeterm: return ppinfixterm(termprec(term), pipeterm_term1(term), pipeterm_term2(term), 0x2A20);
-    case con::projterm: return ppinfixterm(termprec(term), projterm_term1(term), projterm_term2(term), 0x2A21);
-    default: return ppinfixterm(termprec(term), zovterm_term1(term), zovterm_term2(term), 0xE01E);
+    case con::frcterm: return ppinfixterm(termprec(term), frcterm_term1(term), frcterm_term2(term), COMPOSE);
+    case con::pipeterm: return ppinfixterm(termprec(term), pipeterm_term1(term), pipeterm_term2(term), PIPE);
+    case con::projterm: return ppinfixterm(termprec(term), projterm_term1(term), projterm_term2(term), PROJECT);
+    default: return ppinfixterm(termprec(term), zovterm_term1(term), zovterm_term2(term), OVERRIDE);
     }
 }
 

@@ -17,7 +17,6 @@ namespace tarno {
 
 namespace {
 
-constexpr zchartype POWER = 0x2119, CROSS = 0x00D7, UNION = 0x222A, OPLUS = 0x2295;
 constexpr prectype TOPPREC = 10000;
 
 // One naming environment: the nlist of identities (the root), and what

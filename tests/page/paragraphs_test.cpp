@@ -43,37 +43,41 @@ TEST(Paragraphs, GoldenTable) {
         // The schema box's name and formals on the opening line.
         {SCH GEN " S [X] x : X; y : T" NL "|" NL "x = x" END,
          "\n<E037> S [X]\nx : X\ny : T\n---\nx = x\n<E038>\n",
-         "\n<E037>{S}[X]\nx : X\ny : T\n\\where\nx = x\n<E038>\n",
+         "\n<E037>{S}[X]\nx : X\\\\\ny : T\\\\\n\\where\\\\\nx = x\\\\\n<E038>\n",
          "\n<E037> {{S}{} \"[{X}{}]\"\n{{}{x}{}\\|:\\|{X{}}\n{}{y}{}\\|:\\|{T{}}{}\n\\(ML\n{{}{}{x{}}\\|{={}}\\|{}{x{}}{}}}}\n<E038>\n"},
         // An axiomatic box's start mark on its first body line.
         {AX " f : T" NL "|" NL "f = f" END, "\n<E033>\nf : T\n---\nf = f\n<E034>\n",
-         "\n<E033>\nf : T\n\\where\nf = f\n<E034>\n",
+         "\n<E033>\nf : T\\\\\n\\where\\\\\nf = f\\\\\n<E034>\n",
          "\n<E033>\n{{{}{f}{}\\|:\\|{T{}}{}\n\\h'1u'\\(ML\n\\h'1u'{{}{}{f{}}\\|{={}}\\|{}{f{}}{}}}}\n<E034>\n"},
         // A generic box: the start mark before the formals, " []" in troff.
-        {AX GEN " [X] g : X" END, "\n<E035> [X]\ng : X\n<E036>\n", "\n<E035>[X]\ng : X\n<E036>\n",
+        {AX GEN " [X] g : X" END, "\n<E035> [X]\ng : X\n<E036>\n", "\n<E035>[X]\ng : X\\\\\n<E036>\n",
          "\n<E035> \"{[{X}{}]\" []\n{{}{g}{}\\|:\\|{X{}}{}{}}}\n<E036>\n"},
-        {ZED " [A, B]" END, "\n<E039>\n[A, B]\n<E03A>\n", "=", "\n<E039>\n{[{A}{},\\|{B}{}]}\n<E03A>\n"},
+        {ZED " [A, B]" END, "\n<E039>\n[A, B]\n<E03A>\n", "\n<E039>\n[A, B]\\\\\n<E03A>\n", "\n<E039>\n{[{A}{},\\|{B}{}]}\n<E03A>\n"},
         // Two free types joined by " &".
-        {ZED " F ::= a | b ⟪F⟫ &" NL "G ::= c" END, "\n<E039>\nF ::= a | b &\nG ::= c\n<E03A>\n", "=",
+        {ZED " F ::= a | b ⟪F⟫ &" NL "G ::= c" END, "\n<E039>\nF ::= a | b &\nG ::= c\n<E03A>\n",
+         "\n<E039>\nF ::= a | b &\\\\\nG ::= c\\\\\n<E03A>\n",
          "\n<E039>\n{{F}\\|::={}\\h'1u'{a}{}\\||\\|{b}{} &\n{G}\\|::={}\\h'1u'{c}{}}\n<E03A>\n"},
-        {ZED " section s" END, "\n<E031>\nsection s\n<E032>\n", "=", "\n<E031>\n{section\\|s}\n<E032>\n"},
+        {ZED " section s" END, "\n<E031>\nsection s\n<E032>\n", "\n<E031>\nsection s\\\\\n<E032>\n", "\n<E031>\n{section\\|s}\n<E032>\n"},
         // Each parent an item of its own.
-        {ZED " section t parents s, u" END, "\n<E031>\nsection t parents s, u\n<E032>\n", "=",
+        {ZED " section t parents s, u" END, "\n<E031>\nsection t parents s, u\n<E032>\n",
+         "\n<E031>\nsection t parents s, u\\\\\n<E032>\n",
          "\n<E031>\n{section\\|t\\h'1u'parents\\|{s},\\|{u}}\n<E032>\n"},
         // A named conjecture: its name after the closing, or on the opening
-        // line in LaTeX.
+        // line in LaTeX, whose lines but the first and the last end with
+        // the line separator's mark-up.
         {NTHM " c [X]" NL "x : X ⊢? x = x" END, "\n<E03C>\n[X] x : X\n <22A2>?  x = x\n<E03D> c\n",
-         "\n<E03C><E050>c<E051>\n[X] x : X\n <22A2>?  x = x\n<E03D>\n",
+         "\n<E03C><E050>c<E051>\n[X] x : X\\\\\n <22A2>?  x = x\\\\\n<E03D>\n",
          "\n<E03C>\n{[{X}{}]\\h'1u'{{}{x}{}\\|:\\|{X{}}{}}{}\n\\|<22A2>?\\|\\h'1u'{{{{x{}}\\^{={}}}\\^{x{}}}}}\n<E03D> "
          "<E050>c<E051>\n"},
         // ⊢? alone; an unnamed conjecture in LaTeX has a blank for its name.
-        {THM " ⊢? p" END, "\n<E03C>\n <22A2>?  p\n<E03D>\n", "\n<E03C><E050> <E051>\n <22A2>?  p\n<E03D>\n",
+        {THM " ⊢? p" END, "\n<E03C>\n <22A2>?  p\n<E03D>\n", "\n<E03C><E050> <E051>\n <22A2>?  p\\\\\n<E03D>\n",
          "\n<E03C>\n{\\|<22A2>?\\|\\h'1u'{{p{}}}}\n<E03D>\n"},
         // One template a line; precedence and association for functions
         // only; no line break after the closing but the one that ends the
         // paragraph's line.
         {ZED " function 30 leftassoc ( _ H _ )" NL "relation ( _ R _ )" NL "generic ( Q _ )" END,
-         "\n<E039>\nfunction 30 leftassoc (_ H _)\nrelation (_ R _)\ngeneric (Q _)\n<E03A>\n", "=",
+         "\n<E039>\nfunction 30 leftassoc (_ H _)\nrelation (_ R _)\ngeneric (Q _)\n<E03A>\n",
+         "\n<E039>\nfunction 30 leftassoc (_ H _)\\\\\nrelation (_ R _)\\\\\ngeneric (Q _)\\\\\n<E03A>\n",
          "\n<E039>\n{function\\|30\\|leftassoc\\|(_\\^H\\^_)\n\\h'1u'relation\\|(_\\|R\\|_)\n\\h'1u'generic\\|(Q\\^_)}\n<E03A>\n"},
     };
     inparsed([&](builder &b) {

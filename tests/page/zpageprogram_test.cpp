@@ -54,9 +54,10 @@ TEST(ZpageProgram, EveryKindInThePlainStyle) {
     testsupport::Outcome o = zpage(document(EVERYKIND), {"-a"});
     EXPECT_EQ(o.exitstatus, 0) << o.err;
     EXPECT_EQ(o.out.substr(0, 41), "\nChecking completed: no errors reported.\n");
-    for (const char *part : {"\n<E031>\nsection spec parents prelude\n<E032>\n", "\n<E039>\n[T]\n<E03A>\n",
-                             "\n<E037> S\nx : T\n<E03B>\nx = x\n<E038>\n", "\n<E039>\nF ::= a | b\n<E03A>\n",
-                             "\n<E03C>\n <22A2>?  1 <2208> <2115>\n<E03D>\n"})
+    // The installation's mark-up map: the troff mark-up a user types.
+    for (const char *part : {"\n.ZH\nsection spec parents prelude\n.ZE\n", "\n.ZH\n[T]\n.ZE\n",
+                             "\n.ZS S\nx : T\n.ZM\nx = x\n.ZE\n", "\n.ZH\nF ::= a | b\n.ZE\n",
+                             "\n.ZH\n vdash?  1 \\(mo nat\n.ZE\n"})
         EXPECT_NE(o.out.find(part), std::string::npos) << part << "\n" << o.out;
 }
 
@@ -89,8 +90,8 @@ TEST(ZpageProgram, ScopeAndTypeReports) {
     std::string faulty = box("\u2577", {"f : T", "|", "f = y"}) + box("\u2577", {"h : T", "|", "h = 1"});
     testsupport::Outcome o = zpage(document(box("\u2500", {"[T]"}) + faulty), {"-a", "-M", TARNO_TEST_MESSAGES});
     EXPECT_EQ(o.exitstatus, 1) << o.err;
-    EXPECT_NE(o.out.find("<E028>R_UNDEFREF: y\n"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("<E028>T_UNIVTYPE\n<E028>Number literal's type:\n<E028><1D538>\n<E028>Context's type:\n<E028>T\n"),
+    EXPECT_NE(o.out.find("\tR_UNDEFREF: y\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\tT_UNIVTYPE\n\tNumber literal's type:\n\tarithmos\n\tContext's type:\n\tT\n"),
               std::string::npos)
         << o.out;
 }

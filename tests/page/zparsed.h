@@ -54,7 +54,8 @@ inline void symbolmaps() {
     };
     larararorupmapping = testmap({{0xE022, " "}, {0xE023, " "}, {0xE024, " "}, {0xE025, ""}, {0xE027, ""},
                                   {0xE026, ""}, {0xE029, ""}, {0xE02A, ""}, {0x2198, "_{"}, {0x2196, "}"},
-                                  {0x2208, "\\in"}, {0x2115, "\\nat"}, {0x2981, "@"}, {0x2212, "-"}});
+                                  {0x2208, "\\in"}, {0x2115, "\\nat"}, {0x2981, "@"}, {0x2212, "-"},
+                                  {0x2028, "\\\\"}});
     for (const row &r : rows) {
         mkmap(troffmapping, r.c, r.troff);
         mkmap(troffmarkupmapping, r.c, r.markup);

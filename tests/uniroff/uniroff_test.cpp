@@ -279,13 +279,15 @@ TEST(Uniroff, OptableOutputTypesets) {
 }
 
 // Every character of the installed map, inside a formal paragraph and in
-// informal text, reaches troff without a warning.
+// informal text, reaches troff without a warning; not the typesetting's own
+// characters (U+E020 to U+E051: marks, spaces, frames), which no Z text
+// holds and whose renderings need the macro sets.
 TEST(Uniroff, EveryMappedCharacterTypesets) {
     std::u32string all;
     for (const std::string &line : lines(readfile(libdir() + "/uniroff"))) {
         char32_t c = mapcode(line);
         // The paragraph separator would end the paragraph in the middle.
-        if (c != U'\u2029') all += std::u32string{c, U' '};
+        if (c != U'\u2029' && (c < 0xE020 || c > 0xE051)) all += std::u32string{c, U' '};
     }
     std::u32string text = U"Informal " + all + U"\u2028\u2500 " + all + U"\u2029\u2028After.\u2028";
     typeset(text, "-UTF16BE");

@@ -2,11 +2,12 @@
 // Unicode Z text on standard input for the main document named by its last
 // argument, as zcheck does, and writes every paragraph the checker delivers
 // (its reports and the end of checking) in the plain style on standard
-// output.  Then it typesets every paragraph that is not quiet of the
-// sections read from the root file: with -a in the plain style on standard
-// output, else in the troff style onto a screen connection to the troff
-// named by -T, whose output goes to the file of -o and a copy of whose
-// input goes to the file of -c.  The exit status is 1 when the document is
+// output.  Then it typesets every formal paragraph that is not quiet of
+// the sections read from the root file (not yet those of program text and
+// tactics): with -a in the plain style on standard output, else in the
+// troff style onto a screen connection to the troff named by -T, whose
+// output goes to the file of -o and a copy of whose input goes to the file
+// of -c.  The exit status is 1 when the document is
 // flawed, else 0; 2 when it is not found.
 //
 //   zpage [-a] [-v] [-T troff] [-o file] [-c file] [-w] [-ws | -Ws] [-d<letters>]
@@ -137,6 +138,16 @@ int endtroff(troffprocess &t) {
     return failed;
 }
 
+// The paragraphs typeset here: not informal text between them, and not
+// yet the paragraphs of the program and tactic languages, whose builders
+// are still to come.
+bool typeset(celltype def) {
+    switch (kindof(doordefval(def))) {
+    case con::informaldef: case con::unitdef: case con::rfinedef: case con::xpandef: case con::tacdef: return false;
+    default: return true;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -197,17 +208,23 @@ int main(int argc, char **argv) {
     troffconnection *spec = &out;
     if (!plain) {
         std::vector<std::string> args = {troff};
-        if (troff.empty()) args = {rooted("orv/bin/troff"), "-i", "-mrproof"};
+        if (troff.empty()) {
+            char *path = rooted("orv/bin/troff");
+            args = {path, "-i", "-mrproof"};
+            myfree(path);
+        }
         if (!starttroff(t, args, outpath, copypath)) {
             fprintf(stderr, "zpage: cannot start %s\n", args[0].c_str());
             return 2;
         }
         spec = &t.connection;
+        // Widths are measured by that troff.
+        troffdevice = &troffdialogue;
     }
     for (celltype docs = finddocbypath(rootpath); docs != nil; docs = conslist_tail(docs))
         for (celltype l = doc_defs(conslist_head(docs)); l != nil; l = conslist_tail(l)) {
             celltype def = conslist_head(l);
-            if (defquiet(def) == TRUEBOOLE) continue;
+            if (defquiet(def) == TRUEBOOLE || !typeset(def)) continue;
             putdef(spec, def, plain ? con::asciistyle : con::setstyle);
         }
     fflush(stdout);
