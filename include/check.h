@@ -60,6 +60,7 @@ extern const size_t nreportkeys;
 //   normalise.cpp   type normalisation
 //   pending.cpp     interim bodies of operations still to come
 //   phrases.cpp     phrase checks, the tokens at a slot
+//   tactics.cpp     tactic and pattern checks
 
 // ---------------------------------------------------------------- options
 // Set from the command line (zcheck, later the session); plain globals so
@@ -254,6 +255,28 @@ celltype ckthisdef(celltype def, celltype env, celltype doc);
 // Puts the checker's answer into the program grammar's hook ck2toks: the
 // token records visible at a slot, those of the outermost unit first.
 void installslottokens();
+
+// ---------------------------------------------------------------- tactics
+// A tactic about to run at position zed: copied (with the bindings of a
+// deferred tactic), its recursive references bound, its jokers resolved
+// and its string terms checked, with reports not recorded.  Gives the new
+// tactic paragraph holding the copy, which becomes the top level's
+// paragraph (and doc its document).
+celltype cktaconly(celltype tac, celltype env, celltype doc, celltype zed);
+// The patterns of a tactic at position zed checked in place on a level of
+// its own, reports not recorded; gives a tactic paragraph holding tac.
+celltype ckpatsonly(celltype tac, celltype env, celltype doc, celltype zed);
+// rec: pairs (name of a recursive tactic, its body), innermost first.
+void ckreftacs(celltype tac, listtype rec);
+// The jokers visible at a tactic position over env, inner over outer.
+celltype staticwalk(celltype zed, celltype env);
+void cktaconly2(celltype tac, celltype env, celltype zed);
+void ckpatsonly2(celltype tac, celltype env, celltype zed);
+// Heap bytes allocated while checking patterns and building joker
+// environments, and their trace lines.
+extern uint32_t ckspaceused;
+extern uint32_t swspaceused;
+void traceck();
 
 // ---------------------------------------------------------------- refinement (interim)
 void ckfwdef(celltype def);
