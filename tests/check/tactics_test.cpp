@@ -94,6 +94,41 @@ TEST(Tactics, APatternSeesTheJokersOfThePatternsAroundIt) {
     });
 }
 
+TEST(Tactics, EachKindOfPatternIsCheckedInItsJokers) {
+    inspec([](session &s) {
+        struct patrow {
+            const char *tactic;
+            std::function<std::string(celltype pat)> what;   // of the checked pattern
+            const char *expected;
+        };
+        auto second = [](celltype decls) { return consdecls_fore(consdecls_rear(decls)); };
+        const std::vector<patrow> rows = {
+            {"decl d | match d :: | y : \u2115 \u2981 skip :: .",
+             [](celltype p) { return typetext(decstype(conslist_head(decpat_decs(p)))); }, "\U0001d538"},
+            {"decls d | match d :: | y : \u2115; z : A \u2981 skip :: .",
+             [&](celltype p) { return typetext(decstype(second(conslist_head(declspat_declss(p))))); }, "A"},
+            {"exprs t | match t :: | s, 3 \u2981 skip :: .",
+             [](celltype p) { return typetext(term_type(consterms_fore(conslist_head(termspat_termss(p))))); },
+             "\u2119 A"},
+            {"stxt t | match t :: | y : \u2115 | y = x \u2981 skip :: .",
+             [](celltype p) { return declarationtext(conslist_head(sigdecs(sch_sig(conslist_head(schpat_schs(p)))))); },
+             "y : \U0001d538"},
+            {"type t | match t :: | \u2119 A \u2981 skip :: .",
+             [](celltype p) { return std::string(hp_constext(kindof(pstype_type(conslist_head(typepat_types(p)))))); },
+             "giventype"},
+            // A joker of the tactic's beside a global.
+            {"expr e | match e :: | (e, s) \u2981 skip :: .",
+             [](celltype p) { return typetext(term_type(conslist_head(termpat_terms(p)))); },
+             "? \u00d7 (\u2119 A)"},
+        };
+        for (const patrow &r : rows) {
+            celltype def = readtactic(s, r.tactic);
+            ckpatsonly(tacdef_tac(def), s.env, s.doc, mkdefzed(def));
+            EXPECT_EQ(r.what(conslist_head(matchtac_pats(tacdef_tac(def)))), r.expected) << r.tactic;
+        }
+    });
+}
+
 TEST(Tactics, TheSpaceCountersAreTraced) {
     inspec([](session &s) {
         celltype def = readtactic(s, "expr e | match e :: expr y | y \u2981 skip :: .");

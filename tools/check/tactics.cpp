@@ -229,29 +229,28 @@ namespace {
 void checkpattern(celltype pat, celltype env) {
     switch (kindof(pat)) {
     case con::termpat:
-        for (celltype l = termpat_terms(pat); l != nil; l = conslist_tail(l)) checkterm(conslist_head(l), env);
+        for (celltype t : elements(termpat_terms(pat))) checkterm(t, env);
         return;
     case con::predpat:
-        for (celltype l = predpat_preds(pat); l != nil; l = conslist_tail(l)) checkpred(conslist_head(l), env);
+        for (celltype p : elements(predpat_preds(pat))) checkpred(p, env);
         return;
     case con::termspat:
-        for (celltype l = termspat_termss(pat); l != nil; l = conslist_tail(l)) {
-            vaterms(conslist_head(l));
-            typecheck(mktermssequent(env, conslist_head(l)));
+        for (celltype ts : elements(termspat_termss(pat))) {
+            vaterms(ts);
+            typecheck(mktermssequent(env, ts));
         }
         return;
     case con::declspat:
-        for (celltype l = declspat_declss(pat); l != nil; l = conslist_tail(l)) {
-            vadecls(conslist_head(l));
-            typecheck(mkdeclssequent(env, conslist_head(l)));
+        for (celltype ds : elements(declspat_declss(pat))) {
+            vadecls(ds);
+            typecheck(mkdeclssequent(env, ds));
         }
         return;
     case con::schpat:
-        for (celltype l = schpat_schs(pat); l != nil; l = conslist_tail(l)) checksch(conslist_head(l), env);
+        for (celltype sch : elements(schpat_schs(pat))) checksch(sch, env);
         return;
     case con::decpat:
-        for (celltype l = decpat_decs(pat); l != nil; l = conslist_tail(l)) {
-            celltype dec = conslist_head(l);
+        for (celltype dec : elements(decpat_decs(pat))) {
             vadec(dec);
             typecheck(mkdecsequent(env, dec));
             // An included schema's carrier is declared as what its
@@ -263,14 +262,13 @@ void checkpattern(celltype pat, celltype env) {
         }
         return;
     case con::namespat:
-        for (celltype l = namespat_namess(pat); l != nil; l = conslist_tail(l)) cknames(conslist_head(l), env);
+        for (celltype names : elements(namespat_namess(pat))) cknames(names, env);
         return;
     case con::typepat:
-        for (celltype l = typepat_types(pat); l != nil; l = conslist_tail(l)) cktype(conslist_head(l), env);
+        for (celltype type : elements(typepat_types(pat))) cktype(type, env);
         return;
     case con::renmspat:
-        for (celltype l = renmspat_renmss(pat); l != nil; l = conslist_tail(l))
-            typecheck(mkrenmssequent(env, conslist_head(l)));
+        for (celltype renms : elements(renmspat_renmss(pat))) typecheck(mkrenmssequent(env, renms));
         return;
     default: badcons(pat, "ckpatsonly2");
     }
