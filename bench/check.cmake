@@ -14,3 +14,7 @@ tarno_bench(check_solve SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_solve.cpp LIBS t
 target_include_directories(bench_check_solve PRIVATE ${PROJECT_SOURCE_DIR}/tools/check)
 add_dependencies(bench_check_solve orvdata)
 target_compile_definitions(bench_check_solve PRIVATE TARNO_ROOT="${TARNO_BUILD_ROOT}")
+# A phrase check of a small expression against starting the mark-up command alone.
+tarno_bench(check_phrases SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_phrases.cpp LIBS tarno_user)
+target_compile_definitions(bench_check_phrases PRIVATE BENCH_ROOT="${TARNO_BUILD_ROOT}")
+add_dependencies(bench_check_phrases orvdata)

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "check.h"
+#include "user.h"
 #include "page.h"
 #include "ratio.h"
 #include "types.h"
@@ -87,7 +88,6 @@ bool checkall() {
     setenv("TARNOPATH", scratch.c_str(), 1);
     if (freopen((scratch + "/text").c_str(), "r", stdin) == nullptr) return false;
     initheapsize(256 * 1024);
-    programroots = pageroots;
     globalroots(INIT);
     installpagehooks();
     troffmapping = cachemap("orv/lib/uniroff", " ", "\n", unknowntroff);

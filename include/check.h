@@ -59,6 +59,8 @@ extern const size_t nreportkeys;
 //   solve.cpp       the phase loop and the solvers
 //   normalise.cpp   type normalisation
 //   pending.cpp     interim bodies of operations still to come
+//   phrases.cpp     phrase checks, the tokens at a slot
+//   tactics.cpp     tactic and pattern checks
 
 // ---------------------------------------------------------------- options
 // Set from the command line (zcheck, later the session); plain globals so
@@ -224,6 +226,55 @@ std::string typetext(celltype type);
 std::string plainname(celltype name);
 std::string declarationtext(celltype dec);
 void dumpglobaltypes(FILE *fp);
+
+// ---------------------------------------------------------------- phrases
+// Each parses its phrase (text) or file (path) through the mark-up command
+// in doc and checks it in env on a context level of its own.  The result
+// is the parser's wrapper paragraph when the check raised nothing, else the
+// oldest report that is not a warning; when only warnings were raised, the
+// last of them, and the wrapper is queued for the next cknextdef.  A
+// syntax report of the parser, or bottom when the command could not run,
+// is returned as it stands.  doc's flawed flag is left as it was.
+celltype cknextdec(const char *text, celltype env, celltype doc);
+celltype cknextdecls(const char *text, celltype env, celltype doc);
+celltype cknextdecor(const char *text, celltype doc);
+celltype cknextname(const char *text, celltype doc);
+celltype cknextpred(const char *text, celltype env, celltype doc);
+celltype cknextsch(const char *text, celltype env, celltype doc);
+celltype cknexttac(const char *path, celltype doc);
+// The expression's type unified with expect; a quiet T_SUBST naming name
+// when they do not unify.
+celltype cknextterm(const char *text, celltype expect, celltype env, celltype doc, celltype name);
+// The list checked as a tuple of its expressions, unified with expect.
+celltype cknextterms(const char *text, celltype expect, celltype env, celltype doc);
+celltype ckthatterm(const char *path, celltype env, celltype doc);
+// The paragraph checked as a whole, in env.
+celltype ckthisdef(celltype def, celltype env, celltype doc);
+// Puts the checker's answer into the program grammar's hook ck2toks: the
+// token records visible at a slot, those of the outermost unit first.
+void installslottokens();
+
+// ---------------------------------------------------------------- tactics
+// A tactic about to run at position zed: copied (with the bindings of a
+// deferred tactic), its recursive references bound, its jokers resolved
+// and its string terms checked, with reports not recorded.  Gives the new
+// tactic paragraph holding the copy, which becomes the top level's
+// paragraph (and doc its document).
+celltype cktaconly(celltype tac, celltype env, celltype doc, celltype zed);
+// The patterns of a tactic at position zed checked in place on a level of
+// its own, reports not recorded; gives a tactic paragraph holding tac.
+celltype ckpatsonly(celltype tac, celltype env, celltype doc, celltype zed);
+// rec: pairs (name of a recursive tactic, its body), innermost first.
+void ckreftacs(celltype tac, listtype rec);
+// The jokers visible at a tactic position over env, inner over outer.
+celltype staticwalk(celltype zed, celltype env);
+void cktaconly2(celltype tac, celltype env, celltype zed);
+void ckpatsonly2(celltype tac, celltype env, celltype zed);
+// Heap bytes allocated while checking patterns and building joker
+// environments, and their trace lines.
+extern uint32_t ckspaceused;
+extern uint32_t swspaceused;
+void traceck();
 
 // ---------------------------------------------------------------- refinement (interim)
 void ckfwdef(celltype def);

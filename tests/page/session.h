@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "check.h"
+#include "user.h"
 #include "child.h"
 #include "files.h"
 #include "page.h"
@@ -67,8 +68,7 @@ inline testsupport::Outcome inchecked(const std::string &text, const std::string
         [&] {
             setenv("TARNOPATH", dir.c_str(), 1);
             markup = strdup(markupname.c_str());
-            // A collection between paragraphs keeps the typesetting's cells too.
-            programroots = pageroots;
+            // The registry holds the typesetting's roots too.
             globalroots(INIT);
             installpagehooks();
             troffmapping = cachemap("orv/lib/uniroff", " ", "\n", unknowntroff);

@@ -13,6 +13,9 @@ namespace tarno {
 // The top level's document, the stand-by document (check.h) given to it
 // first when it has none: "dummy_section", read from "path_to_nowhere".
 celltype currentdoc();
+// The document's templates and tokens in force again, in place of those
+// in force (docstkpop does it for the level below).
+void reinstatefixs(celltype doc);
 // Makes a document as newdoc does; listed TRUE puts it in documents.
 celltype opendoc(celltype word, celltype path, nattype sitec, nattype pos, bool listed);
 

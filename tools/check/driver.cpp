@@ -43,10 +43,14 @@ void docstkpop() {
     docstkfrees = top;
     if (checker == nullptr || checker->doc == bottom) return;
     // The level below reads with its own document's templates and tokens
-    // again.  Those in force are withdrawn first, so that each pop does not
-    // add a copy of them; the templates go in oldest first, as they were
-    // read, each with the tokens of its words.
-    celltype doc = checker->doc;
+    // again.
+    reinstatefixs(checker->doc);
+}
+
+void reinstatefixs(celltype doc) {
+    // Those in force are withdrawn first, so that each call does not add a
+    // copy of them; the templates go in oldest first, as they were read,
+    // each with the tokens of its words.
     yyclearfixs();
     listtype fixs = reverse(doc_fixs(doc));
     yynewfixs(fixs);
@@ -67,6 +71,7 @@ int performspec(const char *name) {
     if (path == nullptr && latexmarkup()) path = findinput(name, ".tex");
     if (path == nullptr) return 0;
     installschemalookup();
+    installslottokens();
     yyparsedoc(path);
     myfree(path);
     docstkpush(bottom, bottom);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -155,6 +156,17 @@ std::string mudfilename(const char *path, celltype sectionword) {
 }
 
 celltype yyparsefile(const char *path, celltype doc, nattype starttoken, unsigned language) {
+    // Only a regular file is handed to the command (a directory or a
+    // device would be read as if it were one).
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        fpreport("cannot read %s: %s\n", path, strerror(errno));
+        return bottom;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fpreport("%s is not a regular file\n", path);
+        return bottom;
+    }
     std::string text;
     if (!runmarkup(language == TACLEX ? 't' : 'z', docmud(doc), path, &text)) return bottom;
     return parseconverted(text, path, doc, starttoken, language, false);
