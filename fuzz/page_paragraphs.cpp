@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "page.h"
+#include "pagerun.h"
 #include "parse.h"
 #include "types.h"
 #include "univ.h"
@@ -22,15 +22,8 @@ namespace {
 
 // The typesetting's roots and then those of the reader.
 void roots() {
-    for (void (*r)(rootops) : {shapesroots, zeorzmroots, puttyperoots, lexroots, coreroots, kitsroots}) r(GC);
-    gcfmtroots();
-}
-
-u2smappingtype *emptymap(unknownfn unknown) {
-    u2smappingtype *m = static_cast<u2smappingtype *>(myalloc(sizeof(u2smappingtype)));
-    for (u2smap *&bucket : m->map) bucket = nullptr;
-    m->unknown = unknown;
-    return m;
+    pageroots(GC);
+    for (void (*r)(rootops) : {lexroots, coreroots, kitsroots}) r(GC);
 }
 
 bool laidout(unsigned kind) {
@@ -51,13 +44,10 @@ bool laidout(unsigned kind) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static bool started = [] {
-        for (void (*r)(rootops) : {shapesroots, zeorzmroots, puttyperoots, lexroots}) r(INIT);
-        initfmtroots();
+        lexroots(INIT);
+        fuzzpage::start();
         initcoreroots();
         initkitsroots();
-        troffmapping = emptymap(unknowntroff);
-        troffmarkupmapping = emptymap(unknownmarkup);
-        larararorupmapping = troffmarkupmapping;
         encoding = UTF8;
         return true;
     }();

@@ -159,6 +159,10 @@ listtype endoferrors();
 void checkroots(rootops op);
 // The root registry: every group's root operation in its fixed order.
 void globalroots(rootops op);
+// The roots of what a program links above the checker (the typesetting,
+// for a program that typesets while it checks), taken last by
+// globalroots; none when null.
+extern void (*programroots)(rootops op);
 // The collection cknextdef runs when the heap is more than 75% full.
 void hp_collectroots();
 

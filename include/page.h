@@ -400,6 +400,9 @@ char *sputdecname(celltype dec, ordtype style, Boolean newinscript);
 void putdecors(troffconnection *troff, celltype decors, ordtype style);
 char *sputdecors(celltype decors, ordtype style);
 void installpagehooks();
+// Every root of the typesetting in its fixed order: the shared shapes, the
+// format table, the site marks, the naming environments of types.
+void pageroots(rootops op);
 
 // ---------------------------------------------------------------- predicates and declarations
 // A conjunction whose second conjunct, a relation, continues the chain of

@@ -63,6 +63,13 @@ void putdef(troffconnection *troff, celltype def, ordtype style) {
 
 void puttrace(troffconnection *troff, celltype def, ordtype style) { putitem(troff, def, style, ppdef, FALSE); }
 
+void pageroots(rootops op) {
+    shapesroots(op);
+    fmtroots(op);
+    zeorzmroots(op);
+    puttyperoots(op);
+}
+
 void installpagehooks() {
     zl_hooks.sputterm = sputtermtext;
     zl_hooks.sputpred = sputpredtext;

@@ -59,8 +59,10 @@ celltype message(symtype what) {
     return texttoshape(escaped.c_str());
 }
 
-// "name", then the place.
+// "name", then the place.  A report raised before the document's section
+// header has no document name: the place stands alone.
 void heading(std::vector<celltype> &v, celltype word) {
+    if (word == bottom) return;
     std::basic_string<zchartype> h{'"'};
     h += wsymtext(word_wsym(word));
     h += {'"', ',', HALFEM};
@@ -203,6 +205,10 @@ std::basic_string<zchartype> fixedwidtherr(const zchartype *text, nattype point)
         out += text[i];
     }
     if (out.back() == LINESEP) out.pop_back();
+    // The point's character makes the text one longer: keep it within what
+    // a heap string holds, which the parser's text already fills at most.
+    constexpr size_t most = MAXSYMBODY / sizeof(zchartype) - 1;
+    if (out.size() > most) out.resize(most);
     return out;
 }
 

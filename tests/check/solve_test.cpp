@@ -37,6 +37,20 @@ celltype namereference(builder &b, celltype def, const char32_t *text, celltype 
     return mkrefnameconstraint(mknamezed(def, name), env);
 }
 
+// A schema expression over operands whose types are still open, so that
+// its constraint waits: a decoration, or a disjunction when two.
+celltype waiting(builder &b, celltype def, bool two) {
+    auto open = [&b] {
+        celltype e = b.ref(b.nat);
+        settermtype(e, mkvartype());
+        return e;
+    };
+    celltype t = two ? mklogterm(mkorlog(), open(), open()) : mkdecorterm(open(), mknextdecor());
+    settermtype(t, mkvartype());
+    celltype z = mktermzed(def, t);
+    return two ? mklogconstraint(z) : mkdecorconstraint(z);
+}
+
 // Constraints of three phases: a tuple selection reported in phase 3, a
 // name resolved in phase 1, and two schema-calculus constraints that wait.
 std::string runphases(bool skip) {
@@ -44,9 +58,8 @@ std::string runphases(bool skip) {
         setsolveskip(skip);
         dcopt = TRUE;
         celltype env = mkschemasig(zsupport::list({b.nat}));
-        celltype waits = mkdecorconstraint(mkdefzed(def));
-        listtype cs = zsupport::list({waits, tuplesel(b, def, 3), namereference(b, def, U"\u2115", env),
-                                      mklogconstraint(mkdefzed(def))});
+        listtype cs = zsupport::list({waiting(b, def, false), tuplesel(b, def, 3), namereference(b, def, U"\u2115", env),
+                                      waiting(b, def, true)});
         listtype left = solve(cs);
         dcopt = FALSE;
         printf("%s|%u|%s|%s\n", reportlist(def).c_str(), length(left), hp_constext(kindof(conslist_head(left))),

@@ -68,7 +68,7 @@ TEST(Words, StrokesAndScripts) {
     expectrows({
         {"tab is a symbol", zed(" a\tb"), "ZED NAME(a) NAME(\t) NAME(b) END"},
         {"numbered stroke", zed(" x\u21982\u2196"), "ZED NAME(x_2) END"},
-        {"strokes last read first", zed(" x'\u21982\u2196"), "ZED NAME(x_2') END"},
+        {"strokes in the order written", zed(" x'\u21982\u2196?"), "ZED NAME(x'_2?) END"},
         {"a broken numbered stroke", zed(" x'\u21982y"), "ZED NAME(x') NAME(\u21982y) END", "S_MISSCRIPTS"},
         {"joined parts", zed(" a_b\u2197c\u2199+ +_- x+"), "ZED NAME(a_b\u2197c\u2199+) NAME(+_-) NAME(x) NAME(+) END"},
         {"stroke alone", zed(" x ' ? \u21983\u2196"), "ZED NAME(x) STROKE(') STROKE(?) STROKE(_3) END"},

@@ -36,6 +36,9 @@ TEST(Reports, ScopeErrors) {
         EXPECT_EQ(typeset(def, con::asciistyle), "\"spec\", line 3\n<E028>Undeclared name: x\n<E028>Declare it first.\n");
         EXPECT_EQ(typeset(scopeerror("No name here", nullptr, nullptr), con::asciistyle),
                   "\"spec\", line 3\n<E028>No name here\n");
+        // Raised before the document's section header: no document name.
+        celltype early = mkreportdef(bottom, bottom, FALSEBOOLE, mksym("line 1"), mksym("Too early"), bottom, bottom);
+        EXPECT_EQ(typeset(early, con::asciistyle), "line 1\n<E028>Too early\n");
     });
 }
 
@@ -106,6 +109,15 @@ TEST(Reports, SyntaxErrors) {
         {U"ab\u2028", 0, U"\uE020ab"},  // a final line separator dropped
     };
     for (const auto &r : rows) EXPECT_EQ(fixedwidtherr(z(r.text).c_str(), r.point), z(r.shown));
+    // A text as long as a heap string holds, its point inside: the marked
+    // text still fits one, and the report typesets.
+    std::u32string longest(MAXSYMBODY / 4 - 1, U'x');
+    EXPECT_EQ(fixedwidtherr(z(longest.c_str()).c_str(), 5).size(), longest.size());
+    inpage([&](builder &) {
+        celltype def = mkyydef(bottom, FALSEBOOLE, mkwsym(z(longest.c_str()).c_str()), 5, mksym("line 1"),
+                               mksym("Syntax error."), bottom);
+        EXPECT_NE(typeset(def, con::asciistyle).find("line 1 Syntax error."), std::string::npos);
+    });
     inpage([](builder &) {
         celltype def = mkyydef(bottom, FALSEBOOLE, mkwsym(z(U"x ∈ )").c_str()), 4, mksym("line 2"),
                                mksym("Syntax error."), mksym("A term is missing."));

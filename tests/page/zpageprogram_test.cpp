@@ -95,4 +95,21 @@ TEST(ZpageProgram, ScopeAndTypeReports) {
         << o.out;
 }
 
+// The example with the whole toolkit, in a heap that fills between
+// paragraphs and in one that never does: the typesetting's cells survive
+// the collections, and the output is the same.
+TEST(ZpageProgram, CollectingBetweenParagraphsChangesNothing) {
+    std::string dir = testsupport::scratchdir();
+    testsupport::writefile(dir + "/birthdaybook.z",
+                           testsupport::readfile(testsupport::sourcedir() + "/examples/birthdaybook.z"));
+    std::vector<std::string> env = {"TARNOPATH=" + dir, "MARKUP=groff"};
+    testsupport::Outcome g = testsupport::runprogram({testsupport::bindir() + "/zgather", "birthdaybook"}, "", env);
+    ASSERT_EQ(g.exitstatus, 0) << g.err;
+    testsupport::Outcome big = testsupport::runprogram({ZPAGE, "-a", "birthdaybook"}, g.out, env);
+    testsupport::Outcome small = testsupport::runprogram({ZPAGE, "-a", "-K", "16", "birthdaybook"}, g.out, env);
+    EXPECT_EQ(small.exitstatus, big.exitstatus) << small.err;
+    EXPECT_EQ(small.out, big.out);
+    EXPECT_NE(big.out.find("Checking completed"), std::string::npos) << big.out;
+}
+
 }  // namespace

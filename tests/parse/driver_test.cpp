@@ -61,6 +61,20 @@ TEST(Driver, ReportsTheirLocationTextPointAndHint) {
     });
 }
 
+// Gathered text puts no line separator between paragraphs: the report's
+// text is its own paragraph's part of the line, the point counted in it.
+TEST(Driver, AReportQuotesOnlyItsOwnParagraph) {
+    inparseheap([] {
+        delivered d = firstreport(drive(ZED " [A]" END ZED " [B]" END ZED " ] [" END ZED " [C]" END));
+        EXPECT_EQ(d.key, "S_BADDEF");
+        EXPECT_EQ(d.text, U"\u2500 ] [ \u2029");
+        EXPECT_EQ(d.point, 3u);
+        // An error met at the paragraph's end.
+        d = firstreport(drive(ZED " [A]" END ZED " [" END));
+        EXPECT_EQ(d.text, U"\u2500 [ \u2029");
+    });
+}
+
 TEST(Driver, DeliversParagraphsWithTheirPlaceAndActsOnDirectives) {
     inparseheap([] {
         // Input ending in informal text.

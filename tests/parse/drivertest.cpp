@@ -56,6 +56,7 @@ std::vector<delivered> drive(const std::string &text, const char *path) {
             d.what = symtext(yydef_what(def));
             d.why = yydef_why(def) == bottom ? "" : symtext(yydef_why(def));
             d.point = yydef_point(def);
+            for (const zchartype *c = wsymtext(yydef_text(def)); *c != 0; c++) d.text += static_cast<char32_t>(*c);
             d.file = yydef_file(def) == bottom ? "" : symtext(yydef_file(def));
             d.line = static_cast<int32_t>(yydef_line(def));
         } else if (k != con::filedef && k != con::linedef && k != con::enddocdef && k != con::operdef) {

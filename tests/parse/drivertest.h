@@ -17,6 +17,7 @@ struct delivered {
     long line = 0;
     std::string key;      // for a report: its key, location, message and hint
     std::string where, what, why;
+    std::u32string text;  // the report's line of input
     nattype point = 0;
     celltype def = 0;
 };

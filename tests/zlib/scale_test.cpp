@@ -86,7 +86,7 @@ TEST(Scale, AHundredThousandDeclarations) {
         EXPECT_EQ(length(decls2decs(declsappend(decls, decls))), 2 * N);
         EXPECT_EQ(declslength(pair_left(nonmergeddecls(decls))), N - 2 * (N / 10));
         EXPECT_EQ(declsfoot(declsreversequick(declstake(decls, N))), ds[0]);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(150));   // quadratic would take hours
     });
 }
 

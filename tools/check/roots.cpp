@@ -36,7 +36,10 @@ void globalroots(rootops op) {
         kitsroots(op);
     }
     checkroots(op);
+    if (programroots != nullptr) programroots(op);
 }
+
+void (*programroots)(rootops op) = nullptr;
 
 void hp_collectroots() { globalroots(GC); }
 

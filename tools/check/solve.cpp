@@ -19,6 +19,7 @@
 #include "check.h"
 #include "eject.h"
 #include "normalise.h"
+#include "schemacalc.h"
 #include "solve.h"
 #include "zlib.h"
 
@@ -33,12 +34,6 @@ uint64_t epoch = 1;
 bool skipping = true;
 solvecounts counts;
 
-// The tests of Part-0 services answer 1 for the unfinished case; these say
-// what the solvers wait for.
-bool normalised(celltype type) { return isnormalised(type) == 0; }
-bool normalsig(celltype sig) { return isnormalsig(sig) == 0; }
-bool knownsig(celltype sig) { return isknownsig(sig) == 0; }
-
 // A type seen through bindings and top-level abbreviations.
 celltype shape(celltype type) { return expandtype(prune(type)); }
 
@@ -47,13 +42,23 @@ celltype elementof(celltype type) {
     celltype t = shape(type);
     return is(t, con::pstype) ? pstype_type(t) : bottom;
 }
-// The signature when the type is a power set of a schema type, else bottom.
+
+}  // namespace
+
+// The tests of Part-0 services answer 1 for the unfinished case; these say
+// what the solvers wait for.
+bool normalised(celltype type) { return isnormalised(type) == 0; }
+bool normalsig(celltype sig) { return isnormalsig(sig) == 0; }
+bool knownsig(celltype sig) { return isknownsig(sig) == 0; }
+
 celltype schemaelement(celltype type) {
     celltype e = elementof(type);
     if (e == bottom) return bottom;
     e = shape(e);
     return is(e, con::schematype) ? schematype_sig(e) : bottom;
 }
+
+namespace {
 
 celltype currentdef() { return checker == nullptr ? bottom : checker->def; }
 bool injump() {
@@ -83,16 +88,10 @@ void setdec(void (*set)(celltype, celltype), celltype cell, celltype dec) {
     raisesolveepoch();
 }
 
-// What a solver hands back: solved or not, and the new constraints in the
-// order they were made.
-struct outcome {
-    bool solved;
-    std::vector<celltype> news;
-};
+}  // namespace
+
 outcome notyet() { return {false, {}}; }
 
-// An equation decided at once: YES nothing, NO a report, MAYBE a new
-// unification constraint with the same words.
 void equation(celltype a, const char *sym1, celltype b, const char *sym2, const char *key, celltype who, celltype zed,
               std::vector<celltype> &news) {
     switch (unify(a, b)) {
@@ -104,6 +103,8 @@ void equation(celltype a, const char *sym1, celltype b, const char *sym2, const 
 }
 
 celltype termof(celltype c) { return termzed_term(constraint_zed(c)); }
+
+namespace {
 
 // ---------------------------------------------------------------- the solvers
 
@@ -565,20 +566,18 @@ outcome runsolver(celltype c) {
     case con::bindconstraint: return scbind(c);
     case con::schtermconstraint: return scschterm(c);
     case con::refnameconstraint: return screfname(c);
-    // The schema calculus is solved elsewhere; until then its constraints
-    // wait.
-    case con::decorconstraint:
-    case con::logconstraint:
-    case con::frcconstraint:
-    case con::srenmconstraint:
-    case con::preconstraint:
-    case con::postconstraint:
-    case con::pipeconstraint:
-    case con::projconstraint:
-    case con::zovconstraint:
-    case con::qntconstraint:
-    case con::hideconstraint:
-    case con::undecorconstraint: return notyet();
+    case con::decorconstraint: return scdecor(c);
+    case con::logconstraint: return sclog(c);
+    case con::frcconstraint: return scfrc(c);
+    case con::srenmconstraint: return scsrenm(c);
+    case con::preconstraint: return scpre(c);
+    case con::postconstraint: return scpost(c);
+    case con::pipeconstraint: return scpipe(c);
+    case con::projconstraint: return scproj(c);
+    case con::zovconstraint: return sczov(c);
+    case con::qntconstraint: return scqnt(c);
+    case con::hideconstraint: return schide(c);
+    case con::undecorconstraint: return scundecor(c);
     default: return scjoker(c);
     }
 }

@@ -5,6 +5,7 @@
 // symbol table; texts too long for a heap string are cut to its limit with a
 // report.
 #include "eject.h"
+#include "list.h"
 #include "lexinternal.h"
 
 namespace tarno {
@@ -94,14 +95,17 @@ tqnode lexdecorword() {
         }
     }
     if (text.empty()) return {0, 0};
-    celltype decors = nil;
+    // The strokes in the order written, as every reader of a name's
+    // decorations takes them (the first one first, the last one last).
+    listbuilder written;
     bool strokes = false;
     while (takesstroke(nibble())) {
         celltype d = lexstroke();
         if (d == 0) break;
-        decors = mkconslist(d, decors);
+        written.add(d);
         strokes = true;
     }
+    celltype decors = written.finish(nil);
     size_t n = text.size();
     if (!strokes && n > 2 && text[n - 3] == zc::SUBOPEN && lexdecimal(text[n - 2]) &&
         text[n - 1] == zc::SUBCLOSE) {

@@ -41,12 +41,31 @@ const char *hint(const lexstate *s) {
     return nullptr;
 }
 
-// The current input line as a Z string a heap string holds, and the
-// lexer's position in it.
+// The part of the current input line that belongs to the paragraph the
+// lexer is in, as a Z string a heap string holds, and the lexer's position
+// in it.  Gathered text puts no line separator between paragraphs, so a
+// line can hold several: the text starts after the last paragraph end read
+// before the character just taken and stops at the next one, kept.
 celltype currentline(const lexstate *s, nattype *point) {
     std::vector<zchartype> text;
-    if (s != nullptr) text.assign(s->line.begin(), s->line.begin() + std::min<size_t>(s->line.size(), MAXSYMBODY / 4 - 1));
-    *point = s != nullptr ? static_cast<nattype>(std::min(s->linepos, text.size())) : 0;
+    size_t at = 0;
+    if (s != nullptr) {
+        size_t pos = std::min(s->linepos, s->line.size()), start = 0, end = s->line.size();
+        for (size_t i = pos > 0 ? pos - 1 : 0; i > 0; i--)
+            if (s->line[i - 1] == zc::PARASEP) {
+                start = i;
+                break;
+            }
+        for (size_t i = pos > 0 ? pos - 1 : 0; i < end; i++)
+            if (s->line[i] == zc::PARASEP) {
+                end = i + 1;
+                break;
+            }
+        end = std::min(end, start + MAXSYMBODY / 4 - 1);
+        text.assign(s->line.begin() + start, s->line.begin() + end);
+        at = std::min(pos - start, text.size());
+    }
+    *point = static_cast<nattype>(at);
     text.push_back(0);
     return mkwsym(text.data());
 }

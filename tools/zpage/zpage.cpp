@@ -200,11 +200,9 @@ int main(int argc, char **argv) {
     if (arg + 1 != argc) return usage();
     showexpressions = vopt;
     usemessagedir(messages);
+    // A collection between paragraphs keeps the typesetting's cells too.
+    programroots = pageroots;
     globalroots(INIT);
-    shapesroots(INIT);
-    initfmtroots();
-    zeorzmroots(INIT);
-    puttyperoots(INIT);
     installpagehooks();
     troffmapping = loadmap("orv/lib/uniroff", asciitroff);
     if (latexmarkup()) larararorupmapping = loadmap("orv/lib/ucs2larararorup", asciimarkup);
