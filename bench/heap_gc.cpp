@@ -5,8 +5,9 @@
 // nursery, untimed, since the oracle is never collected); binary stream
 // writing and reading; loading a heap image against rebuilding the same
 // cells with makers, and the reading of the image file alone against the
-// same (the floor of any load).  Built twice, for the non-flipping and the
-// flipping mode; the ratios are printed at the end.
+// same (the floor of any load); and a document's collections between its
+// paragraphs, by the growth per doubling of the document.  Built twice, for
+// the non-flipping and the flipping mode; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -218,16 +220,46 @@ void BM_ImageRead(benchmark::State &state) {
     unlink(path.c_str());
 }
 
+// A document being checked, from the main program's 1 MB start: paragraphs
+// that each keep 20 list cells (400 bytes) for good and make three times as
+// much garbage, with a collection between paragraphs whenever the space is
+// more than 75% in use.  Each run in a fresh process, on a store nothing has
+// used.  Linear work doubles with the paragraphs; in the non-flipping mode
+// every collection scans the whole oracle, so this is what the growth policy
+// keeps linear.
+void BM_Document(benchmark::State &state) {
+    const int paragraphs = static_cast<int>(state.range(0));
+    for (auto _ : state) state.SetIterationTime(inchild([&] {
+        if (nil != 0) _exit(1);   // the store is in use already
+        hp_hooks.flipping = mode;
+        initheapsize(1024);
+        nil = mkdoor(mknillist());
+        n_0 = mknatbox(0);
+        live = nil;
+        for (int p = 0; p < paragraphs; p++) {
+            for (int i = 0; i < 20; i++) live = mkconslist(mknatbox(i), live);
+            for (int i = 0; i < 60; i++) mkpair(mknatbox(i), bottom);
+            if (inusepercent() > 75) gc(roots);
+        }
+    }));
+}
+
 void BM_Rebuild(benchmark::State &state) {
     start();
     for (auto _ : state) state.SetIterationTime(inchild([] { live = build(); }));
 }
 
+// The fastest of five runs of each size, which a busy machine disturbs least.
+double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+
 }  // namespace
 
-// The image and stream runs come first: in the non-flipping mode every
+// The document runs come first, in children of a process whose store is
+// still unused; then the image and stream runs: in the non-flipping mode every
 // collection run leaves its copies in the oracle, which is never collected,
 // and an image keeps the whole oracle.
+BENCHMARK(BM_Document)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->UseManualTime()->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageLoad)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageRead)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rebuild)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -253,6 +285,11 @@ int main(int argc, char **argv) {
                       ">= 5x");
     benchratio::ratio("image file read alone (the floor) against rebuilding",
                       benchratio::speed(k, "BM_ImageRead/iterations:10/manual_time", "BM_Rebuild/iterations:10/manual_time"));
+    for (long n = 8000; n < 64000; n *= 2) {
+        std::string what = "document of " + std::to_string(n) + " to " + std::to_string(2 * n) + " paragraphs";
+        auto run = [](long m) { return "BM_Document/" + std::to_string(m) + "/iterations:1/repeats:5/manual_time_min"; };
+        benchratio::ratio(what.c_str(), benchratio::growth(k, run(2 * n), run(n)), "<= 2.2");
+    }
     double read = k.counter("BM_StreamRead", "bytes_per_second");
     printf("  %-58s %8.1f MB/s  (wanted >= 100 MB/s)\n", "binin", read / 1e6);
     benchmark::Shutdown();

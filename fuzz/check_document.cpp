@@ -3,7 +3,7 @@
 // down to its end paragraph.  Each run starts from no documents and an
 // empty context stack; a collection every few dozen runs keeps the heap to
 // the roots.
-#include "checkrun.h"
+#include "checkprelude.h"
 
 using namespace tarno;
 

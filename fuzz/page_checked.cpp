@@ -4,18 +4,15 @@
 // the scope, type and syntax reports, the end paragraph) typeset in the
 // plain style into a string, as a run without windows writes it.  No
 // input may crash it or reach an internal error.
-#include "checkrun.h"
+#include "checkprelude.h"
 #include "pagerun.h"
 
 using namespace tarno;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static bool started = [] {
-        fuzzcheck::start();
-        fuzzpage::start();
-        installpagehooks();
-        // A collection inside a check keeps the typesetting's cells too.
-        programroots = pageroots;
+        fuzzcheck::start();   // the registry starts the typesetting's roots too
+        fuzzpage::startmaps();
         return true;
     }();
     (void)started;

@@ -45,7 +45,8 @@ bool laidout(unsigned kind) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static bool started = [] {
         lexroots(INIT);
-        fuzzpage::start();
+        pageroots(INIT);
+        fuzzpage::startmaps();
         initcoreroots();
         initkitsroots();
         encoding = UTF8;

@@ -1,6 +1,6 @@
-// Shared by the fuzz targets that typeset: the typesetting's roots started
-// and collected, and character maps with no entries, so that every
-// character takes the maps' fallback as it does without installed maps.
+// Shared by the fuzz targets that typeset: character maps with no entries,
+// so that every character takes the maps' fallback as it does without
+// installed maps.
 #pragma once
 
 #include "heap.h"
@@ -16,10 +16,9 @@ inline tarno::u2smappingtype *emptymap(tarno::unknownfn unknown) {
     return m;
 }
 
-// Once per process, after the reader's or the checker's roots are started.
-inline void start() {
+// Once per process: maps with no entries in place of the installation's.
+inline void startmaps() {
     using namespace tarno;
-    pageroots(INIT);
     troffmapping = emptymap(unknowntroff);
     troffmarkupmapping = emptymap(unknownmarkup);
     larararorupmapping = troffmarkupmapping;

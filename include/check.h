@@ -50,7 +50,7 @@ extern const size_t nreportkeys;
 //   directives.cpp  performing formal paragraphs and directives
 //   lookup.cpp      name lookup in signatures, ck2findschema, initvardec
 //   reports.cpp     scope and type reports, the end-of-run check
-//   roots.cpp       the checker's roots and the root registry
+//   roots.cpp       the checker's roots
 //   annotate.cpp    fresh type and signature variables on the syntax
 //   unify.cpp       type unification and generic instances
 //   resolve.cpp     resolving names, types and signatures
@@ -155,16 +155,10 @@ void tcerror(const char *ename, celltype expect, const char *iname, celltype inf
 listtype endoferrors();
 
 // ---------------------------------------------------------------- roots
-// The checker's roots (the context stack, the documents' cells it keeps).
+// The checker's roots (the context stack, the documents' cells it keeps):
+// INIT and GC; the root registry of the session (user.h) calls them, and
+// cknextdef collects through the heap's hp_collectroots.
 void checkroots(rootops op);
-// The root registry: every group's root operation in its fixed order.
-void globalroots(rootops op);
-// The roots of what a program links above the checker (the typesetting,
-// for a program that typesets while it checks), taken last by
-// globalroots; none when null.
-extern void (*programroots)(rootops op);
-// The collection cknextdef runs when the heap is more than 75% full.
-void hp_collectroots();
 
 // ---------------------------------------------------------------- annotation
 void vadef(celltype def);

@@ -162,6 +162,18 @@ chunktype *lastchunk();
 // Records which space every page of the region belongs to; called whenever
 // chunks are made or move between the spaces.
 void notespaces();
+// The growth policy of the non-flipping mode, applied after each collection
+// with the bytes the oracle then holds.  Every collection scans the whole
+// oracle, so with a nursery of fixed size the collections between
+// paragraphs would cost the square of a document; the nursery is grown in
+// its own steps (a chunk of nurserysize, the size doubled) until it is at
+// least half the oracle, so that collections come after allocation in
+// proportion to what they scan.  It never takes the store past half the
+// region.
+void fitnursery(nattype scanned);
+// The bytes of memory the store's chunks have taken from the region (no
+// chunk is ever given back: memory is reused, never mapped afresh).
+uint64_t storecommitted();
 
 // ---------------------------------------------------------------- doors and welds
 enum biotype { BIOEAGER = 0, BIOKEEN = 1, BIOMIDDLING = 2, BIOIDLE = 3, BIOLAZY = 4 };
@@ -252,8 +264,14 @@ struct heaphooks {
     void (*binoutwrote)(nattype n);
     FILE *(*doorinfp)();
     FILE *(*dooroutfp)();
+    // The roots of every collection a library starts at its safe points
+    // (the checker between paragraphs): the program's root registry.
+    void (*collectroots)();
 };
 extern heaphooks hp_hooks;
+// The roots callback of a collection: the installed registry's roots (a
+// collection with none installed is a fatal error).
+void hp_collectroots();
 
 // ---------------------------------------------------------------- per-kind operations
 enum sizetype { SIZEEAGER = 0, SIZELAZY = 1 };

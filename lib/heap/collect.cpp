@@ -298,7 +298,10 @@ void gc(void (*rootsfn)()) {
     hp_gcdoortable();
     if (h.flipping && inusepercent() > 60) expandstore(0);
     nattype bytes = bytesinuse();
-    if (!h.flipping) flipallocspace();
+    if (!h.flipping) {
+        flipallocspace();
+        fitnursery(bytes);
+    }
     cputime(u1, s1);
     addtime(gctime, u0, u1);
     addtime(gctime, s0, s1);

@@ -276,12 +276,15 @@ struct ordkinds {
 bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std::vector<uint32_t> &roots,
                 std::vector<uint32_t> &doors) {
     static const ordkinds ords;
-    // The two bitmaps, a bit per word of the blocks, in fresh zero memory.
+    // The two bitmaps, a bit per word of the blocks, in fresh zero memory
+    // of whole large pages: a few faults, where pages of 4 KB would cost one
+    // fault each for the 1/16 of the image's size that the bitmaps take.
     const size_t nbits = H / 4 / 64 + 2;
     struct bitmaps {
         size_t bytes;
         char *mem;
-        explicit bitmaps(size_t n) : bytes(2 * 8 * n), mem(maphuge(bytes, PROT_READ | PROT_WRITE)) {
+        explicit bitmaps(size_t n)
+            : bytes((2 * 8 * n + hugepage - 1) / hugepage * hugepage), mem(maphuge(bytes, PROT_READ | PROT_WRITE)) {
             if (mem == nullptr) eject("malloc failed in cumin");
         }
         ~bitmaps() { unmaphuge(mem, bytes); }
@@ -291,6 +294,8 @@ bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std:
     auto iscell = [&](uint32_t off) { return off % 4 == 0 && off < H + 4 && start(off); };
     std::vector<uint32_t> doorsonto;
     doors.clear();
+    size_t startword = 0;
+    uint64_t startbits = 0;
     uint32_t p = 0;
     while (p + 2 <= H) {
         uint16_t *head = reinterpret_cast<uint16_t *>(mem + p);
@@ -311,7 +316,14 @@ bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std:
         if (uint64_t(p) + 4 + b > H) return false;
         uint32_t x = p + 4;
         char *body = mem + x;
-        starts[x / 4 / 64] |= uint64_t(1) << (x / 4 % 64);
+        // The starts of one bitmap word gather in a register (the cells come
+        // in address order): a store per word, not a read and write per cell.
+        if (x / 4 / 64 != startword) {
+            starts[startword] |= startbits;
+            startword = x / 4 / 64;
+            startbits = 0;
+        }
+        startbits |= uint64_t(1) << (x / 4 % 64);
         // A reference: a word offset inside the blocks, marked for the check
         // at the end.
         auto reference = [&](uint32_t &word) {
@@ -360,6 +372,7 @@ bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std:
         p = x + b;
     }
     if (p != H) return false;
+    starts[startword] |= startbits;
     for (size_t i = 0; i < nbits; i++)
         if ((named[i] & ~starts[i]) != 0) return false;
     for (uint32_t v : doorsonto) {
@@ -455,7 +468,10 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
     imageroots.clear();
     if (!allroots) return done(BADFORMAT);
     done(CUMREAD);
-    if (!heapstore.flipping) flipallocspace();
+    if (!heapstore.flipping) {
+        flipallocspace();
+        fitnursery(parts.H);
+    }
     return CUMREAD;
 }
 

@@ -29,6 +29,11 @@ namespace {
 // never reads as a cell.
 constexpr uint64_t regionsize = uint64_t(1) << 32;
 uint64_t regiontop = hugepage;
+// The region is made accessible in whole large pages, ahead of the chunks:
+// the kernel gives a large page only to a range that one mapping covers
+// whole, so a chunk of 512 KB made accessible alone would be touched in
+// small pages, one fault each.
+uint64_t accessibletop = hugepage;
 
 void reserveregion() {
     heapbase = maphuge(regionsize, PROT_NONE);
@@ -42,7 +47,12 @@ chunktype *newchunks(nattype n) {
     uint64_t bytes = (uint64_t(n) + pagesize - 1) / pagesize * pagesize;
     chunktype *c = static_cast<chunktype *>(malloc(sizeof(chunktype)));
     if (c == nullptr || regiontop + bytes > regionsize) eject("malloc failed in newchunk");
-    if (mprotect(heapbase + regiontop, bytes, PROT_READ | PROT_WRITE) != 0) eject("malloc failed in newchunk");
+    if (regiontop + bytes > accessibletop) {
+        uint64_t top = (regiontop + bytes + hugepage - 1) / hugepage * hugepage;
+        if (mprotect(heapbase + accessibletop, top - accessibletop, PROT_READ | PROT_WRITE) != 0)
+            eject("malloc failed in newchunk");
+        accessibletop = top;
+    }
     c->size = n;
     c->heapstore = static_cast<celltype>(regiontop);
     c->cumoffset = static_cast<int32_t>(c->heapstore);
@@ -57,9 +67,23 @@ chunktype *lastof(chunktype *list) {
     return list;
 }
 
-void labelspace(chunktype *list, uint8_t label) {
-    for (chunktype *c = list; c != nullptr; c = c->nextchunk)
-        memset(pagespace + c->heapstore / pagesize, label, (uint64_t(c->size) + pagesize - 1) / pagesize);
+void labelchunk(const chunktype *c, uint8_t label) {
+    memset(pagespace + c->heapstore / pagesize, label, (uint64_t(c->size) + pagesize - 1) / pagesize);
+}
+
+void labelspace(const chunktype *list, uint8_t label) {
+    for (const chunktype *c = list; c != nullptr; c = c->nextchunk) labelchunk(c, label);
+}
+
+// One more nursery chunk of nurserysize bytes behind the others, and the
+// size doubled: the non-flipping nursery's one way of growing.
+void addnurserychunk() {
+    typeofstore &h = heapstore;
+    chunktype *c = newchunks(h.nurserysize);
+    lastof(h.nursery)->nextchunk = c;
+    if (h.freechunks == nullptr && h.tospace == NURSERY) h.freechunks = c;
+    labelchunk(c, spacelabel(NURSERY));
+    h.nurserysize *= 2;
 }
 
 }  // namespace
@@ -153,14 +177,12 @@ void endchunk() {
 void expandstore(nattype needed) {
     typeofstore &h = heapstore;
     if (h.tospace != NURSERY && h.tospace != ORACLE) eject("Bad space in expandstore");
+    // Only the pages of chunks that are new or change space are labelled
+    // again, so that growth costs what it adds, not what the store holds.
     if (!h.flipping) {
         if (h.tospace == NURSERY) {
-            do {
-                chunktype *c = newchunks(h.nurserysize);
-                lastof(h.nursery)->nextchunk = c;
-                if (h.freechunks == nullptr) h.freechunks = c;
-                h.nurserysize *= 2;
-            } while (needed > h.nurserysize / 2);
+            do addnurserychunk();
+            while (needed > h.nurserysize / 2);
         } else {
             nattype extra = needed <= 524288 ? 524288 : (needed / 524288 + 1) * 524288;
             h.oraclesize += extra;
@@ -168,8 +190,8 @@ void expandstore(nattype needed) {
             chunktype *c = newchunks(extra);
             lastof(h.oracle)->nextchunk = c;
             if (h.freechunks == nullptr) h.freechunks = c;
+            labelchunk(c, spacelabel(ORACLE));
         }
-        notespaces();
         return;
     }
     nattype n;
@@ -191,9 +213,23 @@ void expandstore(nattype needed) {
         }
         h.oraclesize = h.nurserysize = n;
         h.oracle = newchunks(n);
-        notespaces();
+        // The old oracle's chunks are the nursery's now; its pages, like the
+        // new idle space's, are n bytes: growth doubles, so relabelling stays
+        // linear in the store over its life.
+        labelspace(h.nursery, spacelabel(NURSERY));
+        labelchunk(h.oracle, spacelabel(ORACLE));
     } while (needed > n / 2);
 }
+
+void fitnursery(nattype scanned) {
+    typeofstore &h = heapstore;
+    if (h.flipping || h.tospace != NURSERY) return;
+    // Half the region at most: the rest stays for the growth that
+    // allocation needs (and nurserysize stays inside 32 bits).
+    while (h.nurserysize < scanned / 2 && regiontop + h.nurserysize <= regionsize / 2) addnurserychunk();
+}
+
+uint64_t storecommitted() { return heapbase == nullptr ? 0 : regiontop - hugepage; }
 
 void adjuststore(nattype b) {
     deccmdused();

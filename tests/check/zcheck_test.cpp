@@ -232,12 +232,11 @@ TEST(Zcheck, CollectingBetweenParagraphsChangesNothing) {
     testsupport::Outcome big = testsupport::runprogram({ZCHECK, "-M", TARNO_TEST_MESSAGES, "birthdaybook"}, g.out, env);
     testsupport::Outcome small =
         testsupport::runprogram({ZCHECK, "-M", TARNO_TEST_MESSAGES, "-K", "16", "birthdaybook"}, g.out, env);
-    // The same reports, the same end and the same exit status either way
-    // (the toolkit does not check clean yet: what matters here is that
-    // collecting changes nothing).
-    EXPECT_EQ(small.exitstatus, big.exitstatus) << small.err;
+    // Clean either way: no report, the end flag FALSE, exit status 0.
+    EXPECT_EQ(big.exitstatus, 0) << big.err;
+    EXPECT_EQ(big.out, "enddef flawed FALSE\n");
+    EXPECT_EQ(small.exitstatus, 0) << small.err;
     EXPECT_EQ(small.out, big.out);
-    EXPECT_NE(big.out.find("enddef flawed "), std::string::npos) << big.out;
     unsigned collections = 0;
     ASSERT_EQ(sscanf(small.err.c_str(), "zcheck: %u collections", &collections), 1) << small.err;
     EXPECT_GT(collections, 2u);

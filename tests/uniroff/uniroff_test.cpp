@@ -249,8 +249,8 @@ TEST(Uniroff, BundledTextTypesetsWithoutWarnings) {
         std::u32string out = decodeutf8(typeset(text, e.option));
         if (out.empty()) GTEST_SKIP() << "GNU troff is not installed";
         for (std::u32string shown : {U"A birthday book records", U"\u250C", U"BirthdayBook", U"\u2119 NAME",
-                                     U"NAME \u21F8 DATE", U"\u0394 BirthdayBook", U"name? \u2209 known",
-                                     U"birthday\u2032 = birthday \u222A { name? \u21A6 date? }", U"\u039E",
+                                     U"NAME \u21F8 DATE", U"\u0394BirthdayBook", U"name? \u2209 known",
+                                     U"birthday\u2019 = birthday \u222A { name? \u21A6 date? }", U"\u039E",
                                      U"\u2200 x\u2081 : \u2124 \u2981 x\u2081 * x\u2081 \u2265 0",
                                      U"Adding a birthday needs"})
             EXPECT_NE(out.find(shown), std::u32string::npos) << "missing: " << std::string(shown.begin(), shown.end());

@@ -1,7 +1,7 @@
-// The checker's roots and the root registry of a program that runs the
-// checker: every group of roots, in one fixed order, for each of the five
-// root operations, and the collection that cknextdef runs between
-// paragraphs.
+// The checker's own roots: the context stack, the stand-by document and the
+// per-document indexes.  The session's root registry calls them: INIT with
+// the core roots, GC in every collection; the image holds none of them (a
+// loaded image starts with an empty context stack).
 #include "checkdocs.h"
 #include "types.h"
 #include "zlib.h"
@@ -19,28 +19,8 @@ void checkroots(rootops op) {
         gcdocstk();
         collroot2(&standbydoc);
         break;
-    default: rootop(op, &standbydoc);
+    default: break;
     }
 }
-
-void globalroots(rootops op) {
-    // The empty list, the natural 0, the documents, the symbol table, the
-    // parsed paragraphs, the templates in force and the lexer states.
-    lexroots(op);
-    p_errordoc(op);
-    if (op == INIT) {
-        initcoreroots();
-        initkitsroots();
-    } else {
-        coreroots(op);
-        kitsroots(op);
-    }
-    checkroots(op);
-    if (programroots != nullptr) programroots(op);
-}
-
-void (*programroots)(rootops op) = nullptr;
-
-void hp_collectroots() { globalroots(GC); }
 
 }  // namespace tarno

@@ -32,6 +32,7 @@
 #include "page.h"
 #include "parse.h"
 #include "types.h"
+#include "user.h"
 #include "ucs.h"
 #include "zlib.h"
 
@@ -44,36 +45,6 @@ int usage() {
             "usage: zpage [-a] [-v] [-T troff] [-o file] [-c file] [-w] [-ws | -Ws] [-d<letters>] "
             "[-UTF8 | -UCS4 | -UTF16BE] [-K <kilobytes>] [-M <directory>] name\n");
     return 2;
-}
-
-// A character the map does not hold: printable ASCII as itself, anything
-// else as the session shows it.
-char *asciitroff(zchartype c) {
-    char text[2] = {static_cast<char>(c), 0};
-    return c >= 0x21 && c < 0x7F ? mystrdup(text) : unknowntroff(c);
-}
-char *asciimarkup(zchartype c) {
-    char text[2] = {static_cast<char>(c), 0};
-    return c >= 0x21 && c < 0x7F ? mystrdup(text) : unknownmarkup(c);
-}
-
-// The installation's map, or one that shows every character by its code.
-u2smappingtype *loadmap(const char *file, unknownfn unknown) {
-    char *path = rooted(file);
-    bool there = access(path, R_OK) == 0;
-    myfree(path);
-    if (there) return cachemap(file, " ", "\n", unknown);
-    u2smappingtype *m = static_cast<u2smappingtype *>(myalloc(sizeof(u2smappingtype)));
-    for (u2smap *&bucket : m->map) bucket = nullptr;
-    m->unknown = unknown;
-    mkmap(m, 0x20, " ");
-    mkmap(m, 0x0A, "\n");
-    // Marks show nothing in the plain styles, the spaces as blanks.
-    if (unknown == asciimarkup) {
-        for (zchartype c : {0xE025, 0xE026, 0xE027, 0xE029, 0xE02A, 0xE024}) mkmap(m, c, "");
-        for (zchartype c : {0xE022, 0xE023}) mkmap(m, c, " ");
-    }
-    return m;
 }
 
 // Copies what comes on from to each of the descriptors, until its end.
@@ -200,13 +171,8 @@ int main(int argc, char **argv) {
     if (arg + 1 != argc) return usage();
     showexpressions = vopt;
     usemessagedir(messages);
-    // A collection between paragraphs keeps the typesetting's cells too.
-    programroots = pageroots;
     globalroots(INIT);
-    installpagehooks();
-    troffmapping = loadmap("orv/lib/uniroff", asciitroff);
-    if (latexmarkup()) larararorupmapping = loadmap("orv/lib/ucs2larararorup", asciimarkup);
-    else troffmarkupmapping = loadmap("orv/lib/uniroffmarkup", asciimarkup);
+    loadsessionmaps();
 
     if (performspec(argv[arg]) == 0) {
         fprintf(stderr, "zpage: cannot find the document %s\n", argv[arg]);

@@ -1,0 +1,186 @@
+// The session of the main program: its options and settings, the window
+// mode, the document name rules, start and end of a session, the heap
+// image of a checked toolkit, the root registry with the heap's hooks, the
+// window records and the processing of checked paragraphs.
+#pragma once
+
+#include <string>
+
+#include "heap.h"
+#include "page.h"
+
+namespace tarno {
+
+// ================================================================ options
+// Process-wide settings; Boolean flags are FALSE until an option sets them.
+extern Boolean bopt, eopt, popt, xopt, Popt;   // window modes (vopt: check.h)
+extern Boolean Sopt, jopt, kopt, lopt, topt, zopt;
+extern const char *Gopt;          // the whole -G word, "-G0" by default
+extern const char *fastimppath;   // the compiled toolkit's name; empty: none
+extern Boolean ioptgiven;         // -I given: a peer is wanted
+extern const char *Ioptarg;       // the text after -I
+extern Boolean dbopt, ddopt, dhopt, diopt, dIopt, dOopt, dropt, dtopt, dvopt, dxopt;
+
+// One option word: FALSE when the word is no option of this program (it is
+// then kept for the specification window's troff).
+Boolean evalopt(const char *word);
+// The debug letters after the first two characters of the word, set (on)
+// or cleared; FALSE at the first letter that is not a debug letter, those
+// before it staying applied.
+Boolean evaldDopt(const char *word, Boolean on);
+// -w/-W with letters: only s, which sets wsopt to on.
+Boolean evalwWopt(const char *word, Boolean on);
+// Every option setting back to its default (for a fresh evaluation).
+void resetoptions();
+
+// ================================================================ window mode
+// The wanted fields of the windows, connections and previewers and the
+// typesetting flags, from the window mode options; FALSE when more than
+// one mode was given (-P counts as -x).
+Boolean setbrowsemode();
+extern Boolean spectypesetwanted, errtypesetwanted;
+
+// ================================================================ documents
+// The document word's name rules.  On success the path found and the name
+// without suffix; else nullptr after the refusal was reported.
+char *documentpath(const char *word, std::string &name);
+// The currency of a typeset file: stale when the document is newer, to the
+// nanosecond.
+enum currency { CURRENT = 0, NOTYPESET = 1, NODOCUMENT = 2, STALE = 3 };
+currency ditcurrency(const char *docpath, const char *ditpath);
+// TRUE when file a was modified after file b (both must exist).
+Boolean newerfile(const char *a, const char *b);
+
+// ================================================================ the session
+// The troff map and the mark-up's map (an interim one where the
+// installation lacks the file).
+void loadsessionmaps();
+extern Boolean donesetting;       // the end-of-document paragraph has been processed
+extern Boolean quitted;           // a previewer or the peer ended the session
+extern Boolean toolkitloaded;     // the compiled toolkit's roots stand
+extern char *specwindotdit, *errwindotdit;
+
+// Starts the session (the refused options are given to the specification
+// troff); a step that cannot be taken ends the run.
+void startsession(int refused, char **argv);
+[[noreturn]] void dontstartsession();
+// Ends the session: acts only on what exists, and clears what it used, so
+// that a second call does nothing.
+void endsession();
+// Loads the compiled toolkit named by fastimppath; TRUE when its roots stand.
+Boolean loadtoolkit();
+// Keeps the abstract syntax in the root document's ".k" image (-k).
+void keepabstractsyntax(Boolean flawed);
+void forgetinformals();
+void filemenu();
+// The trace lines of -g at the exit.
+void exitstatistics();
+
+// ================================================================ root registry
+// One step of the registry: the label SPACEC prints before it (none: no
+// line), its root procedure and the number of roots it writes to an image.
+struct rootstep {
+    const char *label;
+    void (*hook)(rootops op);
+    unsigned count;
+};
+extern const rootstep rootsteps[];
+extern const unsigned nrootsteps;
+extern const unsigned nimageroots;   // the roots an image holds after bottom
+// Every root step in order for one operation.
+void globalroots(rootops op);
+void hp_cuminroots();
+void hp_cumoutroots();
+// The collection roots of a session: the registry, the windows' cells, the
+// lexer states, the checker's context stack and the local roots.
+void sessionroots();
+// The heap's hooks of a session (traces under -g and -db, the heap mode).
+void installsessionhooks();
+// Local roots of a suspended command, ended by a null entry.
+constexpr unsigned NGCLOCALS = 32;
+extern celltype *gclocals[NGCLOCALS];
+
+// Root procedures of modules still to come, with their variables and
+// initial values.
+void fwcheckroots(rootops op);
+void browseroots(rootops op);
+void scriptroots(rootops op);
+void manageroots(rootops op);
+void goaltableroot(rootops op);
+void quantroots(rootops op);
+void lemmaroots(rootops op);
+void cutroots(rootops op);
+void assroots(rootops op);
+void intconroots(rootops op);
+void intinvroots(rootops op);
+void intvarroots(rootops op);
+void iterationroots(rootops op);
+void seqroots(rootops op);
+void strenroots(rootops op);
+void weakroots(rootops op);
+void sourceroots(rootops op);
+void testroots(rootops op);
+void apiroots(rootops op);
+extern celltype ctxtadec, untilpred, dagarray, roottheorem;
+extern celltype unknownscripts, missingscripts, badscripts, invalidscripts, validscripts;
+extern celltype playresponse, goaltable, promptresponses, lemmaresponses, cutresponse;
+extern celltype assresponse, intconresponse, intinvresponse, intvarresponse, variantresponse;
+extern celltype seqresponse, strenresponse, weakresponse, sourceresponse, partdef, toschemasresponse;
+extern celltype apicmd;
+
+// ================================================================ windows
+struct proofconnection {
+    Boolean wanted;
+    FILE *outfp;
+    FILE *infp;
+    pid_t relaypid;
+};
+
+struct window;
+struct windowops {
+    void (*select)(window *w, const char *doc, int number, const int *more, int nmore);
+    celltype (*selected)(window *w);
+    void (*inform)(window *w, const char *text);
+    void (*titlebar)(window *w, const char *text);
+    void (*nowt)(window *w);
+    void (*wait)(window *w);
+    void (*waitforgc)(window *w);
+    int (*menuhit)(window *w, const char **items, const char **reasons, const char *dflt);
+    char *(*dialogue)(window *w, const char *prompt, const char *dflt);
+    int (*switcher)(window *w, const char *a, const char *b, const char *c, const char *d);
+    void (*showmoan)(window *w, celltype def);
+    void (*endwindow)(window *w);
+};
+
+struct window {
+    windowops ops;
+    proofconnection *proof;
+    Boolean wanted;
+    celltype dfltcmdtext;   // SYM: the menu item offered first
+    celltype boingstack;    // the jump-back stack
+};
+
+extern window specwindow, errwindow, dagwindow;
+extern proofconnection specproof, errproof, dagproof;
+extern troffconnection spectroff, errtroff, dagtroff, predtroff;
+// The windows' cells: INIT sets them, GC collects them.
+void windowroots(rootops op);
+extern celltype lefttail;
+
+// ================================================================ paragraphs
+// One checked paragraph of the checking loop: 1 to go on, 0 to leave it.
+int processdef(celltype def);
+// Every paragraph of every document gets its first site number.
+void pitchdocs();
+nattype pitchdefs(listtype defs, nattype first);
+// Appends a result paragraph to the error document and shows it.
+void putleft(celltype def, ordtype style, celltype cmd);
+// Announces a typeset file to the specification previewer.
+void swdit(const char *file);
+// Shows a paragraph in the error window.
+void ewputdef(celltype def, ordtype style);
+// The checking loop over the root document; TRUE when its end paragraph
+// came, with flawed set from it.
+Boolean checkingloop(Boolean &flawed);
+
+}  // namespace tarno

@@ -1,0 +1,229 @@
+// Start and end of a session: the steps of startsession in their order,
+// the compiled toolkit's heap image, the end work of endsession, keeping
+// the abstract syntax in a heap image, and the statistics of -g.
+//
+// The outside processes (troff, the previewers and their relays, the graph
+// stage) and the peer are not built yet: a mode that needs one of them
+// ends at its step with a message saying so.
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "checkdocs.h"
+#include "eject.h"
+#include "lex.h"
+#include "page.h"
+#include "types.h"
+#include "user.h"
+#include "zlib.h"
+
+namespace tarno {
+
+Boolean donesetting = FALSE;
+Boolean quitted = FALSE;
+Boolean toolkitloaded = FALSE;
+char *specwindotdit = nullptr, *errwindotdit = nullptr;
+
+namespace {
+
+constexpr int IMAGEVERSION = 50;
+lineformat *stdlout = nullptr, *stdlerr = nullptr;
+Boolean rootsready = FALSE;   // the registry has set every root
+
+// A part of the session that later work provides.
+[[noreturn]] void notyet(const char *what) {
+    fpreport("%s not available yet\n", what);
+    dontstartsession();
+}
+
+Boolean exists(const char *path) { return access(path, F_OK) == 0 ? TRUE : FALSE; }
+
+// The loaded documents must still be there and not newer than the image.
+Boolean loadeddocscurrent(const char *image) {
+    for (celltype l = documents; l != nil; l = conslist_tail(l)) {
+        celltype doc = conslist_head(l);
+        if (wordtext(doc_word(doc)) == "collected_documents") continue;
+        const char *path = symtext(doc_path(doc));
+        if (!exists(path)) {
+            fpreport("can't find file: %s.  Ignoring %s\n", path, image);
+            return FALSE;
+        }
+        if (newerfile(path, image)) {
+            fpreport("ignoring %s as it predates %s\n", image, path);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+Boolean loadtoolkit() {
+    char *image = findinput(fastimppath, ".k");
+    if (image == nullptr) {
+        fpreport("can't load compiled %s\n", fastimppath);
+        return FALSE;
+    }
+    // The source beside the image: the .z, or under LaTeX mark-up its .tex.
+    char *source = changesuffix(image, ".z");
+    if (!exists(source) && latexmarkup()) {
+        char *tex = changesuffix(image, ".tex");
+        if (exists(tex)) std::swap(source, tex);
+        myfree(tex);
+    }
+    Boolean loaded = FALSE;
+    if (!exists(source)) {
+        fpreport("can't find %s\n", source);
+    } else {
+        switch (cumin(image, IMAGEVERSION, hp_cuminroots, nullptr)) {
+        case OPENFAILED: fpreport("couldn't open abstract syntax: %s\n", image); break;
+        case BADFORMAT: fpreport("couldn't load abstract syntax: %s\n", image); break;
+        case WRONGVERSION: fpreport("wrong format abstract syntax ignored: %s\n", image); break;
+        case CUMREAD:
+            if (loadeddocscurrent(image)) {
+                initdocstk();
+                loaded = TRUE;
+            }
+            break;
+        }
+    }
+    myfree(source);
+    myfree(image);
+    return loaded;
+}
+
+void startsession(int refused, char **argv) {
+    // 1, 2: the window mode and the connections' marks.
+    if (!setbrowsemode()) {
+        fpreport("only one of -b -e -p -v -x -P may be used.\n");
+        exit(1);
+    }
+    // 3: a peer on standard input and output.
+    if (ioptgiven && Ioptarg[0] == 0) notyet("a peer on standard input and output is");
+    // 4, 5: line writers and character maps.
+    stdlout = writetofile(stdout);
+    stdlerr = writetofile(stderr);
+    loadsessionmaps();
+    // 6, 7: the listening socket is made with the previewers; the
+    // specification's typeset file.
+    specwindotdit = changesuffix(rootpath, ".dit");
+    // 8: the specification's troff, or in browse mode a current typeset file.
+    if (!spectroff.wanted) {
+        spectroff.outfp = nullptr;
+        if (specproof.wanted) {
+            switch (ditcurrency(rootpath, specwindotdit)) {
+            case CURRENT: break;
+            case NODOCUMENT: fpreport("%s removed\n", rootpath); dontstartsession();
+            case NOTYPESET:
+            case STALE: fpreport("%s not typeset\n", rootpath); dontstartsession();
+            }
+        }
+    } else {
+        (void)refused;
+        (void)argv;
+        notyet("typesetting through troff is");
+    }
+    // 9, 10: the graph stage and the specification previewer.
+    if (Popt) notyet("the graph window is");
+    if (specproof.wanted) notyet("the specification window is");
+    // 11, 12: the error window's troff, else plain reports on standard output.
+    if (errtroff.wanted) notyet("the error window is");
+    errtroff.outfp = stdout;
+    errtroff.outlp = stdlout;
+    // 13: a peer at an address.
+    if (ioptgiven) notyet("a peer connection is");
+    // 14, 15: the compiled toolkit, or every root afresh.
+    toolkitloaded = fastimppath[0] != 0 ? loadtoolkit() : FALSE;
+    if (!toolkitloaded) globalroots(INIT);
+    rootsready = TRUE;
+    // 16: the error window's document.
+    errordoc = mkdoc(findword(zstring(U"left_hand_window")), mksym("/dev/stdin"), 1);
+    // 17: the window handlers and the command table come with the windows.
+}
+
+void dontstartsession() {
+    // A peer told "N" comes with the peer connection.
+    exit(1);
+}
+
+void endsession() {
+    // Each step acts only on what exists and forgets it, so that the fatal
+    // path's call after a failed start, or a second call, does no harm.
+    if (specwindotdit != nullptr) {
+        size_t n = strlen(tmpdir);
+        if (spectroff.wanted && strncmp(specwindotdit, tmpdir, n) == 0 && specwindotdit[n] == '/') unlink(specwindotdit);
+        myfree(specwindotdit);
+        specwindotdit = nullptr;
+    }
+    for (proofconnection *p : {&errproof, &specproof, &dagproof}) {
+        if (p->relaypid > 0) kill(p->relaypid, SIGKILL);
+        p->relaypid = 0;
+    }
+    if (errwindotdit != nullptr) {
+        unlink(errwindotdit);
+        myfree(errwindotdit);
+        errwindotdit = nullptr;
+    }
+    if (dsopt && rootsready) {
+        globalroots(SPACEC);
+        hp_roomsizes(stderr);
+    }
+    if (stdlout != nullptr) fflush(stdout);
+}
+
+void forgetinformals() {
+    for (celltype l = documents; l != nil; l = conslist_tail(l)) {
+        celltype doc = conslist_head(l);
+        celltype kept = nil, last = bottom;
+        for (celltype d = doc_defs(doc), next; d != nil; d = next) {
+            next = conslist_tail(d);
+            if (defkind(conslist_head(d)) == con::informaldef) continue;
+            setconslisttail(d, nil);
+            if (last == bottom) kept = d;
+            else setconslisttail(last, d);
+            last = d;
+        }
+        setdocdefs(doc, kept);
+    }
+    lefttail = bottom;
+}
+
+void keepabstractsyntax(Boolean flawed) {
+    if (flawed) {
+        fpreport("\n%s: abstract syntax not kept because of errors.\n", programname);
+        return;
+    }
+    forgetinformals();
+    char *image = changesuffix(rootpath, ".k");
+    switch (cumout(image, IMAGEVERSION, hp_cumoutroots, nullptr, hp_collectroots)) {
+    case WRITEFAILED: fpreport("write failed in keeping abstract syntax.\n"); break;
+    case CREATFAILED: fpreport("couldn't create file to keep abstract syntax.\n"); break;
+    case CUMWRITTEN: break;
+    default: eject("Bad return from cumout");
+    }
+    myfree(image);
+}
+
+void filemenu() {
+    for (celltype l = documents; l != nil; l = conslist_tail(l)) {
+        celltype doc = conslist_head(l);
+        if (wordtext(doc_word(doc)) == "collected_documents") continue;
+        char *dit = changesuffix(symtext(doc_path(doc)), ".dit");
+        swdit(dit);
+        myfree(dit);
+    }
+}
+
+void exitstatistics() {
+    if (!gopt) return;
+    fptrace("allocated %ld bytes\n", static_cast<long>(cmdsbytes()));
+    fptrace("time in gc = %2.1f%%\n", static_cast<double>(timeingc()));
+    tracegd();
+    tracerp();
+    tracejk();
+    traceac();
+}
+
+}  // namespace tarno

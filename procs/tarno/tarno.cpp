@@ -1,0 +1,58 @@
+// tarno: the main program.  Reads its options and the document's name,
+// starts the session, checks the document paragraph by paragraph, ends
+// the session, keeps the abstract syntax when asked, and exits 1 when the
+// document has errors or could not be checked, else 0.
+//
+//   tarno [options] filename.z
+//
+// Until the program starts the preprocessor itself, its standard input is
+// the preprocessor's output for the document.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "check.h"
+#include "eject.h"
+#include "misc.h"
+#include "user.h"
+#include "zlib.h"
+
+using namespace tarno;
+
+int main(int argc, char **argv) {
+    programname = "tarno";
+    if (atvark()) bugsbox = configuredbugsbox;
+    atend = endsession;
+    doorslevel = 0;
+    inittmpdir();
+    initheapsize(1024);
+    const char *m = getenv("MARKUP");
+    markup = m != nullptr ? m : "groff";
+
+    // Option words up to the first word that is not one; refused words go
+    // down into argv[1..refused] for the specification's troff.
+    int arg = 1, refused = 0;
+    for (; arg < argc && argv[arg][0] == '-'; arg++)
+        if (!evalopt(argv[arg])) argv[++refused] = argv[arg];
+    if (argc - arg != 1) {
+        fprintf(stderr, "usage: %s [options] filename.z\n", programname);
+        dontstartsession();
+    }
+    std::string name;
+    char *found = documentpath(argv[arg], name);
+    if (found == nullptr) dontstartsession();
+    rootpath = found;
+    installsessionhooks();
+
+    signal(SIGINT, SIG_IGN);
+    startsession(refused, argv);
+    Boolean flawed = FALSE, ended = FALSE;
+    if (performspec(name.c_str())) ended = checkingloop(flawed);
+    endsession();
+    // A document whose end never came was not checked: it is not clean.
+    if (!ended) flawed = TRUE;
+    if (kopt) keepabstractsyntax(flawed);
+    exitstatistics();
+    return flawed ? 1 : 0;
+}
