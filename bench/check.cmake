@@ -1,7 +1,7 @@
 # Generated state-machine specifications of 200 to 3,200 paragraphs, parsed
 # and checked.
 tarno_bench(check_scale SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_scale.cpp ${CMAKE_CURRENT_LIST_DIR}/specgen.cpp
-            LIBS tarno_check)
+            LIBS tarno_user)
 target_include_directories(bench_check_scale PRIVATE ${PROJECT_SOURCE_DIR}/tools/check)
 target_compile_definitions(bench_check_scale PRIVATE BENCH_ROOT="${TARNO_BUILD_ROOT}")
 add_dependencies(bench_check_scale roffmark optable orvdata)
