@@ -1,21 +1,23 @@
 // Generated state-machine specifications (specgen.h) of 200 to 3,200
 // paragraphs, each size twice the one before, and of 2,000 paragraphs.
 // Before the runs each is converted once, after the toolkit's sections, by
-// the installation's roffmark and optable into Unicode Z text; every run
-// then takes the whole text from yyparsedef to its end-of-document
-// paragraph, doing the token work between paragraphs that the checker will
-// do.  The table gives the time per doubling (linear work stays near 2).
-//
-// The checking half joins when the checker runs whole paragraphs: BM_check
-// will take the same text through cknextdef, counting the heap and the
-// solver's passes per paragraph, and the table will set its time for 2,000
-// paragraphs against BM_parse of the same text (see "checking" below).
+// the installation's roffmark and optable into Unicode Z text.  BM_parse
+// takes the whole text from yyparsedef to its end-of-document paragraph,
+// doing the token work between paragraphs that the checker does; BM_check
+// takes the same text through cknextdef to the end paragraph, each run in
+// a child of its own (the heap cannot be emptied in place), starting with
+// the heap of a new process and collecting between paragraphs as the
+// checker does.  The tables give the time per doubling (linear work stays
+// near 2), the heap in use and the solver's passes per paragraph, the time
+// the collections took, and the time of checking 2,000 paragraphs against
+// parsing them alone.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,10 +27,13 @@
 #include <vector>
 
 #include "benchparse.h"
+#include "check.h"
 #include "parse.h"
 #include "ratio.h"
+#include "solve.h"
 #include "specgen.h"
 #include "types.h"
+#include "user.h"
 
 using namespace tarno;
 
@@ -147,28 +152,117 @@ void BM_parse(benchmark::State &state) {
 }
 
 // ---------------------------------------------------------------- checking
-// BM_check(n) goes here: the same text through cknextdef (the checker does
-// its own token work), with the counters "heap per paragraph" and "solve
-// passes per paragraph".  Its name in the table below is "BM_check/2000".
+
+struct checkfigures {
+    double seconds = -1, gcseconds = 0;
+    double collections = 0, paragraphs = 0, reports = 0, heap = 0, passes = 0;
+};
+
+std::chrono::steady_clock::time_point gcstart;
+checkfigures *current = nullptr;
+
+// The whole text through cknextdef in a child; the figures come back
+// through a pipe.
+checkfigures checkonce(const std::string &text) {
+    int fds[2];
+    if (pipe(fds) != 0) abort();
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        static checkfigures f;
+        current = &f;
+        hp_hooks.gcbegin = [](nattype) { gcstart = std::chrono::steady_clock::now(); };
+        hp_hooks.gcend = [](nattype) {
+            current->collections++;
+            current->gcseconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - gcstart).count();
+        };
+        std::string copy = text;
+        auto start = std::chrono::steady_clock::now();
+        globalroots(INIT);
+        installschemalookup();
+        encoding = UTF8;
+        FILE *fp = fmemopen(copy.data(), copy.size(), "r");
+        pushlexstate("spec", fp, tok::DOCSTART);
+        initst();
+        docstkpush(bottom, bottom);
+        for (;;) {
+            unsigned k = kindof(doordefval(cknextdef()));
+            if (k == con::enddef) break;
+            if (k == con::tcdef || k == con::reportdef) f.reports++;
+        }
+        f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (listtype d = documents; d != nil; d = conslist_tail(d)) f.paragraphs += length(doc_defs(conslist_head(d)));
+        f.heap = static_cast<double>(bytesinuse());
+        f.passes = static_cast<double>(solvestatistics().passes);
+        if (write(fds[1], &f, sizeof f) != sizeof f) _exit(4);
+        _exit(0);
+    }
+    close(fds[1]);
+    checkfigures f;
+    if (read(fds[0], &f, sizeof f) != sizeof f) f.seconds = -1;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return f;
+}
+
+void BM_check(benchmark::State &state) {
+    const std::string &text = unicode(static_cast<int>(state.range(0)));
+    if (text.empty()) {
+        state.SkipWithError("the conversion by roffmark and optable failed");
+        return;
+    }
+    checkfigures f;
+    for (auto _ : state) {
+        f = checkonce(text);
+        if (f.seconds < 0) {
+            state.SkipWithError("the check failed");
+            return;
+        }
+        state.SetIterationTime(f.seconds);
+    }
+    state.counters["paragraphs"] = f.paragraphs;
+    state.counters["reports"] = f.reports;
+    state.counters["heap/paragraph"] = f.heap / f.paragraphs;
+    state.counters["passes/paragraph"] = f.passes / f.paragraphs;
+    state.counters["collections"] = f.collections;
+    state.counters["gc share"] = f.gcseconds / f.seconds;
+}
 
 }  // namespace
 
-BENCHMARK(BM_parse)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Arg(2000)->Iterations(5)->Unit(
-    benchmark::kMillisecond);
+#define SIZES ->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Arg(2000)
+// The checks first: each forks from a process whose heap is not yet made.
+BENCHMARK(BM_check) SIZES->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_parse) SIZES->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
+    setenv("TARNO", BENCH_ROOT, 0);
     benchmark::Initialize(&argc, argv);
     benchratio::keeper k;
     benchmark::RunSpecifiedBenchmarks(&k);
-    auto name = [](const char *bench, int n) { return std::string(bench) + "/" + std::to_string(n) + "/iterations:5"; };
-    printf("\nTime per doubling of a generated specification (time at 2n / time at n; linear is 2):\n");
-    for (int n = 200; n < 3200; n *= 2) {
-        std::string what = "parse " + std::to_string(2 * n) + " / " + std::to_string(n) + " paragraphs";
-        benchratio::ratio(what.c_str(), benchratio::growth(k, name("BM_parse", 2 * n), name("BM_parse", n)), "<= 2.2");
+    auto name = [](const char *bench, int n) {
+        return std::string(bench) + "/" + std::to_string(n) +
+               (std::string(bench) == "BM_check" ? "/iterations:1/manual_time" : "/iterations:5");
+    };
+    for (const char *bench : {"BM_parse", "BM_check"}) {
+        printf("\nTime per doubling of a generated specification, %s (time at 2n / time at n; linear is 2):\n",
+               bench + 3);
+        for (int n = 200; n < 3200; n *= 2) {
+            std::string what = std::string(bench + 3) + " " + std::to_string(2 * n) + " / " + std::to_string(n) + " paragraphs";
+            benchratio::ratio(what.c_str(), benchratio::growth(k, name(bench, 2 * n), name(bench, n)), "<= 2.2");
+        }
     }
-    printf("Checking against parsing the same text, 2000 paragraphs (%zu bytes):\n", unicode(2000).size());
-    benchratio::ratio("parse and check / parse alone",
-                      benchratio::growth(k, name("BM_check", 2000), name("BM_parse", 2000)));
+    printf("\nPer paragraph (checked paragraphs of the toolkit and the specification):\n");
+    for (int n = 200; n <= 3200; n *= 2) {
+        std::string run = name("BM_check", n);
+        printf("  %5d: %6.0f paragraphs, %7.0f heap bytes, %5.2f solve passes, %3.0f collections taking %4.1f%% of the time\n", n,
+               k.counter(run, "paragraphs"), k.counter(run, "heap/paragraph"), k.counter(run, "passes/paragraph"),
+               k.counter(run, "collections"), 100 * k.counter(run, "gc share"));
+    }
+    printf("\nChecking against parsing the same text, 2000 paragraphs (%zu bytes), check %.0f ms:\n", unicode(2000).size(),
+           1000 * k.seconds(name("BM_check", 2000)));
+    benchratio::ratio("parse and check / parse alone", benchratio::growth(k, name("BM_check", 2000), name("BM_parse", 2000)));
     benchmark::Shutdown();
     return 0;
 }

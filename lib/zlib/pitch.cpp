@@ -4,6 +4,7 @@
 // the same walk records on each declaration a use for every node that refers
 // to it, in descending order of position within the document.
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -108,6 +109,24 @@ void noteuse(celltype dec, celltype node, unsigned rule) {
     makeuse(base, u, useposition(zed));
 }
 
+// The declarations of the signatures of schema texts by name, for the
+// paragraph being numbered: a paragraph refers to the components of its
+// schema texts once per reference, and a long text is searched through an
+// index made once.  Emptied by every ptdef (nothing moves during one).
+std::unordered_map<listtype, std::unique_ptr<decsbyname>> componentsbyname;
+
+// The declaration of the name among the schema text's components, as
+// finddec finds it.
+celltype component(celltype name, celltype sch) {
+    listtype decs = sigdecs(sch_sig(sch));
+    auto made = componentsbyname.find(decs);
+    if (made != componentsbyname.end()) return made->second->find(name);
+    int n = 0;
+    for (listtype l = decs; l != nil && n < 16; l = conslist_tail(l)) n++;
+    if (n < 16) return finddec(name, decs);
+    return componentsbyname.emplace(decs, std::make_unique<decsbyname>(decs)).first->second->find(name);
+}
+
 // The implicit components of a theta term or schema predicate: each taken
 // from its schema text's signature when one is given, each recorded as a
 // conuse of the construct (unless it belongs to another paragraph), and the
@@ -123,7 +142,7 @@ void components(celltype node) {
             celltype sch = conslist_head(schs);
             schs = conslist_tail(schs);
             if (sch != bottom) {
-                celltype found = finddec(decname(given), sigdecs(sch_sig(sch)));
+                celltype found = component(decname(given), sch);
                 if (found != bottom) dec = found;
             }
         }
@@ -192,7 +211,7 @@ struct numbering {
         unsigned k = kindof(contentcell(x));
         if (k == con::refterm && refterm_sch(x) != bottom) {
             // A component of a schema: the declaration of its name there.
-            setreftermdec(x, finddec(refterm_name(x), sigdecs(sch_sig(refterm_sch(x)))));
+            setreftermdec(x, component(refterm_name(x), refterm_sch(x)));
         } else if (k == con::vardec && pitcher.doc == errordoc && vardec_doc(x) != bottom) {
             setvardecdoc(x, errordoc);
         }
@@ -254,6 +273,7 @@ void adoptgenerics(celltype def) {
 void ptdef(celltype def, celltype doc) {
     defkind(def, "ptdef");
     pitcher = {doc, 0, def, bottom};
+    componentsbyname.clear();
     std::unordered_set<celltype> chained;
     schedctx ctx{"pt", &chained};
     numbering walk{ctx, {}, 0, 0};

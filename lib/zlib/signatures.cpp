@@ -13,6 +13,8 @@
 // result is made afresh.  The kept results are not heap roots: they are
 // dropped whenever the heap's epoch moves on (a collection moved the cells,
 // or a new store began).
+#include <unordered_map>
+
 #include "zlib.h"
 #include "zlibinternal.h"
 
@@ -160,10 +162,20 @@ celltype expandsig(celltype sig) {
         default: badcons(s, "expandsig");
         }
     };
-    auto join = [](celltype s, celltype a1, celltype b1) {
-        return kindof(s) == con::mergesig ? expandmerge(s, a1, b1) : expandover(s, a1, b1);
+    // A merge that a rule rebuilds is walked again, but its parts already
+    // expanded in this walk are not: no binding changes within it, so a
+    // signature's expansion is the same each time it is met.
+    std::unordered_map<celltype, celltype> expanded;
+    auto join = [&expanded](celltype s, celltype a1, celltype b1) {
+        sigstep step = kindof(s) == con::mergesig ? expandmerge(s, a1, b1) : expandover(s, a1, b1);
+        if (step.next == 0) expanded.emplace(s, step.value);
+        return step;
     };
-    return sigwalk(sig, leaf, join);
+    auto known = [&expanded](celltype s) {
+        auto it = expanded.find(s);
+        return it == expanded.end() ? celltype(0) : it->second;
+    };
+    return sigwalk(sig, leaf, join, known);
 }
 
 }  // namespace tarno

@@ -123,9 +123,12 @@ inline sigstep sigagain(celltype next) { return {0, next}; }
 // an explicit stack, so that merges nested to any depth, to the left or to
 // the right, cost no depth of the C++ stack.  leaf(s) answers for every
 // signature that is not a merge or override; join(s, first, second) for a
-// merge or override once its parts have given their values.
-template <typename Leaf, typename Join>
-celltype sigwalk(celltype sig, Leaf leaf, Join join) {
+// merge or override once its parts have given their values.  known(s), for
+// a merge or override, is its value when the walk already has it (0: not),
+// so that a part met again is not walked again.
+inline celltype nothingknown(celltype) { return 0; }
+template <typename Leaf, typename Join, typename Known = celltype (*)(celltype)>
+celltype sigwalk(celltype sig, Leaf leaf, Join join, Known known = nothingknown) {
     struct frame {
         celltype sig;
         int stage;        // 0: no part walked; 1: the first being walked; 2: the second
@@ -139,6 +142,8 @@ celltype sigwalk(celltype sig, Leaf leaf, Join join) {
         sigstep step;
         if (k != con::mergesig && k != con::oversig) {
             step = leaf(f.sig);
+        } else if (f.stage == 0 && known(f.sig) != 0) {
+            step = sigvalue(known(f.sig));
         } else if (f.stage == 0) {
             f.stage = 1;
             stack.push_back({sigpart1(f.sig), 0, 0});

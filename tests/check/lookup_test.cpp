@@ -10,6 +10,7 @@
 
 #include "check.h"
 #include "child.h"
+#include "scopeindex.h"
 #include "zbuild.h"
 
 using namespace tarno;
@@ -100,6 +101,52 @@ TEST(Lookup, LongChainsOfMerges) {
         celltype env = sigof({first});
         for (int i = 0; i < 200000; i++) env = mkmergesig(env, mkschemasig(nil));
         EXPECT_EQ(decinenv(builder::name(U"first"), env), first);
+    });
+}
+
+// The indexes of local scopes: a scope extended in front again and again,
+// each extension asked in turn, shares what it extends (the tails taken in
+// keep their number logarithmic); an unbound signature variable stops the
+// index until it is bound.  Every answer is checked against the walk.
+TEST(Lookup, ScopeIndexesShareTheirTailsAndWaitForVariables) {
+    inchecker([](builder &b) {
+        scopeindexverify = true;
+        std::vector<std::u32string> spelt;
+        for (int i = 0; i < 300; i++) {
+            std::string n = "v" + std::to_string(i);
+            spelt.push_back(std::u32string(n.begin(), n.end()));
+        }
+        std::vector<celltype> decs;
+        celltype env = mkoversig(doc_env(b.doc), sigof({}));
+        scopeindexcounts before = scopeindexstatistics();
+        for (int i = 0; i < 300; i++) {
+            decs.push_back(b.var(spelt[i].c_str(), b.ref(U"𝔸")));
+            env = mkmergesig(env, sigof({decs.back()}));
+            EXPECT_EQ(decinenv(builder::name(spelt[i / 2].c_str()), env), decs[i / 2]);
+            EXPECT_EQ(decinenv(builder::name(U"absent"), env), bottom);
+        }
+        scopeindexcounts after = scopeindexstatistics();
+        EXPECT_EQ(after.made - before.made, 300u);
+        EXPECT_GE(after.merged - before.merged, 250u);   // most extensions took their tail in
+
+        // A name behind an unbound variable is not known until it is bound,
+        // and is found from the index then.
+        celltype open = mkvarsig(), text = builder::text({}, bottom);
+        setvarsigsch(open, text);
+        celltype scope = mkoversig(env, mkmergesig(open, sigof({decs[7]})));
+        celltype v1 = builder::name(spelt[1].c_str()), v7 = builder::name(spelt[7].c_str());
+        EXPECT_EQ(decinenv(v7, scope), decs[7]);
+        celltype t = knowndec(v1, scope);
+        EXPECT_FALSE(known(t));
+        EXPECT_EQ(trip_third(t), text);
+        celltype inner = b.var(spelt[1].c_str(), b.ref(U"𝔸"));
+        setvarsigsig(open, sigof({inner}));
+        t = knowndec(v1, scope);
+        EXPECT_TRUE(known(t));
+        EXPECT_EQ(trip_second(t), inner);
+        EXPECT_EQ(trip_third(t), text);
+        EXPECT_EQ(decinenv(builder::name(spelt[299].c_str()), scope), decs[299]);
+        scopeindexverify = false;
     });
 }
 

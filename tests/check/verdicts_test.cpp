@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "check.h"
+#include "checkdocs.h"
 #include "checktest.h"
 #include "child.h"
 #include "files.h"
+#include "scopeindex.h"
 #include "solve.h"
 #include "types.h"
 #include "user.h"
@@ -75,6 +77,8 @@ struct runoptions {
     bool skip = true;       // the skip of constraints answered at the current epoch
     bool trace = false;     // -dc
     bool warnings = true;   // false: -w
+    bool index = true;      // false: every lookup walks the environment
+    bool verify = false;    // every lookup an index answers walked as well (a difference is fatal)
 };
 
 testsupport::Outcome checkrun(const std::string &text, runoptions options = {}, const std::function<void()> &fn = {}) {
@@ -88,6 +92,8 @@ testsupport::Outcome checkrun(const std::string &text, runoptions options = {}, 
             scopemesstable.filename = scope.c_str();
             typemesstable.filename = type.c_str();
             setsolveskip(options.skip);
+            envindexon = options.index;
+            scopeindexverify = options.verify;
             dcopt = options.trace ? TRUE : FALSE;
             wopt = options.warnings ? FALSE : TRUE;
             globalroots(INIT);
@@ -369,4 +375,87 @@ TEST(Verdicts, AnInformalLinkCountsInsideAJumpParagraph) {
     testsupport::Outcome o = checkrun(kit() + directive(U'\ue005', "q") + directive(U'\ue004', "q"));
     EXPECT_EQ(o.exitstatus, 0) << o.err;
     EXPECT_EQ(o.out, "");
+}
+
+// ---------------------------------------------------------------- at scale
+
+namespace {
+
+// Sections of a diamond, a clash with an older declaration, one with an
+// informal link, schema texts with inclusions (whose references wait),
+// nested quantifiers and theta, for the comparison of indexed lookups
+// with the walk.
+std::string scopes() {
+    return kit() + schemabox("S", {"a : A; b : B"}) +
+           schemabox("U", {"S; k : A", "|", "\u03b8 S \u2208 S \u2227 k = a \u2227 (\u2200 c : A \u2981 c = k \u2228 (\u2203 a : B \u2981 a = b))"}) +
+           directive(U'\ue005', "q") + ax({"q : A"}) + ax({"k : B"}) + zed({"section two parents spec"}) +
+           ax({"u : A", "|", "u = k"}) + zed({"section three parents spec"}) + ax({"k : A"}) +
+           zed({"section four parents two, three"}) + ax({"w : A", "|", "w = u \u2227 w = a"});
+}
+
+}  // namespace
+
+TEST(Verdicts, TheIndexesOfScopesAnswerAsTheWalk) {
+    std::vector<std::string> texts = {scopes(), toolkittext()};
+    for (const oneerror &c : oneerrors()) texts.push_back(kit() + c.body);
+    auto dump = [] { dumpglobaltypes(stdout); };
+    for (const std::string &text : texts) {
+        runoptions indexed, walked;
+        indexed.verify = true;
+        walked.index = false;
+        testsupport::Outcome on = checkrun(text, indexed, dump), off = checkrun(text, walked, dump);
+        EXPECT_EQ(on.exitstatus, 0) << on.err.substr(0, 2000);
+        EXPECT_EQ(on.out, off.out);
+    }
+    // The clashes are among the reports compared.
+    testsupport::Outcome o = checkrun(scopes());
+    EXPECT_NE(o.out.find("R_MULTIGLOBALS k"), std::string::npos) << o.out;
+}
+
+// An erroneous generic paragraph leaves a tuple selection it cannot decide;
+// each level refers 20 times to the one below, 100 references in all.  The
+// selection is a cell of the first paragraph that every reference hands
+// back as it is: each paragraph keeps it once, and its one report is made
+// once.
+TEST(Verdicts, StoredConstraintsAreKeptOnceAlongChainsOfReferences) {
+    std::string text = kit() + genax("[X]", {"e0 : \u2119 X", "|", "(\u2205).1 = e0"});
+    for (int level = 1; level <= 5; level++) {
+        std::string e = "e" + std::to_string(level), below = "e" + std::to_string(level - 1), pred;
+        for (int i = 0; i < 20; i++) pred += (i == 0 ? "" : " \u2227 ") + e + " = " + below;
+        text += genax("[X]", {e + " : \u2119 X", "|", pred});
+    }
+    testsupport::Outcome o = checkrun(text, {}, [] {
+        for (listtype l = doc_defs(conslist_head(documents)); l != nil; l = conslist_tail(l)) {
+            celltype def = conslist_head(l);
+            if (kindof(doordefval(def)) != con::axidef) continue;
+            listtype kept = defconstraints(def);
+            printf("kept %u\n", kept == bottom ? 0u : static_cast<unsigned>(length(kept)));
+        }
+    });
+    ASSERT_EQ(o.exitstatus, 0) << o.err.substr(0, 2000);
+    size_t first = o.out.find("T_NORM");
+    EXPECT_NE(first, std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("T_NORM", first + 1), std::string::npos) << o.out;
+    for (size_t at = o.out.find("kept "); at != std::string::npos; at = o.out.find("kept ", at + 1))
+        EXPECT_LE(std::stoi(o.out.substr(at + 5)), 4) << o.out;
+}
+
+// A section of 100,000 given sets is a chain of as many merges: every walk
+// along it (the clash check of each insertion, the import into another
+// section, lookups indexed and walked) is a loop.
+TEST(Verdicts, ASectionOfAHundredThousandDeclarationsIsChecked) {
+    std::string text = kit();
+    for (int i = 0; i < 100000; i++) text += zed({"[G" + std::to_string(i) + "]"});
+    text += ax({"x : G0; y : G99999"}) + zed({"section next parents spec"}) + ax({"z : G5", "|", "z = z"});
+    testsupport::Outcome o = checkrun(text, {}, [] {
+        celltype doc = finddoc(zstring(U"spec"));
+        celltype g0 = mklitname(findword(zstring(U"G0")), nil);
+        for (bool indexed : {true, false}) {
+            envindexon = indexed;
+            celltype dec = decinenv(g0, mkoversig(doc_env(doc), mkschemasig(nil)));
+            printf("%s %s\n", indexed ? "indexed" : "walked", dec == bottom ? "-" : plainname(decname(dec)).c_str());
+        }
+    });
+    ASSERT_EQ(o.exitstatus, 0) << o.err.substr(0, 2000);
+    EXPECT_EQ(o.out, "indexed G0\nwalked G0\n");
 }

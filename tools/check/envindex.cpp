@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "checkdocs.h"
+#include "scopeindex.h"
 #include "types.h"
 #include "zlib.h"
 
@@ -37,24 +38,13 @@ struct docindex {
 // By the serial number of the document's door.
 std::unordered_map<uint32_t, docindex> indexes;
 
-// The key of a literal or reference name; false for any other name.
-bool litkey(celltype name, std::string *key) {
-    unsigned k = kindof(name);
-    return (k == con::litname || k == con::refname) && namekey(name, *key);
-}
-
-bool searchable(celltype dec) {
-    unsigned k = deckindof(dec);
-    return k != con::incldec && k != con::asdec && k != con::wilddec && k != con::onedec;
-}
-
 // The part's declarations entered, newest part last.
 void addpart(docindex &ix, celltype sig) {
     for (celltype l = schemasig_decs(sig); l != nil; l = conslist_tail(l)) {
         celltype dec = conslist_head(l);
-        if (!searchable(dec)) continue;
+        if (!searchabledec(dec)) continue;
         std::string key;
-        if (!litkey(decname(dec), &key)) {
+        if (!indexkey(decname(dec), &key)) {
             ix.usable = false;
             return;
         }
@@ -100,7 +90,7 @@ bool envindexfind(celltype doc, celltype name, celltype *sig, celltype *dec) {
     if (!envindexon) return false;
     docindex &ix = current(doc);
     std::string key;
-    if (!ix.usable || !litkey(name, &key)) return false;
+    if (!ix.usable || !indexkey(name, &key)) return false;
     auto found = ix.names.find(key);
     *sig = found == ix.names.end() ? bottom : found->second.sig;
     *dec = found == ix.names.end() ? bottom : found->second.dec;
@@ -120,10 +110,15 @@ void envindexadded(celltype doc, celltype oldenv, celltype part) {
 void envindexremoved(celltype doc) {
     auto found = indexes.find(doorid(doc));
     if (found != indexes.end()) found->second.epoch = 0;
+    // Local scopes may have copied the part.
+    scopeindexclear();
 }
 
 void envindexforget(celltype doc) { indexes.erase(doorid(doc)); }
 
-void envindexclear() { indexes.clear(); }
+void envindexclear() {
+    indexes.clear();
+    scopeindexclear();
+}
 
 }  // namespace tarno

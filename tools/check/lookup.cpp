@@ -7,12 +7,16 @@
 // The walk keeps its own stack, so a chain of any length costs no native
 // stack; the newer part (sig2) of a merge or an override is searched first.
 // The current document's environment, wherever the walk meets it, is
-// answered by the document's index instead.
+// answered by the document's index instead, and every other environment
+// by the index of its scopes (scopeindex.cpp), which gives the walk's
+// answer without the walk.
 #include <vector>
 
 #include "check.h"
 #include "checkdocs.h"
+#include "eject.h"
 #include "list.h"
+#include "scopeindex.h"
 #include "types.h"
 #include "zlib.h"
 
@@ -20,66 +24,56 @@ namespace tarno {
 
 namespace {
 
-struct found {
-    bool known;
-    celltype dec;
-    celltype sch;
-};
+using found = scopeanswer;
 
-found lookup(celltype name, celltype sig, celltype sch) {
-    struct pending {
-        celltype sig;
-        celltype sch;
-    };
+// The walk itself.
+found walk(celltype name, celltype sig, celltype sch) {
     // No lookup runs inside another, so one stack serves them all.
-    static std::vector<pending> stack;
+    static std::vector<sigpending> stack;
     stack.clear();
     stack.push_back({sig, sch});
     celltype lastsch = sch;  // that of the part searched last
     celltype doc = checker != nullptr ? checker->doc : bottom;
     celltype docenv = doc != bottom ? doc_env(doc) : bottom;
     while (!stack.empty()) {
-        pending p = stack.back();
+        sigpending p = stack.back();
         stack.pop_back();
-        celltype s = p.sig;
         celltype part, dec;
-        if (s == docenv && envindexfind(doc, name, &part, &dec)) {
+        if (p.sig == docenv && envindexfind(doc, name, &part, &dec)) {
             if (dec != bottom) return {true, dec, p.sch};
             lastsch = p.sch;
             continue;
         }
-        switch (kindof(s)) {
-        case con::varsig:
-            if (p.sch == bottom) p.sch = varsig_sch(s);
-            if (varsig_sig(s) == bottom) return {false, bottom, p.sch};
-            stack.push_back({varsig_sig(s), p.sch});
-            break;
-        case con::schemasig: {
-            celltype dec = finddec(name, schemasig_decs(s));
+        if (sigdescend(p, stack)) continue;
+        switch (kindof(p.sig)) {
+        case con::varsig: return {false, bottom, p.sch};   // unbound
+        case con::schemasig:
+            dec = finddec(name, schemasig_decs(p.sig));
             if (dec != bottom) return {true, dec, p.sch};
-            lastsch = p.sch;
             break;
+        default: break;   // a generic signature
         }
-        case con::mergesig:
-            stack.push_back({mergesig_sig1(s), p.sch});
-            stack.push_back({mergesig_sig2(s), p.sch});
-            break;
-        case con::oversig:
-            stack.push_back({oversig_sig1(s), p.sch});
-            stack.push_back({oversig_sig2(s), p.sch});
-            break;
-        case con::gensig:
-            lastsch = p.sch;
-            break;
-        default:
-            badcons(s, "decinsig");
-        }
+        lastsch = p.sch;
     }
     // Every part was searched and none declares the name.
     return {true, bottom, lastsch};
 }
 
+found lookup(celltype name, celltype sig, celltype sch) {
+    found f;
+    if (!envindexon || !scopeindexfind(name, sig, sch, &f)) return walk(name, sig, sch);
+    if (scopeindexverify) {
+        envindexon = false;
+        found w = walk(name, sig, sch);
+        envindexon = true;
+        if (w.known != f.known || w.dec != f.dec || w.sch != f.sch) eject("scope index differs from the walk");
+    }
+    return f;
+}
+
 }  // namespace
+
+bool scopeindexverify = false;
 
 celltype decinsig(celltype name, celltype sig, celltype sch) {
     found f = lookup(name, sig, sch);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "check.h"
@@ -392,6 +393,23 @@ void lcrenms(generation &g, celltype renms) {
     }
 }
 
+// The constraints a paragraph keeps, each cell once, in their order.  A
+// reference hands back the kinds that carry no types of their own as the
+// very cells of the referenced paragraph; kept again by every paragraph
+// that refers to it, and again by those that refer to these, they would
+// multiply along chains of references and be reported once per copy.
+listtype distinctcells(listtype cs) {
+    std::unordered_set<celltype> seen;
+    bool repeated = false;
+    for (listtype l = cs; l != nil && !repeated; l = conslist_tail(l)) repeated = !seen.insert(conslist_head(l)).second;
+    if (!repeated) return cs;
+    seen.clear();
+    listbuilder kept;
+    for (listtype l = cs; l != nil; l = conslist_tail(l))
+        if (seen.insert(conslist_head(l)).second) kept.add(conslist_head(l));
+    return kept.finish(nil);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the worklist
@@ -453,8 +471,7 @@ celltype opdectype(celltype dec) {
 // with the paragraph, the paragraph is normalised, and its generic
 // parameters become instantiable by later paragraphs.
 void ckdef(celltype def, celltype env) {
-    listtype left = typecheck(mkdefsequent(env, def));
-    setdefconstraints(def, left);
+    setdefconstraints(def, distinctcells(typecheck(mkdefsequent(env, def))));
     nrdef(def);
     switch (kindof(doordefval(def))) {
     case con::axidef: {
