@@ -18,12 +18,25 @@ Boolean reportedundecor = 0, reportedzpost = 0, reportedzxor = 0, reportedzov = 
 
 celltype zedof(celltype term) { return mktermzed(currentdef(), term); }
 
-// The expressions of a list up to its first cell that is not a cons.
-std::vector<celltype> termsof(celltype terms) {
-    std::vector<celltype> xs;
-    for (; kindof(terms) == con::consterms; terms = consterms_rear(terms)) xs.push_back(consterms_fore(terms));
-    return xs;
-}
+// The expressions of a list up to its first cell that is not a cons,
+// walked in place: a display of many thousand elements needs no buffer
+// (a large one per call costs fresh pages each time).  Nothing collects
+// while a paragraph is checked, so the cells stay where they are.
+struct termsof {
+    celltype terms;
+    struct end {};
+    struct iterator {
+        celltype at;
+        celltype operator*() const { return consterms_fore(at); }
+        iterator &operator++() {
+            at = consterms_rear(at);
+            return *this;
+        }
+        bool operator!=(end) const { return kindof(at) == con::consterms; }
+    };
+    iterator begin() const { return {terms}; }
+    end end() const { return {}; }
+};
 
 celltype arithmos() { return mkgiventype(arithmosdec); }
 
@@ -75,24 +88,26 @@ void lcrefterm(generation &g, celltype t, celltype z) {
     if (given) g.spawn(mktermssequent(g.env, actuals));
     g.add(mkrefconstraint(z, g.env));
     if (!given) return;
-    for (celltype a : termsof(actuals))
+    for (celltype a : termsof{actuals})
         g.queue(zedof(a), "Generic actual", term_type(a), "", power(mkvartype()), "T_GENINSTSET");
     g.add(mkgenconstraint(z));
 }
 
 void lcsetterm(generation &g, celltype t, celltype z) {
     g.spawn(mktermssequent(g.env, setterm_terms(t)));
-    std::vector<celltype> es = termsof(setterm_terms(t));
-    for (size_t i = 1; i < es.size(); i++)
-        g.queue(zedof(es[i]), "First", term_type(es[0]), "Element", term_type(es[i]), "T_SETEXTNDIFF");
-    celltype element = es.empty() ? mkvartype() : term_type(es[0]);
+    celltype first = bottom;
+    for (celltype e : termsof{setterm_terms(t)}) {
+        if (first == bottom) first = e;
+        else g.queue(zedof(e), "First", term_type(first), "Element", term_type(e), "T_SETEXTNDIFF");
+    }
+    celltype element = first == bottom ? mkvartype() : term_type(first);
     g.queue(z, "Set extension", power(element), "Context", term_type(t), "T_SETEXTNTYPE");
 }
 
 void lctupleterm(generation &g, celltype t, celltype z) {
     g.spawn(mktermssequent(g.env, tupleterm_terms(t)));
     listbuilder types;
-    for (celltype e : termsof(tupleterm_terms(t))) types.add(term_type(e));
+    for (celltype e : termsof{tupleterm_terms(t)}) types.add(term_type(e));
     celltype product = mkprodtype(types.finish(nil));
     g.settle(unify(term_type(t), product), z, "Expression", product, "Context", term_type(t), "T_TUPLEEXTN");
 }
@@ -100,7 +115,7 @@ void lctupleterm(generation &g, celltype t, celltype z) {
 void lcprodterm(generation &g, celltype t, celltype z) {
     g.spawn(mktermssequent(g.env, prodterm_terms(t)));
     listbuilder parts;
-    for (celltype e : termsof(prodterm_terms(t))) {
+    for (celltype e : termsof{prodterm_terms(t)}) {
         celltype part = mkvartype();
         parts.add(part);
         g.queue(zedof(e), "Expression", term_type(e), "", power(part), "T_PRODSET");
