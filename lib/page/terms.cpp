@@ -71,7 +71,9 @@ listtype pptheta(celltype term) {
     if (decs == bottom || term_type(term) == bottom) return shapes;
     celltype type = expandtype(term_type(term));
     if (kindof(type) != con::schematype) return shapes;
-    listtype typedecs = dcdecs(sigdecs(schematype_sig(type)), decors);
+    // The components decorated by each of the θ's decorations in turn.
+    listtype typedecs = sigdecs(schematype_sig(type));
+    for (listtype l = decors; l != nil; l = conslist_tail(l)) typedecs = dcdecs(typedecs, conslist_head(l));
     if (length(decs) != length(typedecs)) return shapes;
     return renamereleased(decs, typedecs, shapes, txt("let"));
 }

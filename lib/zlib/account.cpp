@@ -91,7 +91,7 @@ struct searching {
         switch (s.kind) {
         case SK_SITE:
         case SK_ALIAS: {
-            nattype site = sitevalue(s);
+            nattype site = stepsite(steps, j, ctx);
             if (dzopt) sitemark(s, site);
             if (site != 0 && site == wanted) {
                 foundzed = mkzedof(s.zedk, wanteddef, s.node);

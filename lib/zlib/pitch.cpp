@@ -175,7 +175,8 @@ const char *paramark(unsigned k) {
 const char *sitemark(const step &s) {
     switch (s.role) {
     case SR_OPERATOR: return "O";
-    case SR_OPEREND: return "n";
+    case SR_OPEREND:
+    case SR_NEWEND: return "n";
     case SR_SELECTOR: return "B";
     case SR_PARA: return paramark(kindof(contentcell(s.node)));
     default: break;

@@ -182,12 +182,18 @@ celltype operands(const operatorof &op, celltype fix, nattype arity, celltype op
     return mkconsterms(operand, mknilterms());
 }
 
+// The operand sequence is one made anew for this walk: the sites the
+// numbering gives its cells are not kept, so the search derives them.
+bool madeoperands(celltype fix, nattype arity, celltype operand) {
+    return fix_cat(fix) != GENCAT && !(arity >= 2 && (is(operand, con::tupleterm) || is(operand, con::prodterm)));
+}
+
 // An operator application in the order its template writes it: each
 // operand cell's site and its operand, the operator after the first operand
 // (or first, when the template begins with a word or the relation is the
 // second of a chain, whose first operand is the first relation's), and the
 // site of the cell that ends the sequence.
-void operatorform(const operatorof &op, celltype seq, celltype fix, bool chained, steps &s) {
+void operatorform(const operatorof &op, celltype seq, celltype fix, bool chained, steps &s, bool made = false) {
     nattype arity = fixvalc(fix);
     celltype cur = seq;
     if (chained && is(cur, con::consterms)) {
@@ -204,7 +210,7 @@ void operatorform(const operatorof &op, celltype seq, celltype fix, bool chained
     for (; entries != nil && is(cur, con::consterms); entries = conslist_tail(entries)) {
         celltype mark = pair_left(conslist_head(entries));
         bool sequence = is(mark, con::natbox) && natbox_val(mark) == SEQRAND;
-        s.site(cur);
+        s.site(cur, made ? SR_NEWSEQ : SR_PLAIN);
         s.part(consterms_fore(cur), sequence ? PM_SEQUENCE : PM_NODE);
         cur = consterms_rear(cur);
         if (!named) {
@@ -213,7 +219,7 @@ void operatorform(const operatorof &op, celltype seq, celltype fix, bool chained
         }
     }
     if (!named) operatorsteps(op, arity, s);
-    if (isset(cur)) s.site(cur, SR_OPEREND);
+    if (isset(cur)) s.site(cur, made ? SR_NEWEND : SR_OPEREND);
 }
 
 // An application or relation in operator form: its own site, the operand
@@ -223,7 +229,7 @@ void applied(celltype x, celltype ref, celltype operand, celltype fix, bool chai
     operatorof op = refoperator(ref);
     nattype arity = fixvalc(fix);
     if (arity > 1 && isset(operand)) s.site(operand);
-    operatorform(op, operands(op, fix, arity, operand), fix, chained, s);
+    operatorform(op, operands(op, fix, arity, operand), fix, chained, s, madeoperands(fix, arity, operand));
 }
 
 // The function or relation term is an operator written in its place.
@@ -286,7 +292,7 @@ void branch(celltype bra, steps &s) {
     }
     operatorof op{dec, static_cast<uint16_t>(siteat(con::vardec)), con::deczed, dec, vardec_name(dec), bottom, bottom};
     nattype arity = fixvalc(fix);
-    operatorform(op, operands(op, fix, arity, domain), fix, false, s);
+    operatorform(op, operands(op, fix, arity, domain), fix, false, s, madeoperands(fix, arity, domain));
 }
 
 // A named schema box: the paragraph, its declaration (the box's name) and
@@ -461,6 +467,45 @@ void expand(const step &part, schedctx &ctx, std::vector<step> &out) {
     plain(x, body, k, ctx, s);
 }
 
+namespace {
+
+// The last site given in the schedule of the part, 0 when it holds none.
+nattype lastsite(const step &part, schedctx &ctx) {
+    if (part.kind == SK_SITE || part.kind == SK_ALIAS) return sitevalue(part);
+    if ((part.kind != SK_PART && part.kind != SK_NEST) || !isset(part.node)) return 0;
+    struct finder {
+        schedctx &ctx;
+        nattype found = 0;
+        void entering(const step &) {}
+        int visit(std::vector<step> &steps, size_t, size_t j) {
+            if (steps[j].kind == SK_SITE || steps[j].kind == SK_ALIAS) {
+                nattype n = stepsite(steps, j, ctx);
+                if (n != 0) found = n;
+            }
+            return WALK_ON;
+        }
+    } f{ctx};
+    traverse(part.node, part.role == PM_SECOND ? static_cast<uint8_t>(PM_NODE) : part.role, f, ctx);
+    return f.found;
+}
+
+}  // namespace
+
+nattype stepsite(std::vector<step> &steps, size_t j, schedctx &ctx) {
+    const step &s = steps[j];
+    nattype n = sitevalue(s);
+    if (n != 0 || s.kind != SK_SITE) return n;
+    if (s.role == SR_NEWSEQ) {
+        for (size_t i = j + 1; i < steps.size() && n == 0; i++) n = firstsite(steps[i], ctx);
+        if (n != 0) n--;
+    } else if (s.role == SR_NEWEND) {
+        for (size_t i = j; i-- > 0 && n == 0;) n = lastsite(steps[i], ctx);
+        if (n != 0) n++;
+    }
+    if (n != 0) cellword(contentcell(s.holder), s.at) = n;
+    return n;
+}
+
 nattype firstsite(const step &part, schedctx &ctx) {
     if (part.kind == SK_SITE || part.kind == SK_ALIAS) return sitevalue(part);
     if ((part.kind != SK_PART && part.kind != SK_NEST) || !isset(part.node)) return 0;
@@ -479,8 +524,8 @@ nattype firstsite(const step &part, schedctx &ctx) {
         void entering(const step &) {}
         int visit(std::vector<step> &steps, size_t, size_t j) {
             const step &s = steps[j];
-            if ((s.kind == SK_SITE || s.kind == SK_ALIAS) && sitevalue(s) != 0) {
-                found = sitevalue(s);
+            if ((s.kind == SK_SITE || s.kind == SK_ALIAS) && stepsite(steps, j, ctx) != 0) {
+                found = stepsite(steps, j, ctx);
                 return WALK_STOP;
             }
             return WALK_ON;

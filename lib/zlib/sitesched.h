@@ -43,6 +43,8 @@ enum siterole : uint8_t {
     SR_OPERATOR,   // the operator of an operator form
     SR_OPEREND,    // the cell that ends an operator form's operand sequence
     SR_SELECTOR,   // the selector of a tuple selection
+    SR_NEWSEQ,     // the cell of a one-element operand sequence made for the walk
+    SR_NEWEND,     // and the cell that ends it
 };
 
 // Which uses a use step records (the rules differ by where the use is).
@@ -83,6 +85,13 @@ void expand(const step &part, schedctx &ctx, std::vector<step> &out);
 
 // The value of a site step.
 inline nattype sitevalue(const step &s) { return cellword(contentcell(s.holder), s.at); }
+
+// The value of the site step j of a schedule.  The cells of an operand
+// sequence made anew for a walk do not keep what the numbering gave them:
+// the sequence's cell has the site just before its operand's first, the
+// cell that ends it the site just after the last one before it.  The value
+// found is kept in the cell, so that a zed of it gives it back.
+nattype stepsite(std::vector<step> &steps, size_t j, schedctx &ctx);
 
 // The first site given in the schedule of the part, 0 when it holds none.
 nattype firstsite(const step &part, schedctx &ctx);
