@@ -83,20 +83,7 @@ void marksmatchsites(const typeset &t) {
     EXPECT_EQ(startmarks(t.dit), total);
 }
 
-#define NL "\u2028"
-#define END "\u2029"
-
-const std::string PRELUDE = "\ue002\"/lib/prelude.z\" 0" NL "\u2500section prelude" END "\ue007\u2119 PRE" NL
-                            "\u2500generic (\u2119 _)" END "\u2500[ \U0001d538 ]" END "\u2577\u2115 : \u2119 \U0001d538" END;
-
-// Paragraphs of every kind the checker takes now, in a section of its own.
-const std::string EVERYKIND =
-    PRELUDE + "\ue002\"spec.z\" 0" NL "\u2500section spec parents prelude" END "\u2500[T]" END
-    "\u250cS x : T" NL "|" NL "x = x" END "\u2577f : T" NL "|" NL "f = f" END "\u2500F ::= a | b" END
-    "\ue01d \u22a2? 1 \u2208 \u2115" END
-    "\u2577\u2550 [X] g : X ; h : \u2119 X" NL "|" NL "g \u2208 h \u2227 h = h" NL "h = h" END
-    "\u250c\u2550G [Y] y : \u2119 Y" NL "|" NL "y = y \u2228 \u00ac y = y \u2228 y = y" END
-    "\ue01fThm \u22a2? 2 \u2208 \u2115" END;
+const std::string EVERYKIND = everykind("a | b");
 
 TEST(Pages, EveryKindThroughGroff) {
     testsupport::Outcome o = inchecked(EVERYKIND, "spec", "groff", [](const checked &c) {

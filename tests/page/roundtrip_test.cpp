@@ -253,16 +253,7 @@ size_t roundtrip(const std::string &text, const std::string &root, const std::ve
     return compared;
 }
 
-const std::string PRELUDE = "\ue002\"/lib/prelude.z\" 0" NL "\u2500section prelude" END NL "\ue007\u2119 PRE" NL
-                            "\u2500generic (\u2119 _)" END "\u2500[ \U0001d538 ]" END "\u2577\u2115 : \u2119 \U0001d538" END;
-
-const std::string EVERYKIND =
-    PRELUDE + "\ue002\"spec.z\" 0" NL "\u2500section spec parents prelude" END "\u2500[T]" END
-    "\u250cS x : T" NL "|" NL "x = x" END "\u2577f : T" NL "|" NL "f = f" END "\u2500F ::= a | b | c \u27eaT\u27eb" END
-    "\ue01d \u22a2? 1 \u2208 \u2115" END
-    "\u2577\u2550 [X] g : X ; h : \u2119 X" NL "|" NL "g \u2208 h \u2227 h = h" NL "h = h" END
-    "\u250c\u2550G [Y] y : \u2119 Y" NL "|" NL "y = y \u2228 \u00ac y = y \u2228 y = y" END
-    "\ue01fThm \u22a2? 2 \u2208 \u2115" END;
+const std::string EVERYKIND = everykind("a | b | c \u27eaT\u27eb");
 
 TEST(RoundTrip, EveryKindInTroffMarkup) { EXPECT_EQ(roundtrip(EVERYKIND, "spec", {"spec"}, TROFF, true), 1u); }
 TEST(RoundTrip, EveryKindInLatexMarkup) { EXPECT_EQ(roundtrip(EVERYKIND, "spec", {"spec"}, LATEX, true), 1u); }

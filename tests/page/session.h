@@ -120,4 +120,18 @@ inline celltype section(const std::string &name) {
     return finddoc(str2zchars(name.c_str()));
 }
 
+// A prelude as the preprocessor writes it (ℙ an operator, 𝔸, ℕ), then a
+// section spec of paragraphs of every kind the checker takes now, with the
+// free type's branches given.
+inline std::string everykind(const std::string &branches) {
+    const std::string LS = "\u2028", PS = "\u2029";
+    return "\ue002\"/lib/prelude.z\" 0" + LS + "\u2500section prelude" + PS + LS + "\ue007\u2119 PRE" + LS +
+           "\u2500generic (\u2119 _)" + PS + "\u2500[ \U0001d538 ]" + PS + "\u2577\u2115 : \u2119 \U0001d538" + PS +
+           "\ue002\"spec.z\" 0" + LS + "\u2500section spec parents prelude" + PS + "\u2500[T]" + PS + "\u250cS x : T" +
+           LS + "|" + LS + "x = x" + PS + "\u2577f : T" + LS + "|" + LS + "f = f" + PS + "\u2500F ::= " + branches + PS +
+           "\ue01d \u22a2? 1 \u2208 \u2115" + PS + "\u2577\u2550 [X] g : X ; h : \u2119 X" + LS + "|" + LS +
+           "g \u2208 h \u2227 h = h" + LS + "h = h" + PS + "\u250c\u2550G [Y] y : \u2119 Y" + LS + "|" + LS +
+           "y = y \u2228 \u00ac y = y \u2228 y = y" + PS + "\ue01fThm \u22a2? 2 \u2208 \u2115" + PS;
+}
+
 }  // namespace pagesession
