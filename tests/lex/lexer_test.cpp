@@ -96,7 +96,8 @@ TEST(Numerals, Program) {
     expectrows({
         {"range", unit(" 1..n"), "UNIT ANUMERAL(1.-E-) DOTDOT NAME(N) END"},
         {"dot without digits", unit(" 1. x"), "UNIT ANUMERAL(1.-E-) NAME(X) END", "S_DOTINT"},
-        {"fraction, exponent", unit(" 3.05E-2 7E4"), "UNIT ANUMERAL(3.5E-2) ANUMERAL(7.-E4) END"},
+        {"fraction, exponent", unit(" 3.05E-2 7E4 3.5 2.0"),
+         "UNIT ANUMERAL(3.05E-2) ANUMERAL(7.-E4) ANUMERAL(3.5E-) ANUMERAL(2.0E-) END"},
         {"based", unit(" 16#FF# 2#1_0#E3"), "UNIT ANUMERAL(16#255#-) ANUMERAL(2#2#3) END"},
         {"bad base", unit(" 17#1#"), "UNIT ANUMERAL(17#1#-) END", "S_BADBASE"},
         {"bad digit, no closing hash", unit(" 8#19 x"), "UNIT ANUMERAL(8#1#-) NAME(X) END", "S_BADDIGIT"},

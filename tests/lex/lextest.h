@@ -79,7 +79,10 @@ inline std::string aexp(celltype v) {
     };
     if (kindof(v) == con::bnumaexp)
         return std::to_string(bnumaexp_base(v)) + "#" + std::to_string(bnumaexp_nat(v)) + "#" + opt(bnumaexp_expo(v), true);
-    return std::to_string(dnumaexp_nat(v)) + "." + opt(dnumaexp_frac(v), false) + "E" + opt(dnumaexp_expo(v), true);
+    // The fraction as written: its value padded to the digits it was read with.
+    std::string frac = opt(dnumaexp_frac(v), false);
+    if (frac.size() < dnumaexp_digits(v)) frac.insert(0, dnumaexp_digits(v) - frac.size(), '0');
+    return std::to_string(dnumaexp_nat(v)) + "." + frac + "E" + opt(dnumaexp_expo(v), true);
 }
 
 // One token as text: NAME(x'), keyword tokens NAME-like with their word,

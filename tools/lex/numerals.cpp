@@ -71,8 +71,9 @@ int digitof(zchartype c, nattype base) {
 }
 
 // Digits in the base, separated by single '_'s, into a 32-bit number; a
-// value beyond 32 bits is reported (once) and kept modulo 2 to the 32.
-nattype readnum(nattype base) {
+// value beyond 32 bits is reported (once) and kept modulo 2 to the 32. The
+// number of digits read goes to *count when asked for.
+nattype readnum(nattype base, nattype* count = nullptr) {
     uint64_t value = 0;
     bool under = false, outside = false;
     for (;;) {
@@ -87,6 +88,7 @@ nattype readnum(nattype base) {
         if (d < 0) break;
         gobble();
         under = false;
+        if (count != nullptr) ++*count;
         if (static_cast<nattype>(d) >= base) {
             yyerror("S_BADDIGIT");
             continue;
@@ -139,15 +141,18 @@ tqnode alexnum() {
         return {tok::ANUMERAL, mkbnumaexp(n, value, expo)};
     }
     celltype frac = bottom;
+    nattype digits = 0;
     if (nibble() == '.') {
         gobble();
         zchartype c = nibble();
-        if (isasciidigit(c)) frac = mknatbox(readnum(10));
+        if (isasciidigit(c)) frac = mknatbox(readnum(10, &digits));
         else if (c == '.') spewup('.');   // a range: the dots make DOTDOT
         else yyerror("S_DOTINT");
     }
     celltype expo = exponent();
-    return {tok::ANUMERAL, mkdnumaexp(n, frac, expo)};
+    celltype numeral = mkdnumaexp(n, frac, expo);
+    if (digits != 0) setdnumaexpdigits(numeral, digits);
+    return {tok::ANUMERAL, numeral};
 }
 
 }  // namespace tarno
