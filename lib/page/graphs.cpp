@@ -130,6 +130,8 @@ void putpicture(troffconnection *troff, celltype root, Nodes nodes, Ordered orde
     troffconnection *saved = pptroff;
     pptroff = troff;
     const char *file = dwnewtmpfile();
+    // The picture's lines go out whole, from the margin.
+    cr(troff->outlp);
     FILE *out = troff->outfp;
     fprintf(out, ".GT >%s\n.GS 6.5 9\ndraw nodes as Plaintext;\n", file);
     preorder(root, [&](celltype x) { return nodes(out, x); });
