@@ -499,25 +499,9 @@ celltype ppadec(celltype adec);
 celltype ppaexp(celltype aexp);
 
 // ---------------------------------------------------------------- the graph window
-// What the graph window's output takes from the session, which fills it in
-// (tests give their own): the label of a command cell (a SYM: the command
-// table's text, "%s success %d" for a tactic's success, "resume %s" for a
-// resumed tactic) and the stream to the window's relay (pacecatoutfp).
-struct graphsession {
-    celltype (*cmdlabel)(celltype cmd);
-    FILE *relay;
-};
-extern graphsession dagsession;
-
-// The ring of ten typeset files of the graph window: dwnewtmpfile advances
-// to the next slot and makes its file, or empties the file it already has,
-// and returns its name; dwshowfile tells the relay to show the current
-// file; dwrmtmpfiles removes every file made (at the end of the session).
-const char *dwnewtmpfile();
-void dwshowfile();
-void dwrmtmpfiles();
 // The dependency graph of a declaration and the proof tree of a goal, each
-// a picture in the graph language into the next file of the ring.
+// a picture in the graph language into the next file of the graph
+// window's ring of typeset files (pagesession.h), announced to its relay.
 void putgraph(troffconnection *troff, celltype dec);
 void putprooftree(troffconnection *troff, celltype def);
 

@@ -8,7 +8,6 @@
 // door, so that the laid-out picture maps back to syntax.  The walks over
 // the graphs keep their own stacks and remember what they wrote in hash
 // sets: a picture costs time in proportion to its size, at any depth.
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -18,11 +17,10 @@
 
 #include "eject.h"
 #include "page.h"
+#include "pagesession.h"
 #include "zlib.h"
 
 namespace tarno {
-
-graphsession dagsession = {nullptr, nullptr};
 
 // ---------------------------------------------------------------- the ring of typeset files
 
@@ -36,34 +34,29 @@ int dagwinindex = 0;
 
 }  // namespace
 
-const char *dwnewtmpfile() {
+void dwnewtmpfile() {
     dagwinindex = (dagwinindex + 1) % RINGSIZE;
     char *&name = dagwintypeset[dagwinindex];
     if (name == nullptr) {
         // A new name with its file made at once, so that nobody can put
         // anything in its place; readable by the relay and the previewer.
+        if (tmpdir == nullptr) inittmpdir();
         std::string path = std::string(tmpdir) + "/tarnoXXXXXX";
         int fd = mkostemp(path.data(), O_CLOEXEC);
         if (fd < 0) eject("creat failed");
         if (fchmod(fd, 0644) != 0) eject("creat failed");
         myclose(fd);
         name = mystrdup(path.c_str());
-    } else {
-        // The file is emptied through a descriptor that a symbolic link put
-        // in its place cannot redirect.
-        int fd = open(name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 || ftruncate(fd, 0) != 0) eject("truncate failed in dwnewtmpfile");
-        myclose(fd);
+        return;
     }
-    return name;
+    // The file is emptied through a descriptor that a symbolic link put in
+    // its place cannot redirect.
+    int fd = open(name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, 0) != 0) eject("truncate failed in dwnewtmpfile");
+    myclose(fd);
 }
 
-void dwshowfile() {
-    FILE *relay = dagsession.relay;
-    if (relay == nullptr || dagwintypeset[dagwinindex] == nullptr) return;
-    fprintf(relay, "%s\n", dagwintypeset[dagwinindex]);
-    fflush(relay);
-}
+const char *dwtmpfile() { return dagwintypeset[dagwinindex] != nullptr ? dagwintypeset[dagwinindex] : ""; }
 
 void dwrmtmpfiles() {
     for (char *&name : dagwintypeset) {
@@ -129,17 +122,21 @@ template <typename Nodes, typename Ordered>
 void putpicture(troffconnection *troff, celltype root, Nodes nodes, Ordered ordered) {
     troffconnection *saved = pptroff;
     pptroff = troff;
-    const char *file = dwnewtmpfile();
+    dwnewtmpfile();
     // The picture's lines go out whole, from the margin.
     cr(troff->outlp);
     FILE *out = troff->outfp;
-    fprintf(out, ".GT >%s\n.GS 6.5 9\ndraw nodes as Plaintext;\n", file);
+    fprintf(out, ".GT >%s\n.GS 6.5 9\ndraw nodes as Plaintext;\n", dwtmpfile());
     preorder(root, [&](celltype x) { return nodes(out, x); });
     fprintf(out, "d%lu;\n", nodeid(root));
     preorder(root, [&](celltype x) { return ordered(out, x); });
     fputs(".GE\n", out);
     fflush(out);
-    dwshowfile();
+    // The file-switch line: the relay shows this file next.
+    if (pacecatoutfp != nullptr) {
+        fprintf(pacecatoutfp, "%s\n", dwtmpfile());
+        fflush(pacecatoutfp);
+    }
     pptroff = saved;
 }
 
@@ -203,9 +200,8 @@ listtype goalnode(FILE *out, celltype goal, celltype root) {
     default: badcons(first, "putnodenames");
     }
     if (kindof(listtac_rear(tac)) != con::failtac) fprintf(out, "draw d%lu as Ellipse;\n", nodeid(goal));
-    celltype label = dagsession.cmdlabel(cmd);
-    const char *text = symtext(label);
-    drawlabel(out, goal, labeltext(troffescape(text, strlen(text))) + ending);
+    std::string label = pagesession.cmdlabel(cmd);
+    drawlabel(out, goal, labeltext(troffescape(label.data(), label.size())) + ending);
     return kindof(first) == con::succtac ? succtac_sons(first) : nil;
 }
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "pagesession.h"
 #include "trofffixture.h"
 #include "zpage.h"
 
@@ -28,7 +29,7 @@ std::map<celltype, std::string> &labels() {
     static std::map<celltype, std::string> m;
     return m;
 }
-celltype testlabel(celltype cmd) { return mksym(labels().at(cmd).c_str()); }
+std::string testlabel(celltype cmd) { return labels().at(cmd); }
 
 // The graph window's connection to the fake troff and its relay, a pipe.
 struct graphwindow {
@@ -45,11 +46,12 @@ struct graphwindow {
         int fds[2];
         if (pipe(fds) != 0) abort();
         shown = fdopen(fds[0], "r");
-        dagsession = {testlabel, fdopen(fds[1], "w")};
+        pagesession.cmdlabel = testlabel;
+        pacecatoutfp = fdopen(fds[1], "w");
     }
     ~graphwindow() {
         pagetest::endtroff(&c, pid);
-        fclose(dagsession.relay);
+        fclose(pacecatoutfp);
         fclose(shown);
     }
 
