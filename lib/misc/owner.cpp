@@ -9,6 +9,8 @@
 #include "owner.h"
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -70,6 +72,17 @@ bool lookup(const char *table, const sockaddr_in &peer, const sockaddr_in &self,
 
 bool connectionowner(const sockaddr_in &peer, const sockaddr_in &self, uid_t &owner) {
     return lookup("/proc/net/tcp", peer, self, owner) || lookup("/proc/net/tcp6", peer, self, owner);
+}
+
+bool isloopback(const sockaddr_in &peer) { return (ntohl(peer.sin_addr.s_addr) >> 24) == 127; }
+
+bool fromownuser(int fd, const sockaddr_in &peer) {
+    sockaddr_in self{};
+    socklen_t length = sizeof self;
+    if (getsockname(fd, reinterpret_cast<sockaddr *>(&self), &length) != 0 || self.sin_family != AF_INET)
+        return false;
+    uid_t owner;
+    return connectionowner(peer, self, owner) && owner == geteuid();
 }
 
 }  // namespace tarno
