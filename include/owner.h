@@ -16,6 +16,10 @@ namespace tarno {
 // socket has no owner any more).
 bool connectionowner(const sockaddr_in &peer, const sockaddr_in &self, uid_t &owner);
 
+// A socket listening on the loopback address at the port (with the
+// backlog), close-on-exec; -1 when the port cannot be had.
+int listenloopback(int port, int backlog);
+
 // Whether the address is one of the loopback network's.
 bool isloopback(const sockaddr_in &peer);
 

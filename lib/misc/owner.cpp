@@ -74,6 +74,20 @@ bool connectionowner(const sockaddr_in &peer, const sockaddr_in &self, uid_t &ow
     return lookup("/proc/net/tcp", peer, self, owner) || lookup("/proc/net/tcp6", peer, self, owner);
 }
 
+int listenloopback(int port, int backlog) {
+    int sd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sd < 0) return -1;
+    int on = 1;
+    setsockopt(sd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(sd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && listen(sd, backlog) == 0) return sd;
+    close(sd);
+    return -1;
+}
+
 bool isloopback(const sockaddr_in &peer) { return (ntohl(peer.sin_addr.s_addr) >> 24) == 127; }
 
 bool fromownuser(int fd, const sockaddr_in &peer) {

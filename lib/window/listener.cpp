@@ -24,20 +24,12 @@ int listenport(pid_t pid, int i) { return static_cast<int>((static_cast<long>(pi
 void initsocks() {
     for (int i = 0; i < 16; i++) {
         int port = listenport(getpid(), i);
-        int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (s < 0) break;
-        int on = 1;
-        setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && listen(s, 20) == 0) {
+        int s = listenloopback(port, 20);
+        if (s >= 0) {
             sd = s;
             snprintf(sockarg, sizeof sockarg, "127.0.0.1!%d", port);
             return;
         }
-        close(s);
     }
     eject("listen failed - try again");
 }
@@ -48,8 +40,9 @@ int acceptpreviewer() {
         socklen_t length = sizeof peer;
         int fd = accept4(sd, reinterpret_cast<sockaddr *>(&peer), &length, SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR) safepoint();
-            if (errno == EINTR || errno == ECONNABORTED) continue;
+            int failure = errno;
+            if (failure == EINTR) safepoint();
+            if (failure == EINTR || failure == ECONNABORTED) continue;
             return -1;
         }
         if (peer.sin_family == AF_INET && isloopback(peer) && fromownuser(fd, peer)) return fd;

@@ -81,7 +81,7 @@ void forkspectroff(int refused, char **argv) {
 }
 
 void forkerrtroff() {
-    int out = tempfile("tarno", 0644, errwindotdit, "fork troff failed in forkerrtroff");
+    int out = tempfile("tarno", 0644, errwindotdit, "cannot create errwindotdit in forkerrtroff");
     forktroff(&errtroff, out, {"troff", Gopt, "-Tpsc", "-i", "-mlproof"}, errtexts);
 }
 

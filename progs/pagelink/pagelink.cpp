@@ -110,17 +110,8 @@ void sendtoproof(const std::string &text) {
 // range; the previewer is a local child, so no other host is let in.
 int listener(int &port) {
     for (port = firstport; port <= lastport; port++) {
-        int sd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (sd < 0) break;
-        int on = 1;
-        setsockopt(sd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(sd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && listen(sd, 20) == 0)
-            return sd;
-        close(sd);
+        int sd = listenloopback(port, 20);
+        if (sd >= 0) return sd;
     }
     eject("tcp_listen failed");
 }

@@ -16,6 +16,7 @@
 
 #include "child.h"
 #include "eject.h"
+#include "owner.h"
 #include "window.h"
 
 using namespace tarno;
@@ -23,18 +24,7 @@ using namespace tarno;
 namespace {
 
 // A listening socket of this process on the loopback port.
-int hold(int port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(s, 1) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
+int hold(int port) { return listenloopback(port, 1); }
 
 int connectto(int port) {
     int s = socket(AF_INET, SOCK_STREAM, 0);
