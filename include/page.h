@@ -111,6 +111,10 @@ struct troffhooks {
     int answerms;
 };
 extern troffhooks trofffails;
+// Called when a wait on troff (for an answer, or for room in its input) is
+// interrupted by a signal, so that the program acts on the signal outside
+// its handler; null, or when it returns, the wait goes on.
+extern void (*troffsignalled)();
 
 // Flushes the requests and waits for the next answer.  FALSE only when the
 // dialogue ended and the ended hook returned.
@@ -450,6 +454,10 @@ std::basic_string<zchartype> fixedwidtherr(const zchartype *text, nattype point)
 // Typesets a paragraph onto a connection: a trace paragraph by puttrace,
 // every other kind through the paragraph set-up of putdef2.
 void putdef(troffconnection *troff, celltype def, ordtype style);
+// Typesets every paragraph that is not quiet of the sections read from the
+// file path, in their order, onto the connection; after each one `after`
+// (when given) is called with it.
+void putfile(troffconnection *troff, const char *path, ordtype style, void (*after)(celltype def) = nullptr);
 // Lays out ppdef(def) with the style and connection set, without the
 // paragraph set-up; restores the style, connection and line length.
 void puttrace(troffconnection *troff, celltype def, ordtype style);

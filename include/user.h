@@ -129,11 +129,13 @@ extern celltype seqresponse, strenresponse, weakresponse, sourceresponse, partde
 extern celltype apicmd;
 
 // ================================================================ windows
+// A window's previewer: its lines are read from infd, requests written on
+// outfp; pacecatpid is the relay that feeds it the window's typeset file.
 struct proofconnection {
     Boolean wanted;
     FILE *outfp;
-    FILE *infp;
-    pid_t relaypid;
+    int infd;
+    pid_t pacecatpid;
 };
 
 struct window;
@@ -179,6 +181,10 @@ void putleft(celltype def, ordtype style, celltype cmd);
 void swdit(const char *file);
 // Shows a paragraph in the error window.
 void ewputdef(celltype def, ordtype style);
+// One round of serving the previewers and the peer: 1 when one of them
+// ended the session.  (Their requests are not served yet: nothing is ever
+// ready.)
+int service();
 // The checking loop over the root document; TRUE when its end paragraph
 // came, with flawed set from it.
 Boolean checkingloop(Boolean &flawed);

@@ -2,6 +2,7 @@
 // trimming white space, and making pipes for talking to child processes.
 #include <cctype>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "eject.h"
@@ -35,9 +36,14 @@ char *trimspaces(char *text) {
     return text;
 }
 
+// Every pipe end is close-on-exec: a child takes the ends it needs by dup2
+// onto its standard descriptors, so that no program it runs holds another
+// process's pipe open.
 void oneway(int *readend, int *writeend) {
     int fds[2];
     if (syspipe(fds) != 0) eject("pipe failed in oneway");
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
     *readend = fds[0];
     *writeend = fds[1];
 }
@@ -51,18 +57,19 @@ void twoway(int *from0, int *to0, int *from1, int *to1) {
     *from1 = p2[0];
     *to1 = p2[1];
     // The conversation must not sit on the standard descriptors (nor on 3):
-    // move each low descriptor up and close the low ones afterwards.  Every
-    // remembered descriptor stays open until the end, so at most the four
-    // below 4 are remembered.
+    // a low descriptor moves up to 4 or above, and the low one is closed
+    // once all four have moved.
     int low[4];
     int nlow = 0;
     int *order[] = {from0, from1, to0, to1};
     for (int *fd : order) {
-        while (*fd < 4) {
+        if (*fd < 4) {
             low[nlow++] = *fd;
-            int moved = dup(*fd);
+            int moved = fcntl(*fd, F_DUPFD_CLOEXEC, 4);
             if (moved < 0) eject("dup failed in twoway");
             *fd = moved;
+        } else {
+            fcntl(*fd, F_SETFD, FD_CLOEXEC);
         }
     }
     while (nlow > 0) myclose(low[--nlow]);

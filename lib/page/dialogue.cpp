@@ -37,6 +37,7 @@ namespace {
 }  // namespace
 
 troffhooks trofffails = {eject, endofdialogue, 10000};
+void (*troffsignalled)() = nullptr;
 
 namespace {
 
@@ -160,7 +161,10 @@ ssize_t writeout(void *cookie, const char *bytes, size_t n) {
         if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd fds[2] = {{p->outfd, POLLOUT, 0}, {p->infd, POLLIN, 0}};
             int count = p->eof ? 1 : 2;
-            if (poll(fds, static_cast<nfds_t>(count), -1) < 0) continue;
+            if (poll(fds, static_cast<nfds_t>(count), -1) < 0) {
+                if (errno == EINTR && troffsignalled != nullptr) troffsignalled();
+                continue;
+            }
             if (count == 2 && fds[1].revents != 0) p->drain();
             continue;
         }
@@ -283,7 +287,10 @@ Boolean waitforanswer(troffconnection *troff) {
         long long left = deadline - nowms();
         pollfd fd = {p->infd, POLLIN, 0};
         int r = left <= 0 ? 0 : poll(&fd, 1, static_cast<int>(left > INT_MAX ? INT_MAX : left));
-        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && errno == EINTR) {
+            if (troffsignalled != nullptr) troffsignalled();
+            continue;
+        }
         if (r == 0) {
             trofffails.fatal(TIMEOUT);
             return FALSE;

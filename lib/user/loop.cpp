@@ -1,6 +1,7 @@
 // The checking loop of a session: each checked paragraph processed by its
-// kind, the collection when the heap fills, and at the end of the document
-// the site numbers of every document.
+// kind, the signals acted on and the previewers served between paragraphs,
+// the collection when the heap fills, and at the end of the document the
+// site numbers of every document and the typeset specification.
 #include <cstdio>
 #include <unordered_set>
 
@@ -8,6 +9,7 @@
 #include "checkdocs.h"
 #include "types.h"
 #include "user.h"
+#include "window.h"
 #include "zlib.h"
 
 namespace tarno {
@@ -30,8 +32,10 @@ int enddocument(celltype def, ordtype style) {
     if (errwindow.wanted) putleft(def, style, bottom);
     documents = enddef_docs(def);
     pitchdocs();
-    // Typesetting the specification comes with the specification's troff,
-    // which no session starts yet.
+    if (spectypesetwanted) {
+        printspec();
+        swendspec();
+    }
     donesetting = TRUE;
     if (quitted) return 1;
     if (Sopt) {
@@ -44,6 +48,8 @@ int enddocument(celltype def, ordtype style) {
 }
 
 }  // namespace
+
+int service() { return 0; }
 
 int processdef(celltype def) {
     ordtype style = errtypesetwanted ? con::setstyle : con::asciistyle;
@@ -94,12 +100,20 @@ Boolean checkingloop(Boolean &flawed) {
         celltype def = cknextdef();
         audit("after cknextdef()");
         bool end = defkind(def) == con::enddef;
-        if (end) flawed = enddef_flawed(def) == TRUEBOOLE ? TRUE : FALSE;
+        if (end) {
+            flawed = enddef_flawed(def) == TRUEBOOLE ? TRUE : FALSE;
+            catchints();
+        }
         if (processdef(def) == 0 || end) {
             if (end) donesetting = TRUE;
             return end ? TRUE : FALSE;
         }
-        // The previewers and the peer are polled here once they exist.
+        safepoint();
+        if (!quitted && service() != 0) {
+            quitted = TRUE;
+            if (!spectroff.wanted) return FALSE;
+            fpreport("Formatting not yet complete.  Hit interrupt to abort.\n");
+        }
         if (inusepercent() > 75) {
             for (window *w : windows)
                 if (w->wanted && !quitted) w->ops.waitforgc(w);

@@ -2,9 +2,10 @@
 // the compiled toolkit's heap image, the end work of endsession, keeping
 // the abstract syntax in a heap image, and the statistics of -g.
 //
-// The outside processes (troff, the previewers and their relays, the graph
-// stage) and the peer are not built yet: a mode that needs one of them
-// ends at its step with a message saying so.
+// The troffs, the previewers and their relays are started through the
+// window library.  The graph stage and the peer are not built yet: a mode
+// that needs one of them ends before anything is started, with a message
+// saying so.
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "page.h"
 #include "types.h"
 #include "user.h"
+#include "window.h"
 #include "zlib.h"
 
 namespace tarno {
@@ -100,14 +102,18 @@ void startsession(int refused, char **argv) {
         fpreport("only one of -b -e -p -v -x -P may be used.\n");
         exit(1);
     }
-    // 3: a peer on standard input and output.
+    // What is not built yet stops the run before any process is started.
     if (ioptgiven && Ioptarg[0] == 0) notyet("a peer on standard input and output is");
+    if (ioptgiven) notyet("a peer connection is");
+    if (Popt) notyet("the graph window is");
+    // 3: a peer on standard input and output comes with the peer.
     // 4, 5: line writers and character maps.
     stdlout = writetofile(stdout);
     stdlerr = writetofile(stderr);
     loadsessionmaps();
-    // 6, 7: the listening socket is made with the previewers; the
-    // specification's typeset file.
+    // 6: the socket the previewers connect to.
+    if (specproof.wanted || errproof.wanted) initsocks();
+    // 7: the specification's typeset file.
     specwindotdit = changesuffix(rootpath, ".dit");
     // 8: the specification's troff, or in browse mode a current typeset file.
     if (!spectroff.wanted) {
@@ -121,20 +127,22 @@ void startsession(int refused, char **argv) {
             }
         }
     } else {
-        (void)refused;
-        (void)argv;
-        notyet("typesetting through troff is");
+        forkspectroff(refused, argv);
     }
-    // 9, 10: the graph stage and the specification previewer.
-    if (Popt) notyet("the graph window is");
-    if (specproof.wanted) notyet("the specification window is");
-    // 11, 12: the error window's troff, else plain reports on standard output.
-    if (errtroff.wanted) notyet("the error window is");
-    errtroff.outfp = stdout;
-    errtroff.outlp = stdlout;
-    // 13: a peer at an address.
-    if (ioptgiven) notyet("a peer connection is");
-    // 14, 15: the compiled toolkit, or every root afresh.
+    // 9 is the graph window's.  10: the specification previewer.
+    if (specproof.wanted) forkspecproof();
+    // 11, 12: the error window's troff, else plain reports on standard
+    // output; its previewer.
+    if (errtroff.wanted) {
+        forkerrtroff();
+    } else {
+        errtroff.outfp = stdout;
+        errtroff.outlp = stdlout;
+    }
+    if (errproof.wanted) forkerrproof();
+    // Widths are measured by the troffs once they run.
+    if (spectroff.wanted || errtroff.wanted) troffdevice = &troffdialogue;
+    // 13 is the peer's.  14, 15: the compiled toolkit, or every root afresh.
     toolkitloaded = fastimppath[0] != 0 ? loadtoolkit() : FALSE;
     if (!toolkitloaded) globalroots(INIT);
     rootsready = TRUE;
@@ -157,14 +165,15 @@ void endsession() {
         myfree(specwindotdit);
         specwindotdit = nullptr;
     }
+    // The error window's relay and file, then the other relays.
     for (proofconnection *p : {&errproof, &specproof, &dagproof}) {
-        if (p->relaypid > 0) kill(p->relaypid, SIGKILL);
-        p->relaypid = 0;
-    }
-    if (errwindotdit != nullptr) {
-        unlink(errwindotdit);
-        myfree(errwindotdit);
-        errwindotdit = nullptr;
+        if (p->pacecatpid > 0) kill(p->pacecatpid, SIGKILL);
+        p->pacecatpid = 0;
+        if (p == &errproof && errwindotdit != nullptr) {
+            unlink(errwindotdit);
+            myfree(errwindotdit);
+            errwindotdit = nullptr;
+        }
     }
     if (dsopt && rootsready) {
         globalroots(SPACEC);

@@ -13,7 +13,7 @@ namespace tarno {
 
 Boolean spectypesetwanted = FALSE, errtypesetwanted = FALSE;
 
-proofconnection specproof{}, errproof{}, dagproof{};
+proofconnection specproof{FALSE, nullptr, -1, 0}, errproof{FALSE, nullptr, -1, 0}, dagproof{FALSE, nullptr, -1, 0};
 troffconnection spectroff{}, errtroff{}, dagtroff{}, predtroff{};
 
 namespace {

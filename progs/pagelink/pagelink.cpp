@@ -106,25 +106,12 @@ void sendtoproof(const std::string &text) {
     fflush(toprooffp);
 }
 
-bool isloopback(const sockaddr_in &peer) {
-    return (ntohl(peer.sin_addr.s_addr) >> 24) == 127;
-}
-
 // Binds a listener on the loopback address at the first free port of the
 // range; the previewer is a local child, so no other host is let in.
 int listener(int &port) {
     for (port = firstport; port <= lastport; port++) {
-        int sd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (sd < 0) break;
-        int on = 1;
-        setsockopt(sd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(sd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && listen(sd, 20) == 0)
-            return sd;
-        close(sd);
+        int sd = listenloopback(port, 20);
+        if (sd >= 0) return sd;
     }
     eject("tcp_listen failed");
 }
@@ -179,16 +166,12 @@ int connectlimit() { return connectwait; }
 
 // Whether the connection comes from a process of this program's own user:
 // the previewer is a child of ours, so any other owner is an intruder.
-bool fromownuser(int fd, const sockaddr_in &peer) {
-    uid_t owner;
+bool ownpeer(int fd, const sockaddr_in &peer) {
 #ifdef TARNO_TEST_HOOKS
+    uid_t owner;
     if (testowner(peer, owner)) return owner == geteuid();
 #endif
-    sockaddr_in self{};
-    socklen_t length = sizeof self;
-    if (getsockname(fd, reinterpret_cast<sockaddr *>(&self), &length) != 0 || self.sin_family != AF_INET)
-        return false;
-    return connectionowner(peer, self, owner) && owner == geteuid();
+    return fromownuser(fd, peer);
 }
 
 // Waits for the previewer's connection.  Connections from elsewhere, or from
@@ -215,7 +198,7 @@ int acceptproof(int sd, pid_t child) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             eject("accept failed");
         }
-        if (peer.sin_family == AF_INET && isloopback(peer) && fromownuser(fd, peer)) return fd;
+        if (peer.sin_family == AF_INET && isloopback(peer) && ownpeer(fd, peer)) return fd;
         close(fd);
     }
 }

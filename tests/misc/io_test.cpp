@@ -90,6 +90,9 @@ TEST(Trimspaces, RemovesOuterWhiteSpaceOnly) {
 TEST(Oneway, MakesAPipe) {
     int r = -1, w = -1;
     oneway(&r, &w);
+    // No program a child runs keeps either end.
+    EXPECT_TRUE(fcntl(r, F_GETFD) & FD_CLOEXEC);
+    EXPECT_TRUE(fcntl(w, F_GETFD) & FD_CLOEXEC);
     ASSERT_EQ(write(w, "hi", 2), 2);
     close(w);
     EXPECT_EQ(rest(r), "hi");
@@ -117,7 +120,7 @@ TEST(Twoway, KeepsTheConversationAboveThreeAndClosesTheLowOnes) {
         int from0, to0, from1, to1;
         twoway(&from0, &to0, &from1, &to1);
         int fds[] = {from0, to0, from1, to1};
-        for (int fd : fds) printf("%s ", fd >= 4 ? "high" : "low");
+        for (int fd : fds) printf("%s%s ", fd >= 4 ? "high" : "low", fcntl(fd, F_GETFD) & FD_CLOEXEC ? "" : "+exec");
         printf("%s ", from0 != to0 && from0 != from1 && from0 != to1 && to0 != from1 && to0 != to1 &&
                               from1 != to1 ? "distinct" : "shared");
         for (int fd = 0; fd < 4; fd++) printf("%d", isopen(fd) == before[fd] ? 1 : 0);

@@ -6,6 +6,12 @@
 //
 //   faketroff [-k units] [-l logfile]
 //
+// Installed in a test's installation tree in place of troff, it is run as
+// "troff" with the vector of a window's troff and takes no options; then
+// FAKETROFF_ARGV names a file to which it appends a line "program NAME"
+// (the name it was installed under) and a line per word of its vector,
+// and it answers nothing at all when one of its words is FAKETROFF_SILENT.
+//
 // Lines beginning ".fake" tell it how to misbehave from then on:
 //   .fake silent         answer nothing more
 //   .fake noise TEXT     put TEXT after the value of the next answer
@@ -123,15 +129,34 @@ void warnings(size_t bytes) {
     fflush(stderr);
 }
 
+// As an installed troff: the vector logged, silence when asked for.
+void installed(int argc, char **argv) {
+    const char *silentword = getenv("FAKETROFF_SILENT");
+    for (int i = 0; i < argc; i++)
+        if (silentword != nullptr && strcmp(argv[i], silentword) == 0) silent = true;
+    const char *name = getenv("FAKETROFF_ARGV");
+    FILE *fp = name != nullptr ? fopen(name, "a") : nullptr;
+    if (fp == nullptr) return;
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    exe[n < 0 ? 0 : n] = '\0';
+    const char *base = strrchr(exe, '/');
+    fprintf(fp, "program %s\n", base != nullptr ? base + 1 : exe);
+    for (int i = 0; i < argc; i++) fprintf(fp, "%s\n", argv[i]);
+    fclose(fp);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     FILE *log = nullptr;
     int c;
-    while ((c = getopt(argc, argv, "k:l:")) != -1) {
-        if (c == 'k') k = atol(optarg);
-        if (c == 'l') log = fopen(optarg, "a");
-    }
+    if (strcmp(argv[0], "troff") == 0) installed(argc, argv);
+    else
+        while ((c = getopt(argc, argv, "k:l:")) != -1) {
+            if (c == 'k') k = atol(optarg);
+            if (c == 'l') log = fopen(optarg, "a");
+        }
     std::string line;
     while (std::getline(std::cin, line)) {
         if (log != nullptr) {

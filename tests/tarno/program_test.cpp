@@ -37,10 +37,8 @@ TEST(Program, WordsAndNamesAreRefusedWithTheirTexts) {
         {{"-v", "doc.txt"}, {"MARKUP=latex"}, "tarno: filename should end with .z: doc.txt\n"},
         {{"-v", "missing.z"}, {}, "tarno: cannot find file: missing.z\n"},
         {{"-v", "missing.tex"}, {"MARKUP=latex"}, "tarno: cannot find file: missing.z\n"},
-        // Modes that need processes not built yet end at their step.
-        {{"-x", "-P", "doc.z"}, {}, "tarno: typesetting through troff is not available yet\n"},
-        {{"doc.z"}, {}, "tarno: typesetting through troff is not available yet\n"},
-        {{"-e", "-l", "doc.z"}, {}, "tarno: the error window is not available yet\n"},
+        // Modes that need what is not built yet end before anything starts.
+        {{"-x", "-P", "doc.z"}, {}, "tarno: the graph window is not available yet\n"},
         {{"-v", "-I", "doc.z"}, {}, "tarno: a peer on standard input and output is not available yet\n"},
         {{"-v", "-l", "-Ilocalhost!2000", "doc.z"}, {}, "tarno: a peer connection is not available yet\n"},
         {{"-b", "doc.z"}, {}, "tarno: " + dir + "/doc.z not typeset\n"},
@@ -73,8 +71,8 @@ TEST(Program, NameRulesFindTheDocument) {
     struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 500}};
     utimensat(AT_FDCWD, (dir + "/doc.z").c_str(), times, 0);
     utimensat(AT_FDCWD, (dir + "/doc.dit").c_str(), times, 0);
-    o = tarno({"-b", "doc.z"}, "", dir);
-    EXPECT_EQ(o.err, "tarno: the specification window is not available yet\n");
+    o = tarno({"-b", "-l", "doc.z"}, "", dir);
+    EXPECT_EQ(o.err.find("not typeset"), std::string::npos) << o.err;
     times[1].tv_nsec = 501;
     utimensat(AT_FDCWD, (dir + "/doc.z").c_str(), times, 0);
     o = tarno({"-b", "doc.z"}, "", dir);

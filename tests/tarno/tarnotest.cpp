@@ -7,6 +7,7 @@
 
 #include "checktest.h"
 #include "files.h"
+#include "tree.h"
 
 namespace tarnotest {
 
@@ -44,12 +45,22 @@ std::string gather(const std::string &dir, const std::string &name, const std::v
 
 testsupport::Outcome tarno(const std::vector<std::string> &args, const std::string &input, const std::string &dir,
                            const std::vector<std::string> &env, bool withlib) {
-    std::vector<std::string> argv = {testsupport::bindir() + "/tarno"};
+    // tarno runs the preprocessor itself: in the tests' tree it is a stand-in
+    // that writes the text given.
+    static const windowtest::tree t = [] {
+        windowtest::tree made = windowtest::maketree();
+        windowtest::script(made, "zgather", "exec cat \"$TARNO_TEST_GATHERED\"\n");
+        return made;
+    }();
+    std::string gathered = dir + "/gathered.utf8";
+    testsupport::writefile(gathered, input);
+    std::vector<std::string> argv = {t.root + "/orv/bin/tarno"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::string path = dir + (withlib ? ":" + testsupport::libdir() : "");
-    std::vector<std::string> environment = {"TARNOPATH=" + path, "MARKUP=groff", "TMP=" + dir};
+    std::vector<std::string> environment = {"TARNO=" + t.root, "TARNOPATH=" + path, "MARKUP=groff", "TMP=" + dir,
+                                            "TARNO_TEST_GATHERED=" + gathered};
     environment.insert(environment.end(), env.begin(), env.end());
-    return testsupport::runprogram(argv, input, environment);
+    return testsupport::runprogram(argv, "", environment);
 }
 
 std::string gathered(const std::string &dir, const std::string &name, const std::vector<std::string> &loaded) {

@@ -1,6 +1,6 @@
 // Runs of the installed tarno for the tests: documents in a scratch
 // directory on the search path and the preprocessor's output for them
-// piped in.
+// given to a stand-in preprocessor.
 #pragma once
 
 #include <string>
@@ -22,7 +22,8 @@ std::string gather(const std::string &dir, const std::string &name, const std::v
 // The output of the installation's preprocessor on the files of dir.
 std::string gathered(const std::string &dir, const std::string &name, const std::vector<std::string> &loaded = {});
 
-// tarno with the arguments, the input and the directory as the search path
+// tarno with the arguments, the preprocessor's output and the directory as
+// the search path
 // (with the installation's library after it when withlib is set).
 testsupport::Outcome tarno(const std::vector<std::string> &args, const std::string &input, const std::string &dir,
                            const std::vector<std::string> &env = {}, bool withlib = false);

@@ -140,15 +140,6 @@ int endtroff(troffprocess &t) {
     return failed;
 }
 
-// The paragraphs typeset here: not yet the paragraphs of the program
-// language, whose builders are still to come.
-bool typeset(celltype def) {
-    switch (kindof(doordefval(def))) {
-    case con::unitdef: case con::rfinedef: case con::xpandef: return false;
-    default: return true;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -223,12 +214,7 @@ int main(int argc, char **argv) {
         // Widths are measured by that troff.
         troffdevice = &troffdialogue;
     }
-    for (celltype docs = finddocbypath(rootpath); docs != nil; docs = conslist_tail(docs))
-        for (celltype l = doc_defs(conslist_head(docs)); l != nil; l = conslist_tail(l)) {
-            celltype def = conslist_head(l);
-            if (defquiet(def) == TRUEBOOLE || !typeset(def)) continue;
-            putdef(spec, def, plain ? con::asciistyle : con::setstyle);
-        }
+    putfile(spec, rootpath, plain ? con::asciistyle : con::setstyle);
     fflush(stdout);
     endwritetostr(out.outlp);
     if (!plain && endtroff(t) != 0) {

@@ -9,6 +9,8 @@
 #include "owner.h"
 
 #include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -70,6 +72,31 @@ bool lookup(const char *table, const sockaddr_in &peer, const sockaddr_in &self,
 
 bool connectionowner(const sockaddr_in &peer, const sockaddr_in &self, uid_t &owner) {
     return lookup("/proc/net/tcp", peer, self, owner) || lookup("/proc/net/tcp6", peer, self, owner);
+}
+
+int listenloopback(int port, int backlog) {
+    int sd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sd < 0) return -1;
+    int on = 1;
+    setsockopt(sd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(sd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && listen(sd, backlog) == 0) return sd;
+    close(sd);
+    return -1;
+}
+
+bool isloopback(const sockaddr_in &peer) { return (ntohl(peer.sin_addr.s_addr) >> 24) == 127; }
+
+bool fromownuser(int fd, const sockaddr_in &peer) {
+    sockaddr_in self{};
+    socklen_t length = sizeof self;
+    if (getsockname(fd, reinterpret_cast<sockaddr *>(&self), &length) != 0 || self.sin_family != AF_INET)
+        return false;
+    uid_t owner;
+    return connectionowner(peer, self, owner) && owner == geteuid();
 }
 
 }  // namespace tarno

@@ -1,0 +1,291 @@
+// tarno with its processes, in test installation trees: the preprocessor
+// run by tarno (its vector, its failure, its file), the default mode through
+// GNU troff, the descriptors each child gets, signals during checking, and
+// the windows of -x with scripted previewers.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files.h"
+#include "tree.h"
+
+using namespace windowtest;
+using testsupport::Outcome;
+using testsupport::readfile;
+using testsupport::writefile;
+
+namespace {
+
+// A scratch directory (or a directory in it) with a copy of the bundled
+// example in both mark-ups.
+std::string examples(const std::string &sub = "") {
+    std::string dir = testsupport::scratchdir();
+    if (!sub.empty()) mkdir((dir += "/" + sub).c_str(), 0755);
+    for (const char *suffix : {".z", ".tex"})
+        writefile(dir + "/birthdaybook" + suffix, readfile(testsupport::sourcedir() + "/examples/birthdaybook" + suffix));
+    return dir;
+}
+
+// The example with a name that is not declared.
+void seed(const std::string &dir) {
+    std::string text = readfile(dir + "/birthdaybook.z");
+    size_t at = text.find("known = dom birthday");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 20, "known = dom nosuchname");
+    writefile(dir + "/birthdaybook.z", text);
+}
+
+// The names of the files in a directory.
+std::vector<std::string> files(const std::string &dir) {
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+size_t occurrences(const std::string &text, const std::string &what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
+// The field of a log line ("pid=", "fds=", "argv=").
+std::string field(const std::string &line, const std::string &name) {
+    size_t at = line.find(" " + name);
+    if (at == std::string::npos) return "";
+    at += name.size() + 1;
+    return line.substr(at, line.find(' ', at) == std::string::npos ? std::string::npos : line.find(' ', at) - at);
+}
+
+TEST(Session, TheExamplesCheckCleanInBothMarkupsAndASeededErrorIsReported) {
+    tree t = maketree();
+    std::string dir = examples();
+    Outcome o = tarno(t, dir, {"-v", "birthdaybook.z"});
+    EXPECT_EQ(o.exitstatus, 0) << o.err << o.out;
+    EXPECT_EQ(o.out + o.err, "");
+    o = tarno(t, dir, {"-v", "birthdaybook.tex"}, {"MARKUP=latex"});
+    EXPECT_EQ(o.exitstatus, 0) << o.err << o.out;
+    EXPECT_EQ(o.out + o.err, "");
+    seed(dir);
+    o = tarno(t, dir, {"-v", "birthdaybook.z"});
+    EXPECT_EQ(o.exitstatus, 1) << o.err;
+    EXPECT_NE(o.out.find("nosuchname"), std::string::npos) << o.out;
+    // The preprocessor's file is gone.
+    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+TEST(Session, AFailingPreprocessorEndsTheRunAndLeavesNoFile) {
+    tree t = maketree();
+    script(t, "zgather", "echo partial\nexit 3\n");
+    std::string dir = examples();
+    Outcome o = tarno(t, dir, {"-v", "birthdaybook.z"});
+    EXPECT_EQ(o.exitstatus, 1);
+    EXPECT_EQ(o.err, "tarno: section-related errors preclude other checks.\n");
+    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+TEST(Session, ThePreprocessorsVectorAndEachChildsDescriptors) {
+    tree t = maketree();
+    for (const char *name : {"zgather", "troff"}) logged(t, name);
+    std::string dir = examples();
+    Outcome o = tarno(t, dir, {"-UTF8", "-Gx", "-q", "birthdaybook"});
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    std::vector<std::string> gather = loglines(t, "zgather");
+    ASSERT_EQ(gather.size(), 1u);
+    // The encoding, the sections of the loaded toolkit, the name last.
+    // (The loaded documents' list holds the newest first.)
+    EXPECT_EQ(field(gather[0], "argv="),
+              "zgather|-UTF8|toolkit|standard_toolkit|sequence_toolkit|number_toolkit|function_toolkit|"
+              "relation_toolkit|set_toolkit|prelude|birthdaybook");
+    std::vector<std::string> troff = loglines(t, "troff");
+    ASSERT_EQ(troff.size(), 1u);
+    EXPECT_EQ(field(troff[0], "argv="), "troff|-Gx|-q|-i|-mrproof");
+    for (const std::string &line : loglines(t)) EXPECT_EQ(field(line, "fds="), "0,1,2") << line;
+}
+
+TEST(Session, TheDefaultModeTypesetsBesideTheDocumentThroughGroff) {
+    tree t = maketree();
+    std::string dir = examples();
+    std::string zpagedir = dir + "/zpage";
+    mkdir(zpagedir.c_str(), 0755);
+    writefile(zpagedir + "/birthdaybook.z", readfile(dir + "/birthdaybook.z"));
+    Outcome o = tarno(t, dir, {"birthdaybook.z"});
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    std::string dit = readfile(dir + "/birthdaybook.dit");
+    // As many start marks as the typesetting test program makes of the
+    // same document, which are as many as the root file has sites.
+    std::string gathered = zpagedir + "/gathered";
+    Outcome g = testsupport::runprogram({testsupport::bindir() + "/zgather", "birthdaybook"}, "",
+                                        {"TARNOPATH=" + zpagedir, "MARKUP=groff"});
+    writefile(gathered, g.out);
+    Outcome z = testsupport::runprogram({ZPAGE, "-o", zpagedir + "/z.dit", "birthdaybook"}, g.out,
+                                        {"TARNO=" + testsupport::testroot(), "TARNOPATH=" + zpagedir, "MARKUP=groff"});
+    std::string expected = readfile(zpagedir + "/z.dit");
+    EXPECT_GT(occurrences(dit, "\nx X ZS\n"), 10u);
+    EXPECT_EQ(occurrences(dit, "\nx X ZS\n"), occurrences(expected, "\nx X ZS\n"));
+    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+TEST(Session, TheTroffsVectorIsKeptAndMinusJRunsTheCopyKeeper) {
+    tree t = maketree();
+    faketroff(t);
+    std::string dir = examples();
+    std::string argv = dir + "/argv";
+    for (bool j : {false, true}) {
+        unlink(argv.c_str());
+        std::vector<std::string> args = {"-Hone", "-dq", "birthdaybook.z"};
+        if (j) args.insert(args.begin(), "-j");
+        Outcome o = tarno(t, dir, args, {"FAKETROFF_ARGV=" + argv});
+        EXPECT_EQ(o.exitstatus, 0) << o.err;
+        EXPECT_EQ(readfile(argv), std::string("program ") + (j ? "roffcopy" : "troff") +
+                                      "\ntroff\n-G0\n-Hone\n-dq\n-i\n-mrproof\n");
+    }
+}
+
+TEST(Session, AnUnwritableTypesetFileIsReplacedByATemporaryOne) {
+    tree t = maketree();
+    std::string dir = examples();
+    mkdir((dir + "/birthdaybook.dit").c_str(), 0755);
+    running r = start(t, dir, {"birthdaybook.z"});
+    EXPECT_TRUE(waitfor(r, "instead\n", 60000)) << r.seen;
+    // The temporary file is there while the run goes on, and gone at its end.
+    std::vector<std::string> during = files(dir + "/tmp");
+    EXPECT_EQ(finish(r), 0) << r.seen;
+    EXPECT_EQ(r.seen, "tarno: cannot write to " + dir + "/birthdaybook.dit\ntarno: writing to " + dir +
+                          "/tmp instead\n");
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(during[0].substr(0, 5), "tarno");
+    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+// A long document in troff mark-up: many paragraphs after the toolkit,
+// each with a name not declared (so that each is a report the checker
+// delivers, one by one).
+std::string longdocument(const std::string &dir) {
+    std::string text = ".ZH\nsection long parents standard_toolkit\n.ZE\n";
+    for (int i = 0; i < 1000; i++) text += ".ZH\nx" + std::to_string(i) + " == nosuch" + std::to_string(i) + "\n.ZE\n";
+    writefile(dir + "/long.z", text);
+    return "long.z";
+}
+
+TEST(Session, AnInterruptWhileCheckingRemovesTheTypesetFile) {
+    tree t = maketree();
+    std::string dir = testsupport::scratchdir();
+    running r = start(t, dir, {"-dv", longdocument(dir)});
+    ASSERT_TRUE(waitfor(r, "auditheap() after cknextdef()...\n", 60000)) << r.seen;
+    kill(r.pid, SIGINT);
+    EXPECT_EQ(finish(r), 1);
+    EXPECT_NE(r.seen.find("tarno: formatting interrupted; removing " + dir + "/long.dit\n"), std::string::npos)
+        << r.seen.substr(r.seen.size() > 2000 ? r.seen.size() - 2000 : 0);
+    EXPECT_NE(access((dir + "/long.dit").c_str(), F_OK), 0);
+}
+
+// Scripted previewers: one scenario each (the specification's first), their
+// transcripts and the typeset streams their relays gave them.
+struct previewers {
+    std::string dir;
+    std::vector<std::string> env;
+    std::string transcript(int n) const { return readfile(dir + "/transcript." + std::to_string(n)); }
+    std::string input(int n) const { return readfile(dir + "/input." + std::to_string(n)); }
+};
+previewers scripted(const std::string &dir, const std::vector<std::string> &scenarios) {
+    previewers p{dir + "/proof", {}};
+    mkdir(p.dir.c_str(), 0755);
+    mkdir((p.dir + "/scenarios").c_str(), 0755);
+    for (size_t i = 0; i < scenarios.size(); i++) writefile(p.dir + "/scenarios/" + std::to_string(i + 1), scenarios[i]);
+    p.env = {"PROOF_SCRIPT=" + p.dir + "/scenarios", "PROOF_TRANSCRIPT=" + p.dir + "/transcript",
+             "PROOF_INPUT=" + p.dir + "/input", "PROOF_TIMEOUT=60"};
+    return p;
+}
+
+// Waits until the transcript ends.
+bool transcriptended(const previewers &p, int n, int ms) {
+    for (int waited = 0; waited < ms; waited += 20) {
+        std::string t = p.transcript(n);
+        if (t.find("\nend\n") != std::string::npos || t.find("\nfail ") != std::string::npos) return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+TEST(Session, BothWindowsGetTheirPreviewersThroughRelays) {
+    tree t = maketree();
+    for (const char *name : {"pacecat", "rproof", "lproof", "troff"}) logged(t, name);
+    std::string dir = examples();
+    seed(dir);
+    previewers p = scripted(dir, {"connect\neof\n", "connect\neof\n"});
+    Outcome o = tarno(t, dir, {"-x", "birthdaybook.z"}, p.env);
+    EXPECT_EQ(o.exitstatus, 1) << o.err;
+    EXPECT_EQ(o.err, "tarno: the interactive phase is not available yet\n");
+    for (int n : {1, 2}) EXPECT_TRUE(transcriptended(p, n, 10000)) << p.transcript(n);
+    std::string spec = p.transcript(1), err = p.transcript(2);
+    EXPECT_EQ(spec.substr(0, spec.find('\n')), "argv proof -G0 -b 127.0.0.1!" + spec.substr(spec.find('!') + 1, 4) + " -s");
+    EXPECT_EQ(err.substr(0, err.find('\n')).find("argv proof -G0 -i -b 127.0.0.1!"), 0u) << err;
+    EXPECT_NE(spec.find("\nconnect 127.0.0.1!"), std::string::npos);
+    // Each previewer's stream is its window's typeset file, through a relay.
+    std::string dit = readfile(dir + "/birthdaybook.dit");
+    EXPECT_EQ(p.input(1), dit.substr(0, p.input(1).size()));
+    EXPECT_EQ(p.input(2).substr(0, 8), "x T ps\nx");
+    // Every child holds only its standard descriptors; the relays are gone;
+    // the error window's file was a temporary one, gone too.
+    std::vector<std::string> relays = loglines(t, "pacecat");
+    EXPECT_EQ(relays.size(), 2u);
+    for (const std::string &line : loglines(t)) EXPECT_EQ(field(line, "fds="), "0,1,2") << line;
+    for (const std::string &line : relays) EXPECT_TRUE(ended(std::stoi(field(line, "pid=")), 5000)) << line;
+    std::vector<std::string> troffs = loglines(t, "troff");
+    ASSERT_EQ(troffs.size(), 2u);
+    EXPECT_EQ(field(troffs[1], "argv="), "troff|-G0|-Tpsc|-i|-mlproof");
+    // The specification's previewer was accepted before the error window's troff started.
+    std::vector<std::string> all = loglines(t);
+    auto at = [&](const std::string &prefix) {
+        for (size_t i = 0; i < all.size(); i++)
+            if (all[i].compare(0, prefix.size(), prefix) == 0) return i;
+        return all.size();
+    };
+    EXPECT_LT(at("rproof"), at("lproof"));
+    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+TEST(Session, ATerminationWhileTheErrorTroffStallsEndsAtOnce) {
+    tree t = maketree();
+    faketroff(t);
+    std::string dir = examples();
+    seed(dir);
+    previewers p = scripted(dir, {"connect\neof\n", "connect\neof\n"});
+    std::vector<std::string> env = p.env;
+    env.push_back("FAKETROFF_SILENT=-mlproof");
+    running r = start(t, dir, {"-x", "birthdaybook.z"}, env);
+    // The preprocessor's file comes and goes; then checking begins, and soon
+    // the wait for the stalled troff.
+    auto gathering = [&] {
+        for (const std::string &name : files(dir + "/tmp"))
+            if (name.compare(0, 7, "zgather") == 0) return true;
+        return false;
+    };
+    for (int waited = 0; !gathering() && waited < 60000; waited += 5) usleep(5000);
+    for (int waited = 0; gathering() && waited < 60000; waited += 5) usleep(5000);
+    usleep(1000000);
+    auto sent = std::chrono::steady_clock::now();
+    kill(r.pid, SIGTERM);
+    EXPECT_EQ(finish(r), 1) << r.seen;
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
+    for (int n : {1, 2}) {
+        EXPECT_TRUE(transcriptended(p, n, 10000)) << p.transcript(n);
+        EXPECT_NE(p.transcript(n).find("\n< Q\\n\n"), std::string::npos) << p.transcript(n);
+    }
+    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+}  // namespace
