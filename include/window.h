@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <sys/types.h>
 
+#include "pagesession.h"  // pacecatoutfp: the names of new graph files, to the graph relay
 #include "user.h"
 
 namespace tarno {
@@ -34,7 +35,6 @@ int acceptpreviewer();
 
 // ---------------------------------------------------------------- the processes
 extern pid_t swtroffpid;    // the specification troff
-extern FILE *pacecatoutfp;  // the names of new graph files, to the graph relay
 
 // Runs the preprocessor to completion on the document name (without its
 // suffix) and makes its output standard input; a failing preprocessor ends

@@ -16,8 +16,6 @@
 
 namespace tarno {
 
-FILE *pacecatoutfp = nullptr;
-
 namespace {
 
 struct previewer {
