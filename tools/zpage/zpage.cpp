@@ -3,8 +3,7 @@
 // argument, as zcheck does, and writes every paragraph the checker delivers
 // (its reports and the end of checking) in the plain style on standard
 // output.  Then it typesets every formal paragraph that is not quiet of
-// the sections read from the root file (not yet those of program text and
-// tactics): with -a in the plain style on standard output, else in the
+// the sections read from the root file (not yet those of tactics): with -a in the plain style on standard output, else in the
 // troff style onto a screen connection to the troff named by -T, whose
 // output goes to the file of -o and a copy of whose input goes to the file
 // of -c.  The exit status is 1 when the document is
@@ -139,11 +138,11 @@ int endtroff(troffprocess &t) {
 }
 
 // The paragraphs typeset here: not informal text between them, and not
-// yet the paragraphs of the program and tactic languages, whose builders
-// are still to come.
+// yet the paragraphs of the tactic language, whose builders are still to
+// come.
 bool typeset(celltype def) {
     switch (kindof(doordefval(def))) {
-    case con::informaldef: case con::unitdef: case con::rfinedef: case con::xpandef: case con::tacdef: return false;
+    case con::informaldef: case con::tacdef: return false;
     default: return true;
     }
 }
