@@ -61,12 +61,18 @@ celltype unitof(const std::string &text, builder &b) {
     return doc.defs[0];
 }
 
+bool programdef(celltype def) {
+    unsigned k = kindof(doordefval(def));
+    return k == con::unitdef || k == con::rfinedef || k == con::xpandef;
+}
+
 celltype unitadec(celltype def) { return unit_adec(unitdef_unit(def)); }
 celltype bodyof(celltype def) { return bodyadec_body(unitadec(def)); }
 
 // What a row typesets: an expression (assigned by the first statement),
-// a statement, a declaration of the procedure, or a whole unit.
-enum rowkind { EXP, STM, DEC, UNIT };
+// a statement, a declaration of the procedure, a whole unit, or the
+// specification statement of the unit's procedure.
+enum rowkind { EXP, STM, DEC, UNIT, SPEC };
 
 celltype picked(rowkind kind, const char *text, builder &b) {
     switch (kind) {
@@ -77,6 +83,7 @@ celltype picked(rowkind kind, const char *text, builder &b) {
     case STM: return conslist_head(body_astms(bodyof(unitof(proc(DECLS, text), b))));
     case DEC: return conslist_head(body_adecs(bodyof(unitof(proc(text, "NULL;"), b))));
     case UNIT: return unitadec(unitof(std::string(UNITC " ") + text + ENDC, b));
+    case SPEC: return prcbody_spec(bodyadec_body(picked(UNIT, text, b)));
     }
     return bottom;
 }
@@ -223,6 +230,12 @@ TEST(Programs, GoldenTable) {
          "\\Delta  \\{ 7\\} \\{ X, Y\\} \\{ p\\} \\{ q\\} ",
          "{\\(*D\\|X,\\|Y[{{p{}}},\\|{{q{}}}]\n.sp -1\n\t(7)}"}},
         // Declarations, bodies and units.
+        // A specification statement with an empty frame and no number: no
+        // tab line in troff, empty braces in plain text.
+        {SPEC, {"PROCEDURE P2 \u0394{}{}{}{p} IS BEGIN NULL; END P2;", 
+         "\\(*D {}{}{true}{p}",
+         "\\Delta  \\{ \\} \\{ \\} \\{ true\\} \\{ p\\} ",
+         "{[{true},\\|{{p{}}}]}"}},
         {UNIT, {"PROCEDURE P (A : IN OUT INTEGER; B : INTEGER) IS X : INTEGER; BEGIN X := A; A := B; END P;",
          "procedure P(A : in out INTEGER; B :  INTEGER) is \n"
          "    X : INTEGER;\nbegin\n    X := A;\n    A := B;\n"
@@ -309,6 +322,50 @@ TEST(Programs, GoldenTable) {
     });
 }
 
+char *sputdef(celltype def, ordtype style) { return sput(putdef, def, style); }
+
+// The paragraphs of program text: a unit with its context clause, a
+// refinement step and an expansion step, each framed in every style, the
+// step's slot number on its opening line; plain text through troff pairs
+// the marks as troff does.
+TEST(Programs, Paragraphs) {
+    const std::string text = UNITC " WITH A, B; PACKAGE K IS " WEBC " 4 \"w\" END K;" ENDC
+        UNITC " PROCEDURE P IS BEGIN \u0394{5}{}{}{p} END P;" ENDC REFINEC " 5 NULL; NULL;" ENDC
+        EXPANDC " 4 X : INTEGER;" ENDC;
+    const golden rows[] = {
+        {"unit",
+         "\nwith A, \nB;package K is \n  \\web{4}{w}\n  end K;\n",
+         "\nwith A, \nB;package K is \\\\\n  \\web{4}{w}\\\\\n  end K;\n",
+         "\n<E042>\n{\\fBwith\\fP\\|A,\\|\n\\h'1u'B;{\\fBpackage\\fP\\|K\\|\\fBis\\fP\\|\n"
+         "\\h'3u'{\\(law\\(ra\n.sp -1\n\\h'3u'\t(4)}\n\\h'3u'\\fBend\\fP\\|K;}}\n<E043>\n"},
+        {"refinement",
+         "\n<E040>5\nnull;\nnull;\n<E041>\n",
+         "\n<E040>5\nnull;\\\\\nnull;\\\\\n<E041>\n",
+         "\n<E040>\n{(5)\\|\\(sq{\\fBnull\\fP;}\n\\h'10u'{\\fBnull\\fP;}}\n<E041>\n"},
+        {"expansion",
+         "\n<E044>4\nX : INTEGER;\n<E045>\n",
+         "\n<E044>4\nX : INTEGER;\\\\\n<E045>\n",
+         "\n<E044>\n{(4)=={X\\|:\\|INTEGER;}}\n<E045>\n"},
+    };
+    inprograms([&](builder &b) {
+        parsetest::document doc = parsetest::readdocument(text);
+        EXPECT_EQ(doc.keys, "");
+        std::vector<celltype> defs;
+        for (celltype def : doc.defs)
+            if (programdef(def) && def != doc.defs[1]) defs.push_back(def);
+        ASSERT_EQ(defs.size(), 3u);
+        for (size_t i = 0; i < 3; i++) {
+            ptdef(defs[i], b.doc);
+            expectgolden(rows[i], rendered(sputdef, defs[i]));
+            celltype shape = 0;
+            built([&] { return shape = ppdef(defs[i]); }, con::setasciistyle);
+            outputstyle = con::setasciistyle;
+            EXPECT_EQ(startmarks(shape), static_cast<long>(def_max(defs[i]))) << rows[i].text;
+            outputstyle = con::asciistyle;
+        }
+    });
+}
+
 // Cells the parser does not make: a character literal, an operator
 // renaming, a null statement with a text, a numeral made without its
 // fraction's digit count; a loop's until predicate in braces in plain text
@@ -366,11 +423,6 @@ size_t checkprogrammarks(celltype def) {
     }
     outputstyle = con::asciistyle;
     return checked;
-}
-
-bool programdef(celltype def) {
-    unsigned k = kindof(doordefval(def));
-    return k == con::unitdef || k == con::rfinedef || k == con::xpandef;
 }
 
 // Statements of every kind, nested, and declarations of every kind.
