@@ -24,16 +24,44 @@ listtype commasep() { return listof({texts2shape(",%c", HALFEM), SH_BREAK0}); }
 // The block of a list's elements through fn, sep between neighbours.
 celltype listblock(listtype xs, shapefn fn, listtype sep) { return pplist(xs, nil, sep, fn, nil); }
 
-// One operand of an operator application: bracketed when both are
-// logical, or when its precedence is not above the application's.
-void pushoperand(std::vector<celltype> &v, celltype app, celltype rand, Boolean leftrand) {
+// One operand of an operator application, already built: bracketed when
+// both are logical, or when its precedence is not above the application's.
+void pushoperand(std::vector<celltype> &v, celltype app, celltype rand, celltype shape, Boolean leftrand) {
     if (islogicalaexp(app) && islogicalaexp(rand)) {
         v.push_back(txt("("));
-        v.push_back(ppaexp(rand));
+        v.push_back(shape);
         v.push_back(txt(")"));
         return;
     }
-    pushshapes(v, parens(leftrand, aexpprec(app), RightAssoc, NoFix, aexpprec(rand), RightAssoc, NoFix, ppaexp(rand)));
+    pushshapes(v, parens(leftrand, aexpprec(app), RightAssoc, NoFix, aexpprec(rand), RightAssoc, NoFix, shape));
+}
+
+// An operator application whose left operand is built (0 for a unary
+// operator); the operator is its word, never a bold keyword.
+celltype application(celltype app, celltype left) {
+    std::vector<celltype> v;
+    if (left != 0) {
+        pushoperand(v, app, appaexp_lhs(app), left, TRUE);
+        v.push_back(SH_BREAK1);
+    }
+    v.push_back(ppaname(appaexp_fun(app)));
+    v.push_back(SH_BREAK1);
+    celltype rhs = appaexp_rhs(app);
+    pushoperand(v, app, rhs, ppaexp(rhs), FALSE);
+    return blockof(v);
+}
+
+bool isapp(celltype aexp) { return aexp != bottom && kindof(aexp) == con::appaexp; }
+
+// A chain of applications nested to the left (a long sum) is built from
+// its innermost application out, with no C++ frame per operand.
+celltype applications(celltype app) {
+    std::vector<celltype> spine{app};
+    while (isapp(appaexp_lhs(spine.back()))) spine.push_back(appaexp_lhs(spine.back()));
+    celltype innermost = appaexp_lhs(spine.back());
+    celltype shape = innermost == bottom ? 0 : ppaexp(innermost);
+    for (size_t i = spine.size(); i-- > 0;) shape = application(spine[i], shape);
+    return shape;
 }
 
 // The range test: lhs, "not" when it is the negative form, "in", what.
@@ -165,18 +193,7 @@ celltype ppaexp(celltype aexp) {
     case con::attraexp:
         v = {ppaexp(attraexp_pre(aexp)), txt("'"), listblock(attraexp_attrs(aexp), ppattr, listof({txt("'")}))};
         break;
-    case con::appaexp: {
-        // The operator is its word, never a bold keyword.
-        celltype lhs = appaexp_lhs(aexp);
-        if (lhs != bottom) {
-            pushoperand(v, aexp, lhs, TRUE);
-            v.push_back(SH_BREAK1);
-        }
-        v.push_back(ppaname(appaexp_fun(aexp)));
-        v.push_back(SH_BREAK1);
-        pushoperand(v, aexp, appaexp_rhs(aexp), FALSE);
-        break;
-    }
+    case con::appaexp: return applications(aexp);
     case con::inranaexp:
         return membership(inranaexp_lhs(aexp), inranaexp_isin(aexp), ppran(inranaexp_ran(aexp)));
     case con::intypaexp:

@@ -366,6 +366,20 @@ TEST(Programs, Paragraphs) {
     });
 }
 
+// A sum of 10,000 operands nests to the left: typeset in the sanitizer
+// build with no C++ frame per operand.
+TEST(Programs, DeepSum) {
+    inprograms([](builder &b) {
+        std::string sum = "A";
+        for (int i = 0; i < 10000; i++) sum += " + A";
+        celltype x = picked(EXP, sum.c_str(), b);
+        ASSERT_NE(x, bottom);
+        std::string plain = taken(sputprogram(x, con::asciistyle));
+        EXPECT_EQ(plain.substr(0, 16), "((((((((((((((((");
+        EXPECT_EQ(plain.substr(plain.size() - 15), ") + A) + A) + A");
+    });
+}
+
 // Cells the parser does not make: a character literal, an operator
 // renaming, a null statement with a text, a numeral made without its
 // fraction's digit count; a loop's until predicate in braces in plain text
