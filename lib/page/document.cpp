@@ -5,24 +5,11 @@
 
 namespace tarno {
 
-namespace {
-
-// The paragraphs typeset: not yet the paragraphs of the program language,
-// whose builders are still to come.
-bool typeset(celltype def) {
-    switch (kindof(doordefval(def))) {
-    case con::unitdef: case con::rfinedef: case con::xpandef: return false;
-    default: return true;
-    }
-}
-
-}  // namespace
-
 void putfile(troffconnection *troff, const char *path, ordtype style, void (*after)(celltype def)) {
     for (celltype docs = finddocbypath(path); docs != nil; docs = conslist_tail(docs))
         for (celltype l = doc_defs(conslist_head(docs)); l != nil; l = conslist_tail(l)) {
             celltype def = conslist_head(l);
-            if (defquiet(def) == TRUEBOOLE || !typeset(def)) continue;
+            if (defquiet(def) == TRUEBOOLE) continue;
             putdef(troff, def, style);
             if (after != nullptr) after(def);
         }

@@ -37,7 +37,9 @@
     X(OPLUS, 0x2295) X(HIDE, 0x29F9) X(COMPOSE, 0x2A1F) X(PIPE, 0x2A20) X(PROJECT, 0x2A21)                 \
     X(OVERRIDE, 0xE01E)                                                                                    \
     /* brackets of bindings and free-type constructors */                                                 \
-    X(BINDOPEN, 0x2989) X(BINDCLOSE, 0x298A) X(FREEOPEN, 0x27EA) X(FREECLOSE, 0x27EB)
+    X(BINDOPEN, 0x2989) X(BINDCLOSE, 0x298A) X(FREEOPEN, 0x27EA) X(FREECLOSE, 0x27EB)                     \
+    /* program text: the brackets of a web declaration's slot text */                                    \
+    X(SLOTOPEN, 0x27E8) X(SLOTCLOSE, 0x27E9)
 
 namespace tarno {
 namespace pagechars {

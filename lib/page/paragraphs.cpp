@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "page.h"
+#include "programs.h"
 #include "shapelists.h"
 #include "zconsts.h"
 #include "zlib.h"
@@ -269,6 +270,9 @@ celltype ppdef(celltype def) {
     case con::typdef: pptypdef(v, def); break;
     case con::asciidef: ppasciidef(v, def); break;
     case con::tracedef: pptracedef(v, def); break;
+    case con::unitdef: ppunitdef(v, def); break;
+    case con::rfinedef: pprfinedef(v, def); break;
+    case con::xpandef: ppxpandef(v, def); break;
     case con::linkdef:
     case con::jumpdef:
     case con::errordef:

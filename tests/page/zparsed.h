@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -159,9 +160,11 @@ inline celltype termof(const std::string &text, zsupport::builder &b, const std:
 inline celltype schof(const std::string &text, zsupport::builder &b) { return parsed(tok::STXTSTART, text, b); }
 
 // ---------------------------------------------------------------- marks and sites
-// The walk of the numbering from a node: its sites in order, and the terms,
-// predicates and schema texts it holds, each walked as itself.
+// The walk of the numbering from a node: its sites in order, and the nodes
+// of the families it holds (terms, predicates and schema texts unless
+// told), each walked as itself.
 struct collector {
+    std::vector<unsigned> families{fam::term, fam::pred, fam::sch};
     std::vector<nattype> sites;
     std::vector<celltype> items;
     void entering(const step &) {}
@@ -170,14 +173,15 @@ struct collector {
         if (s.kind == SK_SITE || s.kind == SK_ALIAS) sites.push_back(sitevalue(s));
         if (s.kind == SK_PART && s.role == PM_NODE && s.node != 0 && s.node != bottom) {
             unsigned f = familyof[kindof(contentcell(s.node))];
-            if (f == fam::term || f == fam::pred || f == fam::sch) items.push_back(s.node);
+            if (std::find(families.begin(), families.end(), f) != families.end()) items.push_back(s.node);
         }
         return WALK_ON;
     }
 };
 
-inline collector walked(celltype node) {
+inline collector walked(celltype node, std::vector<unsigned> families = {fam::term, fam::pred, fam::sch}) {
     collector c;
+    c.families = std::move(families);
     std::unordered_set<celltype> chained;
     schedctx ctx{"pt", &chained};
     traverse(node, PM_NODE, c, ctx);

@@ -3,13 +3,13 @@
 // argument, as zcheck does, and writes every paragraph the checker delivers
 // (its reports and the end of checking) in the plain style on standard
 // output.  Then it typesets every formal paragraph that is not quiet of
-// the sections read from the root file (not yet those of program text),
-// with their tactics, informal text and indexes: with -a in the plain style
-// on standard output, else in the troff style onto a screen connection to
-// the troff named by -T, whose output goes to the file of -o and a copy of
-// whose input goes to the file of -c.  An index is built by the program of
-// -X (default the installation's orv/bin/specindex).  The exit status is 1
-// when the document is flawed, else 0; 2 when it is not found.
+// the sections read from the root file, with their program text, tactics,
+// informal text and indexes: with -a in the plain style on standard output,
+// else in the troff style onto a screen connection to the troff named by -T,
+// whose output goes to the file of -o and a copy of whose input goes to the
+// file of -c.  An index is built by the program of -X (default the
+// installation's orv/bin/specindex).  The exit status is 1 when the document
+// is flawed, else 0; 2 when it is not found.
 //
 //   zpage [-a] [-v] [-T troff] [-o file] [-c file] [-X indexer] [-w] [-ws | -Ws] [-d<letters>]
 //         [-UTF8 | -UCS4 | -UTF16BE] [-K <kilobytes>] [-M <directory>] name
