@@ -232,7 +232,11 @@ void ckframe(celltype spec, celltype env) {
     listbuilder w, w0;
     for (celltype l = specastm_names(spec); l != nil; l = conslist_tail(l)) {
         celltype x = conslist_head(l), word = litname_word(x);
-        if (adecinscope(word, specastm_mum(spec))) {
+        // A name repeated was reported at its first place and is in w once.
+        bool repeated = false;
+        for (celltype e = specastm_names(spec); e != l && !repeated; e = conslist_tail(e))
+            repeated = litname_word(conslist_head(e)) == word;
+        if (!repeated && adecinscope(word, specastm_mum(spec))) {
             celltype dec = decinenv(x, env);
             if (dec != bottom) {
                 w.add(dec);
@@ -240,7 +244,7 @@ void ckframe(celltype spec, celltype env) {
                 setvardecdoc(x0, currentdoc());
                 w0.add(x0);
             }
-        } else {
+        } else if (!repeated) {
             srerror(zedof(spec), x, "R_FRAMEUNDEC");
         }
         for (celltype m = conslist_tail(l); m != nil; m = conslist_tail(m))

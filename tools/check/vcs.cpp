@@ -365,7 +365,8 @@ celltype firstspec(listtype astms) {
 // iteration is not what follows the loop.
 result calculation::forloop(celltype astm, const condition &after) {
     celltype spec = firstspec(forastm_astms(astm));
-    if (spec == bottom || specastm_subpost(spec) == bottom) return bad(astm, "R_LOOPSPECSTMT", bottom);
+    // The check of the statements reported a loop without its specification.
+    if (spec == bottom || specastm_subpost(spec) == bottom) return unprovable();
     celltype ctl = forastm_ctl(astm), ran = forastm_ran(astm);
     celltype i = litname_word(conslist_head(varadec_names(ctl)));
     celltype lwr = ran_lwr(ran), upr = ran_upr(ran);
@@ -380,13 +381,13 @@ result calculation::forloop(celltype astm, const condition &after) {
     auto hi0 = [&] { return values ? hi() : subsexp(hi(), f); };
     auto range = [&](celltype a, celltype b) { return mkappterm(refto(dotdotword), tupleof({a, b}), kitfix(dotdotword)); };
     celltype inv = specastm_pre(spec), post = specastm_subpost(spec);
-    condition pre = given(relation(leqword, lo(), hi()), sub(inv, lit(i), lo())) + join(relation(gtword, lo(), hi()), after);
+    condition pre = given(relation(leqword, lo(), hi()), sub(inv, i, lo())) + join(relation(gtword, lo(), hi()), after);
     celltype next = mkappterm(refto(plusword), tupleof({refto(i), mknumbterm(mkunivnumb(uurat(1, 1)))}), kitfix(plusword));
     sequent step{{controlschema(ctl)},
                  {conjunction(membership(refto(i), range(lo0(), hi0())), conjunction(relation(neqword, refto(i), hi0()), post))},
-                 sub(inv, lit(i), next)};
+                 sub(inv, i, next)};
     condition side = {step};
-    side = side + join(sub(post, lit(i), hi0()), after);
+    side = side + join(sub(post, i, hi0()), after);
     if (celltype u = forastm_until(astm); u != bottom) {
         celltype some = mkqntpred(con::existsqnt, controlschema(ctl), membership(refto(i), range(lo0(), hi0())));
         side = side + join(some, join(u, after));
@@ -396,7 +397,7 @@ result calculation::forloop(celltype astm, const condition &after) {
 
 result calculation::whileloop(celltype astm, const condition &after) {
     celltype spec = firstspec(whileastm_astms(astm));
-    if (spec == bottom || specastm_subpost(spec) == bottom) return bad(astm, "R_LOOPSPECSTMT", bottom);
+    if (spec == bottom || specastm_subpost(spec) == bottom) return unprovable();
     celltype inv = specastm_pre(spec), post = specastm_subpost(spec);
     celltype c = whileastm_aexp(astm);
     condition p = c == bottom ? goal(inv) : given(transcond(c), inv) + join(transnegcond(c), after);
