@@ -57,8 +57,9 @@ std::string who(celltype def) {
 
 // The paragraphs in a section spec after spark_toolkit, read in a child
 // up to a paragraph whose undeclared name "nowhere" stops the reading;
-// fn runs there, then the rest is read.
-void inspec(const std::string &paragraphs, const std::function<void(reading &)> &fn) {
+// fn runs there, then the rest is read.  Gives what the child wrote on
+// standard error.
+std::string inspec(const std::string &paragraphs, const std::function<void(reading &)> &fn) {
     std::string dir = testsupport::scratchdir();
     testsupport::writefile(dir + "/spec.z", "");
     std::string root = phrasetest::markuproot(dir);
@@ -97,6 +98,7 @@ void inspec(const std::string &paragraphs, const std::function<void(reading &)> 
         },
         text);
     EXPECT_EQ(o.exitstatus, 0) << o.out << o.err;
+    return o.err;
 }
 
 using strings = std::vector<std::string>;
@@ -290,11 +292,13 @@ TEST(Refinement, StatementsWithoutAnObligationLeaveOneThatCannotBeProved) {
         nattype slot;
         strings reports;
         strings vcs;
+        strings err = {};  // lines on standard error
     };
     const std::vector<row> rows = {
         {"record component", body("TYPE R IS RECORD G : INTEGER; END RECORD; V : R;", "\u0394{3}{V}{}{true}") +
                                  refine(3, "V.G := 1;"), 3,
-         {"R_RECORDASSIGN"}, {given("true", "\u2203 V\u21980\u2196 == V \u2981 false")}},
+         {"R_RECORDASSIGN"}, {given("true", "\u2203 V\u21980\u2196 == V \u2981 false")},
+         {"Records not supported in wp_assign"}},
         {"call without a specification", body("PROCEDURE Q IS BEGIN NULL; END Q;", P3) + refine(3, "Q;"), 3,
          {"R_BADCALL Q"}, {given("X > 0", F("false"))}},
         {"call of a variable", body("PROCEDURE Q (N : IN OUT INTEGER) \u0394{}{N}{}{true} IS BEGIN NULL; END Q;", P3) +
@@ -302,18 +306,20 @@ TEST(Refinement, StatementsWithoutAnObligationLeaveOneThatCannotBeProved) {
          {"R_BADCALL Q"}, {given("X > 0", F("false"))}},
         {"return in a function without a specification",
          UNITC " FUNCTION G RETURN INTEGER IS BEGIN \u0394{6}{}{}{true} END G;" ENDC + refine(6, "RETURN 1;"), 6,
-         {"R_BADRETURN"}, {given("true", "false")}},
+         {"R_BADRETURN"}, {given("true", "false")}, {"Function body not found in wp_return"}},
         {"return in a package body", body("", P3) + refine(3, "RETURN 1;"), 3, {"R_RETURNPKGBODY"},
-         {given("X > 0", F("false"))}},
+         {given("X > 0", F("false"))},
+         {"Wrong sort of body in wp_return", "Function body not found in wp_return"}},
         {"no translation", body("", P3) + refine(3, "X := 16#F#;"), 3, {"R_UNTRANSLATED a based number"},
          {given("X > 0", F("false"))}},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
-        inspec(r.paragraphs, [&](reading &got) {
+        std::string err = inspec(r.paragraphs, [&](reading &got) {
             EXPECT_EQ(got.reports, r.reports);
             expectvcs(got, r.slot, r.vcs);
         });
+        for (const std::string &line : r.err) EXPECT_NE(err.find(line + "\n"), std::string::npos) << err;
     }
 }
 

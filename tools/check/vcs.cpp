@@ -192,7 +192,10 @@ result calculation::assignment(celltype astm, const condition &after) {
     celltype n = anam_name(anam);
     std::vector<celltype> sels;
     for (celltype l = anam_sels(anam); l != nil; l = conslist_tail(l)) {
-        if (kindof(conslist_head(l)) == con::fieldsel) return bad(astm, "R_RECORDASSIGN", bottom);
+        if (kindof(conslist_head(l)) == con::fieldsel) {
+            fpreport("Records not supported in wp_assign\n");
+            return bad(astm, "R_RECORDASSIGN", bottom);
+        }
         sels.push_back(conslist_head(l));
     }
     celltype t = transaexp(assastm_rval(astm));
@@ -229,9 +232,16 @@ result calculation::specification(celltype spec, const condition &after, bool wh
 result calculation::call(celltype astm, const condition &after) {
     celltype name = callastm_name(astm);
     celltype word = nameword(name);
-    if (word == bottom || word_adecs(word) == nil) return bad(astm, "R_BADCALL", name);
-    celltype adec = conslist_head(word_adecs(word));
-    if (kindof(adec) != con::bodyadec || kindof(bodyadec_body(adec)) != con::prcbody) return bad(astm, "R_BADCALL", name);
+    char form = 0;
+    celltype adec = word == bottom || word_adecs(word) == nil ? bottom : conslist_head(word_adecs(word));
+    if (word == bottom) form = 'A';
+    else if (adec == bottom) form = 'B';
+    else if (kindof(adec) != con::bodyadec) form = 'C';
+    else if (kindof(bodyadec_body(adec)) != con::prcbody) form = 'D';
+    if (form != 0) {
+        fpdebug("Badly formed call (%c) to wp_proc_call\n", form);
+        return bad(astm, "R_BADCALL", name);
+    }
     celltype body = bodyadec_body(adec), spec = prcbody_spec(body);
     if (spec == bottom || specastm_subpost(spec) == bottom) return bad(astm, "R_BADCALL", name);
     std::vector<celltype> actuals;
@@ -278,9 +288,12 @@ result calculation::ret(celltype astm, const condition &after) {
         celltype result = applied(refto(fword), params, kitfix(fword));
         return {join(equation(result, transaexp(retastm_aexp(astm))), after), {}};
     }
+    bool wrongbody = kind != bottom && kindof(kind) != con::funbody;
+    if (wrongbody) fpreport("Wrong sort of body in wp_return\n");
+    fpreport("Function body not found in wp_return\n");
     // A return in a procedure or a package body is reported by the check of
     // the statements already.
-    if (kind != bottom && kindof(kind) != con::funbody) return unprovable();
+    if (wrongbody) return unprovable();
     return bad(astm, "R_BADRETURN", bottom);
 }
 
