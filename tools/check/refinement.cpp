@@ -214,7 +214,7 @@ void ckbody(celltype body, celltype env) {
     env = ckadecs(bodypars(body), env);
     if (celltype spec = bodyspec(body); spec != bottom) ckspecastm(spec, env);
     env = ckadecs(body_adecs(body), env);
-    if (body_astms(body) != nil) ckastms(body_astms(body), env);
+    ckastms(body_astms(body), env);
 }
 
 // ---------------------------------------------------------------- statements
@@ -347,7 +347,9 @@ void ckastm(celltype astm, celltype env) {
     }
 }
 
+// A subprogram declared without its body has no statements (bottom).
 void ckastms(listtype astms, celltype env) {
+    if (astms == bottom) return;
     for (celltype l = astms; l != nil; l = conslist_tail(l)) ckastm(conslist_head(l), env);
 }
 
