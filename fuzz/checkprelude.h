@@ -60,6 +60,7 @@ inline void start() {
     tarno::globalroots(tarno::INIT);
     tarno::encoding = tarno::UTF8;
     tarno::installschemalookup();
+    tarno::installslottokens();
 }
 
 template <class Each>

@@ -58,7 +58,7 @@ extern const size_t nreportkeys;
 //   expressions.cpp the rules of expressions
 //   solve.cpp       the phase loop and the solvers
 //   normalise.cpp   type normalisation
-//   pending.cpp     interim bodies of operations still to come
+//   refinement.cpp  unit, refine and expand paragraphs (with translate.cpp, vcs.cpp)
 //   phrases.cpp     phrase checks, the tokens at a slot
 //   tactics.cpp     tactic and pattern checks
 
@@ -276,7 +276,9 @@ extern uint32_t ckspaceused;
 extern uint32_t swspaceused;
 void traceck();
 
-// ---------------------------------------------------------------- refinement (interim)
+// ---------------------------------------------------------------- refinement
+// A unit, refine or expand paragraph checked and pitched; a refine
+// paragraph's verification conditions become the open goals of its proof.
 void ckfwdef(celltype def);
 
 }  // namespace tarno

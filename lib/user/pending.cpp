@@ -1,6 +1,6 @@
-// The roots of the modules still to come (the refinement checker, the
-// browser, scripts, proof management, the goal table, the laws, the rules,
-// the tests and the peer): their variables with their initial values, so
+// The roots of the modules still to come (the browser, scripts, proof
+// management, the goal table, the laws, the rules, the tests and the
+// peer): their variables with their initial values, so
 // that every heap image holds them in their places from the start.  Each
 // module takes its roots over when it is built.
 #include "heap.h"
@@ -9,7 +9,7 @@
 
 namespace tarno {
 
-celltype ctxtadec = 0, untilpred = 0, dagarray = 0, roottheorem = 0;
+celltype dagarray = 0, roottheorem = 0;
 celltype unknownscripts = 0, missingscripts = 0, badscripts = 0, invalidscripts = 0, validscripts = 0;
 celltype playresponse = 0, goaltable = 0, promptresponses = 0, lemmaresponses = 0, cutresponse = 0;
 celltype assresponse = 0, intconresponse = 0, intinvresponse = 0, intvarresponse = 0, variantresponse = 0;
@@ -33,10 +33,6 @@ celltype emptytable() { return mkst(); }
 
 }  // namespace
 
-void fwcheckroots(rootops op) {
-    rootproc<&ctxtadec, none>(op);
-    rootproc<&untilpred, none>(op);
-}
 void browseroots(rootops op) {
     rootproc<&dagarray, emptyarray>(op);
     rootproc<&roottheorem, none>(op);

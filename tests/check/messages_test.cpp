@@ -41,7 +41,7 @@ TEST(ReportMessages, KeyTableCoversBothFilesInOrder) {
         }
         (scopekey(reportkeys[i]) ? scope : type)++;
     }
-    EXPECT_EQ(scope, 67u);
+    EXPECT_EQ(scope, 71u);
     EXPECT_EQ(type, 73u);
 }
 

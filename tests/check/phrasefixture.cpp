@@ -50,8 +50,8 @@ std::string scopefile(const std::string &dir, const std::string &replaced) {
     return dir + "/scope";
 }
 
-// An installation root whose mark-up command gives its file back, the
-// rest of the installation shared with the build's.
+}  // namespace
+
 std::string markuproot(const std::string &dir) {
     std::string root = dir + "/root";
     std::filesystem::create_directories(root + "/orv/bin");
@@ -60,8 +60,6 @@ std::string markuproot(const std::string &dir) {
     std::filesystem::permissions(root + "/orv/bin/markup", std::filesystem::perms::owner_all);
     return root;
 }
-
-}  // namespace
 
 void inspec(const std::function<void(session &)> &fn, const std::string &scopetexts) {
     std::string dir = testsupport::scratchdir();

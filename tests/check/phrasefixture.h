@@ -37,6 +37,10 @@ std::string outcome(tarno::celltype def);
 tarno::celltype global(const char32_t *name);
 tarno::celltype globaltype(const char32_t *name);
 
+// An installation root in dir whose mark-up command gives its file back,
+// the rest of the installation shared with the build's.
+std::string markuproot(const std::string &dir);
+
 // A file of the scratch directory with the text.
 std::string writephrase(const session &s, const std::string &name, const std::string &text);
 

@@ -42,6 +42,17 @@ TEST(Toolkit, ChecksCleanInBothMarkupsWithTheTypesRecorded) {
     }
 }
 
+// Section spark_toolkit, which program text refers to, is not part of the
+// kept toolkit: only the sections that import it read it.
+TEST(Toolkit, SparkToolkitChecksCleanInBothMarkups) {
+    for (const markup &m : markups) {
+        SCOPED_TRACE(m.name);
+        testsupport::Outcome o = gatherandcheck(m, testsupport::libdir(), "spark_toolkit");
+        EXPECT_EQ(o.exitstatus, 0) << o.err;
+        EXPECT_EQ(o.out, "enddef flawed FALSE\n");
+    }
+}
+
 }  // namespace
 
 namespace {
