@@ -63,10 +63,10 @@ TEST(ProgramPages, TheSlotNumberStandsAtTheTabStopOfTheStatementsLastLine) {
     std::string troff = dir + "/troff";
     testsupport::writefile(troff, "#!/bin/sh\nexec '" + testsupport::bindir() + "/troff' -ww -i -mrproof\n");
     ASSERT_EQ(chmod(troff.c_str(), 0755), 0);
-    std::string conjuncts = "x' = x";
-    for (int i = 0; i < 24; i++) conjuncts += " \u2227 x' = x";
-    std::string text = document("\ue01b PROCEDURE P IS X : INTEGER; BEGIN \u0394{2}{x}{}{x' = x} END P;" + PS +
-                                "\ue01a 2 X := 1; \u0394{3}{x}{x = 1}{" + conjuncts + "}" + PS);
+    std::string conjuncts = "X' = X";
+    for (int i = 0; i < 24; i++) conjuncts += " \u2227 X' = X";
+    std::string text = document("\ue01b PROCEDURE P IS X : INTEGER; BEGIN \u0394{2}{X}{}{X' = X} END P;" + PS +
+                                "\ue01a 2 X := 1; \u0394{3}{X}{X = 1}{" + conjuncts + "}" + PS);
     testsupport::Outcome o = testsupport::runprogram({ZPAGE, "-T", troff, "-o", dir + "/out.dit", "spec"}, text,
                                                      {"TARNOPATH=" + dir, "MARKUP=groff"});
     ASSERT_EQ(o.exitstatus, 0) << o.err;
