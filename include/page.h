@@ -520,4 +520,11 @@ celltype ppastm(celltype astm);
 celltype ppadec(celltype adec);
 celltype ppaexp(celltype aexp);
 
+// ---------------------------------------------------------------- the graph window
+// The dependency graph of a declaration and the proof tree of a goal, each
+// a picture in the graph language into the next file of the graph
+// window's ring of typeset files (pagesession.h), announced to its relay.
+void putgraph(troffconnection *troff, celltype dec);
+void putprooftree(troffconnection *troff, celltype def);
+
 }  // namespace tarno
