@@ -307,10 +307,19 @@ listtype ppnameetc(celltype dec, nattype site, Boolean decp);
 listtype pprefname(celltype dec, nattype site);
 // The reference in parentheses when the declaration is an operator.
 listtype pprefnameparens(celltype dec, nattype site);
+// The plain text of a name ends with a character that the reader joins
+// with a symbol written right after it into one word ("∅," and "_," are
+// words): a symbol or the "_" of an argument place.  decnamejoins asks it
+// of the name a declaration is shown by.
+Boolean namejoins(celltype name);
+Boolean decnamejoins(celltype dec);
 // ppdecname with indexing set for the call.
 celltype pppodname(celltype dec);
 // The text shapes of the word pieces of a name (argument places dropped).
 listtype nameshapes(celltype name);
+// The place of a sequence operand, ",,"; in LaTeX mark-up the prelude's
+// \listarg, since the converter reads ",," typed there as two commas.
+celltype ppseqplace();
 // An operator's name written with its template's argument places.
 listtype ppopname(celltype dec, Boolean decp, celltype fix);
 celltype pprenm(celltype renm);
@@ -333,6 +342,11 @@ fixitytype predfixity(celltype pred);
 assoctype predassoc(celltype pred);
 prectype logprec(celltype log);
 prectype apptermprec(celltype term);
+// A term written with a prefix operator (ℙ, a prefix template): the reader
+// lets its operand take in every infix operator that follows (ℙ X × Y is
+// ℙ (X × Y)), so such a term is bracketed wherever anything follows it and
+// as the argument of an application.
+Boolean weakprefix(celltype term);
 prectype aexpprec(celltype aexp);
 Boolean islogicalaexp(celltype aexp);
 // [inshape], or "(" inshape ")" when the inner item needs brackets as the
@@ -355,6 +369,14 @@ listtype ppinfixterm(prectype prec, celltype term1, celltype term2, zchartype op
 listtype ppfancily(celltype term, celltype arg, celltype fix, Boolean chaining, prectype baseprec);
 listtype ppappterm(celltype term);
 listtype pprandterm(celltype term, ordtype rand);
+// The plain text of a term ends with a character that joins a symbol
+// written right after it (see namejoins); an operand in brackets may be
+// taken to join too.
+Boolean termjoins(celltype term);
+// The separator sep written after a text that ends joining (joins): in the
+// plain styles with a space in front, so that the reader keeps the two
+// apart; as it is otherwise.
+listtype sepafter(Boolean joins, listtype sep);
 
 // ---------------------------------------------------------------- captures
 // A capture test: TRUE when item refers to a declaration that prints as

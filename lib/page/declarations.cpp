@@ -47,6 +47,18 @@ celltype ppinclusion(celltype dec) {
     return shape;
 }
 
+// The plain text of a declaration ends with a character that joins a
+// symbol written right after it: its term's, or a joker's name.
+Boolean decjoins(celltype dec) {
+    switch (deckind(dec)) {
+    case con::vardec:
+    case con::instdec: return termjoins(decterm(dec));
+    case con::incldec: return termjoins(tyte_term(incldec_tyte(dec)));
+    case con::asdec: return decjoins(asdec_dec(dec));
+    default: return FALSE;
+    }
+}
+
 // The group a list ends in: a joker, a named pattern, a wild list.
 listtype tailgroup(celltype tail, listtype sep) {
     std::vector<celltype> v;
@@ -112,12 +124,13 @@ celltype ppdecls(celltype decls, listtype sep) {
     prepend(tailgroup(tail, sep));
     tracez("Ds");
     prepend(emptyitem());
-    // The current group is complete: it becomes a block in front of r.
-    auto close = [&](bool withsep) {
+    // The current group is complete: it becomes a block in front of r,
+    // after the separator that follows the declaration before it.
+    auto close = [&](bool withsep, celltype before) {
         std::vector<celltype> block(g.begin(), g.end());
         block.insert(block.end(), r.begin(), r.end());
         r.clear();
-        if (withsep) pushshapes(r, sep);
+        if (withsep) pushshapes(r, sepafter(decjoins(before), sep));
         r.push_back(blockof(block));
         g.clear();
     };
@@ -127,11 +140,11 @@ celltype ppdecls(celltype decls, listtype sep) {
         if (i + 1 < decs.size() && together(d, decs[i + 1])) {
             std::vector<celltype> names{ppdecname(d)};
             pushnamesite(names, d);
-            names.push_back(texts2shape(",%c", HALFEM));
+            pushshapes(names, sepafter(decnamejoins(d), mkconslist(texts2shape(",%c", HALFEM), nil)));
             names.push_back(SH_BREAK0);
             prepend(listof(names));
         } else {
-            close(tailopen ? kindof(tail) != con::nildecls : true);
+            close(tailopen ? kindof(tail) != con::nildecls : true, d);
             tailopen = false;
             g.push_back(ppdec(d));
         }

@@ -9,6 +9,7 @@
 
 #include "page.h"
 #include "shapelists.h"
+#include "ucs.h"
 #include "zlib.h"
 
 namespace tarno {
@@ -83,6 +84,8 @@ listtype nameshapes(celltype name) {
     return listof(pieces);
 }
 
+celltype ppseqplace() { return textstoshape(",,", ",,", "\\listarg "); }
+
 listtype ppopname(celltype dec, Boolean decp, celltype fix) {
     celltype pn = shownname(dec);
     listtype pieces = nameshapes(pn);
@@ -113,7 +116,7 @@ listtype ppopname(celltype dec, Boolean decp, celltype fix) {
                 place = ppgen(conslist_head(gens));
                 gens = conslist_tail(gens);
             } else {
-                place = txt(natbox_val(pair_left(entry)) == SEQRAND ? ",," : "_");
+                place = natbox_val(pair_left(entry)) == SEQRAND ? ppseqplace() : txt("_");
             }
             items.push_back({false, {place}});
         }
@@ -167,6 +170,20 @@ listtype pprefnameparens(celltype dec, nattype site) {
     v.push_back(txt(")"));
     return listof(v);
 }
+
+Boolean namejoins(celltype name) {
+
+    celltype word, decors;
+    // A stroke ends a name apart from what follows it.
+    if (!namespelling(name, &word, &decors) || decors != nil) return FALSE;
+    const zchartype *z = wsymtext(word_wsym(word));
+    zchartype last = 0;
+    for (; *z != 0; z++)
+        if (*z != ' ') last = *z;
+    return last != 0 && (last == '_' || iszsymbol(last) == TRUE) ? TRUE : FALSE;
+}
+
+Boolean decnamejoins(celltype dec) { return namejoins(shownname(dec)); }
 
 celltype ppdecname(celltype dec) { return mkblockshape(ppnameetc(dec, decsite(dec), TRUE)); }
 

@@ -24,6 +24,16 @@ bool latexplain() { return !set() && latexmarkup(); }
 const zchartype *wordtext(celltype word) { return wsymtext(word_wsym(word)); }
 
 void push(std::vector<celltype> &v, zchartype c) { v.push_back(zchar2shape(c)); }
+
+// The brace that opens (U+E037 before it in the key) or closes (U+E038) a
+// LaTeX schema box's name: written as it is in both renderings, under a key
+// of its own, since the brace's own key holds the shape of a set display's
+// brace, which LaTeX mark-up writes "\{".
+celltype namebrace(zchartype box, const char *brace) {
+    zchartype key[] = {box, static_cast<zchartype>(brace[0]), 0};
+    fmthashstruct *r = findfhp(key, brace, brace);
+    return set() ? r->troff : r->ascii;
+}
 void nl(std::vector<celltype> &v) { v.push_back(SH_NEWLINE); }
 
 // The empty item of a declared name's site.
@@ -45,9 +55,9 @@ void ppaxidef(std::vector<celltype> &v, celltype def) {
         // LaTeX takes the name as the opening's braced argument directly.
         if (!latexplain()) v.push_back(texttoshape(" "));
         v.push_back(startmark());
-        if (latexplain()) v.push_back(texttoshape("{"));
+        if (latexplain()) v.push_back(namebrace(SCHOPEN, "{"));
         v.push_back(ppdecname(dec));
-        if (latexplain()) v.push_back(texttoshape("}"));
+        if (latexplain()) v.push_back(namebrace(SCHCLOSE, "}"));
         pushnamesite(v, dec);
         pushshapes(v, ppdefgens(gens, gtcs, nil, FALSE));
         nl(v);
@@ -349,7 +359,7 @@ celltype ppfix(celltype fix) {
             ordtype rand = natbox_val(slot);
             if (rand != con::normrand && rand != con::seqrand) badord(rand, "ppfix");
             if (opseen) d.push_front(space);
-            d.push_front(text2shape(rand == con::normrand ? "_" : ",,"));
+            d.push_front(rand == con::normrand ? text2shape("_") : ppseqplace());
             randseen = true;
         }
     }

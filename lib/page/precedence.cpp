@@ -176,6 +176,19 @@ prectype logprec(celltype log) {
     }
 }
 
+Boolean weakprefix(celltype term) {
+    switch (kindof(term)) {
+    case con::psterm: return TRUE;
+    case con::refterm: {
+        celltype fix = operatorfix(term);
+        bool prefix = fix != bottom && refterm_inst(term) == TRUEBOOLE && templatefixity(fix) == PreFix;
+        return prefix ? TRUE : FALSE;
+    }
+    case con::appterm: return applied(term) != bottom && termfixity(term) == PreFix ? TRUE : FALSE;
+    default: return FALSE;
+    }
+}
+
 // ---------------------------------------------------------------- predicates
 
 prectype predprec(celltype pred) {

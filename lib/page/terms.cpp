@@ -24,11 +24,22 @@ celltype txt(const char *text) { return text2shape(text); }
 
 listtype commasep() { return mkconslist(texts2shape(",%c", HALFEM), mkconslist(SH_BREAK0, nil)); }
 
-// An operand at the outer operator's precedence, associativity and
-// fixity: the term in brackets where it needs them.
+// The shapes of an operand in brackets.
+listtype inbrackets(listtype shapes) { return mkconslist(txt("("), append(shapes, mkconslist(txt(")"), nil))); }
+
+// The shape of an operand at the outer operator's precedence, associativity
+// and fixity, in brackets where it needs them; a term written with a prefix
+// operator also where anything follows it (follows).
+listtype operandshapes(celltype term, celltype shape, bool follows, Boolean leftrand, prectype outp, assoctype outa,
+                       fixitytype outf) {
+    if (follows && weakprefix(term) == TRUE) return inbrackets(mkconslist(shape, nil));
+    return parens(leftrand, outp, outa, outf, termprec(term), termassoc(term), termfixity(term), shape);
+}
+
+// An operand: the left one is followed by the rest of the outer term.
 void pushoperand(std::vector<celltype> &v, celltype term, Boolean leftrand, prectype outp, assoctype outa,
                  fixitytype outf) {
-    pushshapes(v, parens(leftrand, outp, outa, outf, termprec(term), termassoc(term), termfixity(term), ppterm(term)));
+    pushshapes(v, operandshapes(term, ppterm(term), leftrand == TRUE, leftrand, outp, outa, outf));
 }
 
 // open, a block of the term list, close: a tuple or a set display.
@@ -330,9 +341,10 @@ listtype appshapes(celltype term, celltype left) {
     }
     fixitytype f = termfixity(term);
     std::vector<celltype> v;
-    pushshapes(v, parens(TRUE, prectop(-91), LeftAssoc, f, termprec(fun), termassoc(fun), termfixity(fun), left));
+    pushshapes(v, operandshapes(fun, left, true, TRUE, prectop(-91), LeftAssoc, f));
     v.push_back(zchar2shape(THIRDEM));
-    pushoperand(v, arg, FALSE, prectop(-91), LeftAssoc, f);
+    // The reader takes no prefix operator as an argument unbracketed.
+    pushshapes(v, operandshapes(arg, ppterm(arg), true, FALSE, prectop(-91), LeftAssoc, f));
     return listof(v);
 }
 
@@ -374,8 +386,8 @@ listtype ppterms(celltype terms, listtype sep) {
         switch (kindof(l)) {
         case con::consterms:
             v.push_back(ppterm(consterms_fore(l)));
+            if (kindof(consterms_rear(l)) != con::nilterms) pushshapes(v, sepafter(termjoins(consterms_fore(l)), sep));
             l = consterms_rear(l);
-            if (kindof(l) != con::nilterms) pushshapes(v, sep);
             continue;
         case con::nilterms: break;
         case con::jokterms: v.push_back(ppname(jokterms_name(l))); break;
@@ -428,17 +440,125 @@ listtype ppinfixterm(prectype prec, celltype term1, celltype term2, zchartype op
     return listof(v);
 }
 
+namespace {
+
+// The value of an element of a sequence operand, a pair (index, value).
+celltype sequencevalue(celltype element) { return consterms_fore(consterms_rear(tupleterm_terms(element))); }
+
+}  // namespace
+
 listtype pprandterm(celltype term, ordtype rand) {
     if (rand != SEQRAND) return mkconslist(ppterm(term), nil);
     // A sequence a,, b is held as the set of its (index, value) pairs.
     std::vector<celltype> v;
     pushshapes(v, emptyitem());
+    celltype before = bottom;
     for (celltype l = setterm_terms(term); kindof(l) == con::consterms; l = consterms_rear(l)) {
-        if (l != setterm_terms(term)) pushshapes(v, commasep());
-        celltype pair = tupleterm_terms(consterms_fore(l));
-        v.push_back(ppterm(consterms_fore(consterms_rear(pair))));
+        if (before != bottom) pushshapes(v, sepafter(termjoins(before), commasep()));
+        before = sequencevalue(consterms_fore(l));
+        v.push_back(ppterm(before));
     }
     return listof(v);
+}
+
+listtype sepafter(Boolean joins, listtype sep) {
+    if (joins == FALSE || outputstyle == con::setstyle) return sep;
+    return mkconslist(zchar2shape(HALFEM), sep);
+}
+
+namespace {
+
+// The last element of a term list, or bottom.
+celltype lastterm(celltype terms) {
+    celltype last = bottom;
+    for (celltype l = terms; kindof(l) == con::consterms; l = consterms_rear(l)) last = consterms_fore(l);
+    return last;
+}
+
+// A template that ends with an argument place.
+bool endsinplace(celltype fix) {
+    listtype l = fix_temp(fix);
+    if (l == nil) return false;
+    while (conslist_tail(l) != nil) l = conslist_tail(l);
+    return pair_right(conslist_head(l)) == bottom;
+}
+
+// The operand an operator form writes last: the last actual parameter of
+// a generic operator, the one argument, or the last of the tuple (the last
+// value of a sequence operand).
+celltype lastoperand(celltype fix, celltype generics, celltype arg) {
+    if (fix_cat(fix) == GENCAT) return lastterm(generics);
+    if (fixvalc(fix) < 2) return arg;
+    celltype last = lastterm(tupleterm_terms(arg));
+    if (last == bottom || kindof(last) != con::setterm) return last;
+    // A sequence operand: its last value, when it has one.
+    listtype t = fix_temp(fix);
+    while (conslist_tail(t) != nil) t = conslist_tail(t);
+    celltype place = pair_left(conslist_head(t));
+    if (place == bottom || natbox_val(place) != SEQRAND) return last;
+    celltype element = lastterm(setterm_terms(last));
+    return element == bottom ? bottom : sequencevalue(element);
+}
+
+}  // namespace
+
+Boolean termjoins(celltype term) {
+    // Down the operands written last, to the text the term ends with.
+    for (;;) {
+        if (term == bottom) return FALSE;
+        switch (kindof(term)) {
+        case con::refterm: {
+            celltype dec = refterm_dec(term), fix = refterm_fix(term);
+            celltype declared = dec != bottom ? decfix(dec) : bottom;
+            if (declared != bottom && fix_cat(declared) == GENCAT && refterm_inst(term) == TRUEBOOLE) {
+                celltype f = fix != bottom ? fix : declared;
+                if (!endsinplace(f)) return namejoins(refterm_name(term));
+                term = lastoperand(f, refterm_terms(term), bottom);
+                continue;
+            }
+            // An operator named alone is in brackets, written actuals too.
+            bool operatorname = dec != bottom ? declared != bottom : fix != bottom;
+            if (operatorname || refterm_inst(term) == TRUEBOOLE) return FALSE;
+            return dec != bottom ? decnamejoins(dec) : namejoins(refterm_name(term));
+        }
+        case con::appterm:
+            if (operatorform(term)) {
+                celltype fix = appterm_fix(term);
+                if (!endsinplace(fix)) return namejoins(refterm_name(appterm_fun(term)));
+                term = lastoperand(fix, nil, appterm_arg(term));
+            } else {
+                term = appterm_arg(term);
+            }
+            continue;
+        case con::psterm: term = psterm_term(term); continue;
+        case con::prodterm: term = lastterm(prodterm_terms(term)); continue;
+        // Infix forms end with their second operand, prefix forms and
+        // binders with their operand or body.
+        case con::logterm:
+        case con::frcterm:
+        case con::pipeterm:
+        case con::projterm:
+        case con::zovterm:
+        case con::ifterm: term = cellword(term, term_at_term2(kindof(term))); continue;
+        case con::negterm:
+        case con::preterm:
+        case con::postterm:
+        case con::undecorterm:
+        case con::asterm:
+        case con::lambdaterm:
+        case con::qntterm: term = cellword(term, term_at_term(kindof(term))); continue;
+        case con::choiceterm:
+            if (choiceterm_dot(term) != TRUEBOOLE) return FALSE;
+            term = choiceterm_term(term);
+            continue;
+        case con::letterm:
+            if (letterm_dot(term) != TRUEBOOLE) return FALSE;
+            term = letterm_term(term);
+            continue;
+        case con::selterm: return namejoins(selterm_name(term));
+        default: return FALSE;
+        }
+    }
 }
 
 listtype ppappterm(celltype term) {
@@ -501,8 +621,10 @@ listtype fancily(celltype term, celltype arg, celltype fix, Boolean chaining, pr
         if (!items[i].word) {
             celltype o = operands.at(next++);
             pushshapes(v, emptyitem());
-            pushshapes(v, parenslist(last ? FALSE : TRUE, prec, side, termprec(o), termassoc(o),
-                                     next == 1 && left != 0 ? mkconslist(left, nil) : pprandterm(o, items[i].rand)));
+            listtype shapes = next == 1 && left != 0 ? mkconslist(left, nil) : pprandterm(o, items[i].rand);
+            if (!last && items[i].rand != SEQRAND && weakprefix(o) == TRUE) shapes = inbrackets(shapes);
+            else shapes = parenslist(last ? FALSE : TRUE, prec, side, termprec(o), termassoc(o), shapes);
+            pushshapes(v, shapes);
             if (!last) v.push_back(spacer);
             continue;
         }

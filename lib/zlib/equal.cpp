@@ -23,6 +23,16 @@ listtype sigpairs(celltype s, celltype t, listtype c) { return append(zip(sigdec
 
 namespace {
 
+// Two relations written with the templates of corresponding declarations
+// (a phrase and its copy in another document, each with its own template
+// cell): the templates stand for each other as the declarations do.
+bool correspondingfixes(celltype p, celltype q, listtype c) {
+    celltype f = relpred_fix(p), g = relpred_fix(q), r = relpred_rel(p), s = relpred_rel(q);
+    if (f == bottom || g == bottom || !is(r, con::refterm) || !is(s, con::refterm)) return false;
+    celltype d = refterm_dec(r), e = refterm_dec(s);
+    return d != bottom && e != bottom && decfix(d) == f && decfix(e) == g && corresponds(d, e, c);
+}
+
 enum itemkind : uint8_t { I_TERM, I_TERMS, I_PRED, I_PREDS, I_DECLS, I_DEC, I_RENMS };
 
 struct item {
@@ -184,7 +194,7 @@ bool comparison::pred(celltype p, celltype q, listtype c) {
         push(I_PRED, qntpred_pred(p), qntpred_pred(q), schema(qntpred_sch(p), qntpred_sch(q), c));
         return true;
     case con::relpred:
-        if (relpred_fix(p) != relpred_fix(q)) return false;
+        if (relpred_fix(p) != relpred_fix(q) && !correspondingfixes(p, q, c)) return false;
         push(I_TERM, relpred_term(p), relpred_term(q), c);
         push(I_TERM, relpred_rel(p), relpred_rel(q), c);
         return true;

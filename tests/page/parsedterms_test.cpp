@@ -74,6 +74,19 @@ TEST(Terms, GoldenTable) {
             "{\\(te\\,{{}{x}{}\\|:\\|{T{}}{}{}}\\|\\(sp\\h'1u'{S{}}}"},
             {"\"str\"", "\"str\"", "=",
             "{{}\\(dqstr\\(dq}"},
+            // A prefix operator's term in brackets where anything follows
+            // it, and as an argument: the reader lets its operand run on.
+            {"(ℙ A) × B", "(powerA) cross B", "(\\power A) \\cross B",
+            "{{}({\\(PS\\,{A{}}})\\|\\(mu\\|{}{B{}}{}}"},
+            {"f (ℙ A)", "f (powerA)", "f (\\power A)",
+            "{{f{}}\\^({\\(PS\\,{A{}}})}"},
+            {"A × ℙ B", "A cross powerB", "A \\cross \\power B",
+            "{{}{A{}}\\|\\(mu\\|{}{\\(PS\\,{B{}}}{}}"},
+            // A term that ends with a symbol stands apart from a comma.
+            {"{∅ , a + ∅ , b}", "{<2205> , a + <2205> , b}", "=",
+            "{{{}{<2205>{}},\\|{}{{}{}{a{}}\\^{+{}}\\^{}{<2205>{}}{}},\\|{}{b{}}{}}}"},
+            {"⟨ ∅ , a ⟩", "< <2205> , a >", "\\langle <2205> , a \\rangle",
+            "{{\\(la{}}\\^{}{}{<2205>{}},\\|{a{}}\\^\\(ra{}}"},
         };
         for (const golden &g : rows) expectgolden(g, rendered(sputterm, termof(g.text, b)));
         // A hushed term shows an ellipsis and keeps its marks.

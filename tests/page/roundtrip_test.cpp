@@ -2,11 +2,10 @@
 // section, typeset in the plain style, converted back by the mark-up
 // converter (roffmark, or rararor with LaTeX mark-up) and checked again as
 // a copy of its section, has syntax equal to the first check's, and the
-// copy gets no report its section did not get.  A document of every
+// copy gets no report.  A document of every
 // paragraph kind; the toolkit's sections with the bundled examples.
 #include <algorithm>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "session.h"
@@ -161,6 +160,13 @@ bool sameparagraph(celltype d, celltype e, listtype c) {
             length(axidef_gtcs(d)) != length(axidef_gtcs(e)))
             return false;
         listtype inner = append(zip(axidef_gens(d), axidef_gens(e)), append(zip(axidef_gtcs(d), axidef_gtcs(e)), c));
+        // An abbreviation's formals are its declaration's own.
+        celltype x = textsch_decls(axidef_sch(d)), y = textsch_decls(axidef_sch(e));
+        for (; kindof(x) == con::consdecls && kindof(y) == con::consdecls; x = consdecls_rear(x), y = consdecls_rear(y)) {
+            celltype a = consdecls_fore(x), b = consdecls_fore(y);
+            if (length(decgens(a)) != length(decgens(b)) || length(decgtcs(a)) != length(decgtcs(b))) return false;
+            inner = append(zip(decgens(a), decgens(b)), append(zip(decgtcs(a), decgtcs(b)), inner));
+        }
         return eqsch(axidef_sch(d), axidef_sch(e), inner) != bottom;
     }
     case con::givdef: {
@@ -196,13 +202,11 @@ bool sameparagraph(celltype d, celltype e, listtype c) {
 }
 
 // Checks text, typesets the named sections in the plain style, converts
-// them back and checks the text with the copies.  Each section that checks
-// clean has a copy that checks clean, with paragraphs equal to the
-// section's; sections with reports (the toolkit's, until it checks clean)
-// are converted all the same but not compared, unless every section must
-// be clean.  The sections compared.
+// them back and checks the text with the copies.  Each section checks
+// clean and has a copy that checks clean, with paragraphs equal to the
+// section's.  The sections compared.
 size_t roundtrip(const std::string &text, const std::string &root, const std::vector<std::string> &names,
-                 const markupkind &k, bool allclean, const std::set<std::string> &notyet = {}) {
+                 const markupkind &k) {
     testsupport::Outcome first = inchecked(text, root, k.name, [&](const checked &) {
         for (const std::string &n : names) printf("%s%s\n%s", MARK.c_str(), n.c_str(), plain(section(n)).c_str());
     });
@@ -219,20 +223,14 @@ size_t roundtrip(const std::string &text, const std::string &root, const std::ve
     size_t compared = 0;
     testsupport::Outcome second = inchecked(again, root, k.name, [&](const checked &c) {
         std::map<std::string, int> reports;
-        for (const std::string &r : c.reports) reports[sectionof(r)]++;
+        std::map<std::string, std::string> texts;
+        for (const std::string &r : c.reports) {
+            reports[sectionof(r)]++;
+            texts[sectionof(r)] += r;
+        }
         for (const std::string &n : names) {
-            if (allclean) {
-                EXPECT_EQ(reports[n], 0) << n;
-            }
-            if (reports[n] != 0) {
-                printf("%s: %d reports, not compared\n", n.c_str(), reports[n]);
-                continue;
-            }
-            if (notyet.count(n) != 0) {
-                printf("%s: does not read back yet, not compared\n", n.c_str());
-                continue;
-            }
-            EXPECT_EQ(reports[n + "_copy"], 0) << "reports on the copy of " << n;
+            EXPECT_EQ(reports[n], 0) << n << ":\n" << texts[n];
+            EXPECT_EQ(reports[n + "_copy"], 0) << "reports on the copy of " << n << ":\n" << texts[n + "_copy"];
             celltype docA = section(n), docB = section(n + "_copy");
             std::vector<celltype> a = formaldefs(docA), b = formaldefs(docB);
             ASSERT_EQ(a.size(), b.size()) << n;
@@ -255,27 +253,20 @@ size_t roundtrip(const std::string &text, const std::string &root, const std::ve
 
 const std::string EVERYKIND = everykind("a | b | c \u27eaT\u27eb");
 
-TEST(RoundTrip, EveryKindInTroffMarkup) { EXPECT_EQ(roundtrip(EVERYKIND, "spec", {"spec"}, TROFF, true), 1u); }
-TEST(RoundTrip, EveryKindInLatexMarkup) { EXPECT_EQ(roundtrip(EVERYKIND, "spec", {"spec"}, LATEX, true), 1u); }
+TEST(RoundTrip, EveryKindInTroffMarkup) { EXPECT_EQ(roundtrip(EVERYKIND, "spec", {"spec"}, TROFF), 1u); }
+TEST(RoundTrip, EveryKindInLatexMarkup) { EXPECT_EQ(roundtrip(EVERYKIND, "spec", {"spec"}, LATEX), 1u); }
 
-// The toolkit's sections after the prelude, and the examples: what checks
-// clean is compared (the sections compared are listed in the output).
-// The plain text of some paragraphs does not read back yet: a declaration
-// of several operator names, a prefix operator declared by its bare word,
-// a generic power set operand of a product without its brackets, and, in
-// LaTeX mark-up, a schema box's name; and the generic abbreviations of
-// the function toolkit come back in the same text but unequal.  The
-// sections that hold them are converted and checked, but not compared.
-const std::set<std::string> NOTYET = {"set_toolkit",      "relation_toolkit", "function_toolkit", "number_toolkit",
-                                      "sequence_toolkit", "birthdaybook",     "library"};
-
+// Every section of the toolkit after the prelude, and each example: among
+// them operator names declared together, prefix operators as operands, a
+// prefix minus, relations and generic abbreviations of the section's own,
+// sequence operands and LaTeX schema boxes after a set display.
 TEST(RoundTrip, ToolkitAndExamples) {
     for (const markupkind &k : {TROFF, LATEX})
         for (const char *example : {"birthdaybook", "library"}) {
             std::vector<std::string> names(KIT.begin() + 1, KIT.end());
             names.push_back(example);
-            size_t compared = roundtrip(gathered(example, k.name), example, names, k, false, NOTYET);
-            printf("%s in %s mark-up: %zu of %zu sections compared\n", example, k.name.c_str(), compared, names.size());
+            EXPECT_EQ(roundtrip(gathered(example, k.name), example, names, k), names.size())
+                << example << " in " << k.name << " mark-up";
         }
 }
 

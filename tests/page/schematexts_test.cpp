@@ -26,6 +26,11 @@ TEST(SchemaTexts, GoldenTable) {
             {"x : ℕ | x > 0", "x : NAT | x > 0", "x : \\nat | x > 0",
              "{{}{x}{}\\|:\\|{N{}}{}\\||\\|{{}{}{x{}}\\|{>{}}\\|{}{{}0}{}}}"},
             {"x : T | p" NL "q", "x : T | p\n        q", "=", "{{}{x}{}\\|:\\|{T{}}{}\\||\\|\n\\h'1u'{{{p{}}}\n\\h'1u'{{q{}}}}}"},
+            // In the plain styles a name or term that ends with a symbol
+            // stands apart from the "," or ";" after it (the reader joins
+            // "∅," into one word).
+            {"∅ , a : T; b : ∅ ; c : T", "<2205> , a : T; b : <2205> ; c : T", "=",
+             "{{}{<2205>}{},\\|{}{a}{}\\|:\\|{T{}};\\|\n\\h'1u'{}{b}{}\\|:\\|{<2205>{}};\\|{}{c}{}\\|:\\|{T{}}{}{}}"},
         };
         for (const golden &g : rows) expectgolden(g, rendered(sputsch, schof(g.text, b)));
     });

@@ -56,6 +56,14 @@ inline std::string plaintext(celltype def) {
     return text;
 }
 
+// The failed assertions of the running test so far.
+inline int failures() {
+    const ::testing::TestResult *r = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+    for (int i = 0; i < r->total_part_count(); i++) n += r->GetTestPartResult(i).failed() ? 1 : 0;
+    return n;
+}
+
 // In a child: checks text as the document name with the installation's
 // maps loaded for the mark-up, then runs fn.  The child's standard output
 // and error come back.
@@ -64,6 +72,9 @@ inline testsupport::Outcome inchecked(const std::string &text, const std::string
                                       const std::function<void(const checked &)> &fn) {
     std::string dir = testsupport::scratchdir();
     testsupport::writefile(dir + "/" + name + ".z", "");
+    // The child inherits the failures the parent has seen so far: it fails
+    // only by its own.
+    int failedbefore = failures();
     return testsupport::inchild(
         [&] {
             setenv("TARNOPATH", dir.c_str(), 1);
@@ -87,7 +98,7 @@ inline testsupport::Outcome inchecked(const std::string &text, const std::string
             }
             fn(c);
             fflush(nullptr);
-            _exit(::testing::Test::HasFailure() ? 1 : 0);
+            _exit(failures() > failedbefore ? 1 : 0);
         },
         text);
 }

@@ -153,6 +153,26 @@ TEST(Equal, SchemaPredicatesWithoutDeclarationListsCompareTheirTerms) {
     });
 }
 
+// A relation written in a copy of its section, whose declaration has a
+// template cell of its own, is equal to the original's under the pair of
+// the two declarations, and only under it.
+TEST(Equal, RelationsWithTemplatesOfCorrespondingDeclarations) {
+    inheap([] {
+        builder b;
+        b.prelude();
+        celltype f = decfix(b.lt);
+        celltype copy = mkvardec(decname(b.lt), FALSEBOOLE, dectyte(b.lt));
+        setvardecfix(copy, mkfix(fix_cat(f), fix_prec(f), fix_assoc(f), fix_temp(f)));
+        celltype x = b.var(U"x", b.ref(b.nat));
+        celltype p = b.rel(b.lt, b.ref(x), b.num(1)), q = b.rel(copy, b.ref(x), b.num(1));
+        EXPECT_FALSE(eqpred(p, q, nil));
+        EXPECT_TRUE(eqpred(p, q, mkconslist(mkpair(b.lt, copy), nil)));
+        // The original's relation is not the copy's of another declaration.
+        EXPECT_FALSE(eqpred(p, q, mkconslist(mkpair(b.geq, copy), nil)));
+        EXPECT_FALSE(eqpred(p, b.rel(b.geq, b.ref(x), b.num(1)), nil));
+    });
+}
+
 // Over every fixture: a copy shares no binder with its source and leaves
 // it as it was; a second build of a theorem is eqdef-equal to the first
 // under the pairs of the two builds' own declarations.
