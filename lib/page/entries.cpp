@@ -5,6 +5,7 @@
 // sput function renders the item into a new string through a connection
 // that never asks troff.
 #include "page.h"
+#include "pagesession.h"
 #include "shapelists.h"
 #include "zlib.h"
 
@@ -51,12 +52,12 @@ void putdecors(troffconnection *troff, celltype decors, ordtype style) {
 char *sputdecors(celltype decors, ordtype style) { return sput(putdecors, decors, style); }
 
 // A trace paragraph is laid out without the paragraph set-up; the index and
-// informal paragraphs have printers of their own, still to come.
+// informal paragraphs have printers of their own.
 void putdef(troffconnection *troff, celltype def, ordtype style) {
     switch (kindof(doordefval(def))) {
     case con::tracedef: puttrace(troff, def, style); break;
-    case con::indexdef:
-    case con::informaldef: badcons(def, "putdef"); break;
+    case con::indexdef: putindex(troff, def); break;
+    case con::informaldef: putinformal(troff, def); break;
     default: putdef2(troff, def, style);
     }
 }

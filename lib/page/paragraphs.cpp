@@ -172,6 +172,20 @@ void ppfixdef(std::vector<celltype> &v, celltype def) {
     push(v, PLAINCLOSE);
 }
 
+void pptacdef(std::vector<celltype> &v, celltype def) {
+    push(v, set() ? PLAINOPEN : TACOPEN);
+    nl(v);
+    v.push_back(startmark());
+    if (tacdef_word(def) != bottom) v.push_back(texts2shape("%s%c", wordtext(tacdef_word(def)), zchartype(' ')));
+    v.push_back(ppjoks(tacdef_joks(def)));
+    v.push_back(pphalfems('|'));
+    v.push_back(SH_IBREAK06);
+    v.push_back(pptactic(tacdef_tac(def)));
+    push(v, ENDMARK);
+    nl(v);
+    push(v, TACCLOSE);
+}
+
 void pptypdef(std::vector<celltype> &v, celltype def) {
     if (set()) {
         push(v, PLAINOPEN);
@@ -251,6 +265,7 @@ celltype ppdef(celltype def) {
     case con::sectdef: ppsectdef(v, def); break;
     case con::thmdef: ppthm(v, def); break;
     case con::fixdef: ppfixdef(v, def); break;
+    case con::tacdef: pptacdef(v, def); break;
     case con::typdef: pptypdef(v, def); break;
     case con::asciidef: ppasciidef(v, def); break;
     case con::tracedef: pptracedef(v, def); break;

@@ -5,7 +5,6 @@
 
 namespace tarno {
 
-celltype pptactic(celltype tac) { badcons(tac, "pptactic"); }
 celltype ppastm(celltype astm) { badcons(astm, "ppastm"); }
 celltype ppadec(celltype adec) { badcons(adec, "ppadec"); }
 celltype ppaexp(celltype aexp) { badcons(aexp, "ppaexp"); }

@@ -45,7 +45,7 @@ std::pair<size_t, size_t> checkmarks(const std::string &text, builder &b, bool r
     for (size_t i = 0; i < doc.defs.size(); i++) {
         celltype def = doc.defs[i];
         unsigned k = kindof(doordefval(def));
-        if (k != con::axidef && k != con::thmdef && k != con::givdef && k != con::datdef) continue;
+        if (k != con::axidef && k != con::thmdef && k != con::givdef && k != con::datdef && k != con::tacdef) continue;
         paragraphs++;
         ptdef(def, b.doc);
         // The whole paragraph: its start marks number its sites.

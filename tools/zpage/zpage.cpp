@@ -3,14 +3,15 @@
 // argument, as zcheck does, and writes every paragraph the checker delivers
 // (its reports and the end of checking) in the plain style on standard
 // output.  Then it typesets every formal paragraph that is not quiet of
-// the sections read from the root file (not yet those of program text and
-// tactics): with -a in the plain style on standard output, else in the
-// troff style onto a screen connection to the troff named by -T, whose
-// output goes to the file of -o and a copy of whose input goes to the file
-// of -c.  The exit status is 1 when the document is
-// flawed, else 0; 2 when it is not found.
+// the sections read from the root file (not yet those of program text),
+// with their tactics, informal text and indexes: with -a in the plain style
+// on standard output, else in the troff style onto a screen connection to
+// the troff named by -T, whose output goes to the file of -o and a copy of
+// whose input goes to the file of -c.  An index is built by the program of
+// -X (default the installation's orv/bin/specindex).  The exit status is 1
+// when the document is flawed, else 0; 2 when it is not found.
 //
-//   zpage [-a] [-v] [-T troff] [-o file] [-c file] [-w] [-ws | -Ws] [-d<letters>]
+//   zpage [-a] [-v] [-T troff] [-o file] [-c file] [-X indexer] [-w] [-ws | -Ws] [-d<letters>]
 //         [-UTF8 | -UCS4 | -UTF16BE] [-K <kilobytes>] [-M <directory>] name
 //
 // -v shows a type error's expression also when it is not quiet.  -T names
@@ -31,6 +32,7 @@
 #include "checkdocs.h"
 #include "eject.h"
 #include "page.h"
+#include "pagesession.h"
 #include "parse.h"
 #include "types.h"
 #include "user.h"
@@ -43,7 +45,7 @@ namespace {
 
 int usage() {
     fprintf(stderr,
-            "usage: zpage [-a] [-v] [-T troff] [-o file] [-c file] [-w] [-ws | -Ws] [-d<letters>] "
+            "usage: zpage [-a] [-v] [-T troff] [-o file] [-c file] [-X indexer] [-w] [-ws | -Ws] [-d<letters>] "
             "[-UTF8 | -UCS4 | -UTF16BE] [-K <kilobytes>] [-M <directory>] name\n");
     return 2;
 }
@@ -138,12 +140,11 @@ int endtroff(troffprocess &t) {
     return failed;
 }
 
-// The paragraphs typeset here: not informal text between them, and not
-// yet the paragraphs of the program and tactic languages, whose builders
-// are still to come.
+// The paragraphs typeset here: not yet the paragraphs of the program
+// language, whose builders are still to come.
 bool typeset(celltype def) {
     switch (kindof(doordefval(def))) {
-    case con::informaldef: case con::unitdef: case con::rfinedef: case con::xpandef: case con::tacdef: return false;
+    case con::unitdef: case con::rfinedef: case con::xpandef: return false;
     default: return true;
     }
 }
@@ -163,6 +164,7 @@ int main(int argc, char **argv) {
         else if (strcmp(o, "-T") == 0 && arg + 1 < argc) troff = argv[++arg];
         else if (strcmp(o, "-o") == 0 && arg + 1 < argc) outpath = argv[++arg];
         else if (strcmp(o, "-c") == 0 && arg + 1 < argc) copypath = argv[++arg];
+        else if (strcmp(o, "-X") == 0 && arg + 1 < argc) specindexpath = argv[++arg];
         else if (strcmp(o, "-w") == 0) wopt = TRUE;
         else if (strcmp(o, "-ws") == 0) wsopt = TRUE;
         else if (strcmp(o, "-Ws") == 0) wsopt = FALSE;
