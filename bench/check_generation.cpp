@@ -41,7 +41,7 @@ void start() {
 }
 
 // What survives between iterations: the start-up roots and the level's
-// paragraph.  A collection before each iteration keeps the store small and
+// document (bottom, which moves like any cell) and paragraph.  A collection before each iteration keeps the store small and
 // the pages it allocates from warm.
 void roots() {
     p_bottom(GC);
@@ -51,6 +51,7 @@ void roots() {
     p_symtable(GC);
     coreroots(GC);
     kitsroots(GC);
+    collroot2(&level.doc);
     collroot2(&level.def);
 }
 
@@ -72,16 +73,22 @@ celltype setextension(long n) {
 }
 
 // x = 1 ∧ ... ∧ x = n; each equation is a relation applied to the pair of
-// its operands.
+// its operands.  The sequent's signature declares x as a number and the
+// equality, so that every reference resolves and the equations type-check
+// as they would in a document.
 celltype conjunction(long n) {
     celltype x = findword(reinterpret_cast<const zchartype *>(U"x"));
+    celltype xtyte = mktyte(bottom);
+    settytetype(xtyte, mkgiventype(arithmosdec));
+    celltype xdec = mkvardec(mklitname(x, nil), FALSEBOOLE, xtyte);
+    celltype sig = mkschemasig(mkconslist(xdec, mkconslist(equalsdec, nil)));
     celltype pred = bottom;
     for (long i = 1; i <= n; i++) {
         celltype pair = typed(mktupleterm(mkconsterms(ref(x), mkconsterms(number(), mknilterms()))));
         celltype eq = mkrelpred(ref(equalsword), pair, bottom);
         pred = pred == bottom ? eq : mklogpred(mkandlog(con::andlog), pred, eq);
     }
-    return mkpredsequent(mkschemasig(nil), pred);
+    return mkpredsequent(sig, pred);
 }
 
 void generate(benchmark::State &state, celltype (*build)(long)) {

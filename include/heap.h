@@ -191,7 +191,13 @@ doortype mkdoorcell(celltype x, biotype cls);
 doortype mkweldcell(celltype x, biotype cls);
 doortype mkdoor(celltype x);
 doortype mkweld(celltype x);
-celltype doorval(doortype door);
+// The value behind a door; an unopened one is asked of the peer
+// (dooropen), the rest is read in place, as every declaration is.
+celltype dooropen(doortype door);
+inline celltype doorval(doortype door) {
+    celltype v = doorvalfield(door);
+    return v != 0 ? v : dooropen(door);
+}
 [[noreturn]] void hp_lockeddoor();
 void hp_initdoortable();
 void hp_notedoor(doortype door);

@@ -1,6 +1,6 @@
 // Doors and welds: identity cells with a level and a serial number, and the
 // door table that finds every DOOR and WELD of this process by its id.
-#include <cstdlib>
+#include <vector>
 
 #include "eject.h"
 #include "heap.h"
@@ -14,12 +14,10 @@ unsigned doorslevel = 0;
 
 namespace {
 
-struct doorlist {
-    doortype door;
-    doorlist *next;
-};
-
-doorlist *doortable[128];
+// Every door and weld of the process in one of 128 buckets by id, newest
+// last.  A collection sweeps them all, so they are kept as arrays: the
+// sweep reads them in order and closes up the gaps in place.
+std::vector<doortype> doortable[128];
 
 // The serial of an id is its low 26 bits; the level stands above them.
 constexpr didtype lastserial = (didtype(1) << 26) - 1;
@@ -45,9 +43,7 @@ doortype mkweld(celltype x) { return mkweldcell(x, BIOLAZY); }
 
 void hp_lockeddoor() { eject("binin() failed"); }
 
-celltype doorval(doortype door) {
-    celltype v = doorvalfield(door);
-    if (v != 0) return v;
+celltype dooropen(doortype door) {
     // An unopened door: ask the peer for its contents.
     FILE *in = hp_hooks.doorinfp();
     FILE *out = hp_hooks.dooroutfp();
@@ -55,63 +51,54 @@ celltype doorval(doortype door) {
     hp_hooks.openingdoor(door);
     fprintf(out, "S%ld\n", static_cast<long>(static_cast<int32_t>(doorid(door))));
     fflush(out);
-    v = binin(in);
+    celltype v = binin(in);
     if (v == 0) hp_lockeddoor();
     doorvalfield(door) = v;
     return v;
 }
 
 void hp_initdoortable() {
-    for (doorlist *&bucket : doortable) bucket = nullptr;
+    for (std::vector<doortype> &bucket : doortable) bucket.clear();
 }
 
-void hp_notedoor(doortype door) {
-    doorlist *rec = static_cast<doorlist *>(malloc(sizeof(doorlist)));
-    if (rec == nullptr) eject("malloc failed in mkdlist");
-    doorlist *&bucket = doortable[doorid(door) & 127];
-    rec->door = door;
-    rec->next = bucket;
-    bucket = rec;
-}
+void hp_notedoor(doortype door) { doortable[doorid(door) & 127].push_back(door); }
 
 void hp_gcdoortable() {
-    for (doorlist *&bucket : doortable) {
-        for (doorlist **link = &bucket; *link != nullptr;) {
-            doorlist *r = *link;
-            if (validptr(r->door)) {
-                if (cellcons(r->door) != MOVEDK) {
-                    // Left behind in from-space: nothing reached it.
-                    *link = r->next;
-                    free(r);
-                    continue;
-                }
-                r->door = cellword(r->door, 0);
+    for (std::vector<doortype> &bucket : doortable) {
+        size_t kept = 0;
+        for (doortype d : bucket) {
+            if (validptr(d)) {
+                // Left behind in from-space: nothing reached it.
+                if (cellcons(d) != MOVEDK) continue;
+                d = cellword(d, 0);
             }
-            link = &r->next;
+            bucket[kept++] = d;
         }
+        bucket.resize(kept);
     }
 }
 
 void hp_roomsizes(FILE *fp) {
-    for (doorlist *bucket : doortable)
-        for (doorlist *r = bucket; r != nullptr; r = r->next) {
-            celltype v = doorvalfield(r->door);
+    for (const std::vector<doortype> &bucket : doortable)
+        for (auto r = bucket.rbegin(); r != bucket.rend(); ++r) {
+            celltype v = doorvalfield(*r);
             if (v == 0) continue;
-            fprintf(fp, "%ld,%ld @ %ld (%s) = %ld\n", static_cast<long>(doorid(r->door) >> 26),
-                    static_cast<long>(doorid(r->door) & 0x3ffffff), static_cast<long>(r->door), hp_constext(kindof(v)),
+            fprintf(fp, "%ld,%ld @ %ld (%s) = %ld\n", static_cast<long>(doorid(*r) >> 26),
+                    static_cast<long>(doorid(*r) & 0x3ffffff), static_cast<long>(*r), hp_constext(kindof(v)),
                     static_cast<long>(cellssize(v, SIZELAZY) + 8));
         }
 }
 
 void walkdoors() {
-    for (doorlist *bucket : doortable)
-        for (doorlist *r = bucket; r != nullptr; r = r->next)
-            if (cellcons(r->door) == MOVEDK) fpdebug("moved door in walkdoors");
+    for (const std::vector<doortype> &bucket : doortable)
+        for (doortype d : bucket)
+            if (cellcons(d) == MOVEDK) fpdebug("moved door in walkdoors");
 }
 
 doortype hp_finddoor(didtype id) {
-    for (doorlist *r = doortable[id & 127]; r != nullptr; r = r->next)
-        if (doorid(r->door) == id) return r->door;
+    const std::vector<doortype> &bucket = doortable[id & 127];
+    for (auto r = bucket.rbegin(); r != bucket.rend(); ++r)
+        if (doorid(*r) == id) return *r;
     return 0;
 }
 

@@ -4,6 +4,9 @@
 // their components and the components of schema references and hypotheses.
 // The operations between two lists look names up in a hash table of one of
 // them, so that each costs a walk of both rather than their product.
+#include <algorithm>
+#include <vector>
+
 #include "zlib.h"
 #include "zlibinternal.h"
 
@@ -142,20 +145,78 @@ Boolean anymerges(listtype decs, listtype all) {
 // ---------------------------------------------------------------- sorting and merging
 namespace {
 
+// A declaration with what the order looks at, read once: the names of a
+// list are compared many times, and reading one goes through its door.
+struct sortitem {
+    celltype dec;
+    celltype name;   // bottom for an inclusion
+};
+
 // Name order with every inclusion after every named declaration and the
 // inclusions equal among themselves.
-int decorder(celltype a, celltype b) {
-    bool ia = isinclusion(a), ib = isinclusion(b);
+int decorder(const sortitem &a, const sortitem &b) {
+    bool ia = a.name == bottom, ib = b.name == bottom;
     if (ia || ib) return ia == ib ? 0 : (ia ? 1 : -1);
-    return namecmp(decname(a), decname(b));
+    return namecmp(a.name, b.name);
+}
+
+// The runs of a sorted order already in the items: each non-decreasing
+// stretch, and each strictly decreasing one turned round (strictly, so that
+// no two equal items change places); the end of every run is listed.
+std::vector<size_t> runs(std::vector<sortitem> &a) {
+    std::vector<size_t> ends;
+    size_t n = a.size();
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        if (j < n && decorder(a[j], a[j - 1]) < 0) {
+            while (j < n && decorder(a[j], a[j - 1]) < 0) j++;
+            std::reverse(a.begin() + static_cast<long>(i), a.begin() + static_cast<long>(j));
+        } else {
+            while (j < n && decorder(a[j], a[j - 1]) >= 0) j++;
+        }
+        ends.push_back(j);
+        i = j;
+    }
+    return ends;
 }
 
 }  // namespace
 
 // The result is that of inserting the elements one by one, the last first,
 // each after the elements not greater than it: a stable ordering of the
-// reversed list, which is what the list library's sort makes, in n log n.
-listtype sortdecs(listtype decs) { return sort(decs, decorder); }
+// reversed list.  Signatures are mostly made by joining a sorted list and a
+// short one, so the sort merges the runs it finds, neighbours pairwise,
+// until one is left: linear in the length for a few runs, n log n at worst.
+listtype sortdecs(listtype decs) {
+    std::vector<sortitem> a;
+    for (listtype l = decs; l != nil; l = conslist_tail(l)) a.push_back({conslist_head(l), bottom});
+    if (a.size() < 2) return a.empty() ? nil : mkconslist(a[0].dec, nil);
+    std::reverse(a.begin(), a.end());
+    for (sortitem &item : a)
+        if (!isinclusion(item.dec)) item.name = decname(item.dec);
+    std::vector<size_t> ends = runs(a);
+    std::vector<sortitem> tmp(a.size());
+    while (ends.size() > 1) {
+        std::vector<size_t> merged;
+        size_t lo = 0;
+        for (size_t r = 0; r < ends.size(); r += 2) {
+            size_t mid = ends[r], hi = r + 1 < ends.size() ? ends[r + 1] : mid;
+            size_t i = lo, j = mid, k = lo;
+            // An element of the later run goes first only when it is
+            // strictly less than the earlier run's element.
+            while (i < mid && j < hi) tmp[k++] = decorder(a[j], a[i]) < 0 ? a[j++] : a[i++];
+            while (i < mid) tmp[k++] = a[i++];
+            while (j < hi) tmp[k++] = a[j++];
+            merged.push_back(hi);
+            lo = hi;
+        }
+        a.swap(tmp);
+        ends.swap(merged);
+    }
+    listtype r = nil;
+    for (size_t i = a.size(); i-- > 0;) r = mkconslist(a[i].dec, r);
+    return r;
+}
 
 celltype mergedecs(listtype decs, Boolean moan) {
     if (decs == nil) return mktrip(nil, nil, nil);

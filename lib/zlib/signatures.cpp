@@ -14,6 +14,7 @@
 // dropped whenever the heap's epoch moves on (a collection moved the cells,
 // or a new store began).
 #include <unordered_map>
+#include <vector>
 
 #include "zlib.h"
 #include "zlibinternal.h"
@@ -153,7 +154,44 @@ sigstep expandover(celltype sig, celltype a1, celltype b1) {
 
 }  // namespace
 
+namespace {
+
+// The canonical form of a tree of merges over schema signatures alone, made
+// at once: merging two schema signatures sorts their joined components,
+// later ones first among namesakes, and keeps the first of each name, so
+// doing that once to all the leaves' components, read first part first,
+// keeps what merge by merge keeps, the namesake met last.  Made merge by
+// merge, a chain of one merge per declaration would join and sort a list
+// per merge.  0 when the tree has other parts or an inclusion (whose order
+// the steps would shuffle), or no merge: the rules decide those.
+celltype flatmerge(celltype sig) {
+    if (kindof(sig) != con::mergesig) return 0;
+    std::vector<celltype> todo{sig};
+    listbuilder decs;
+    while (!todo.empty()) {
+        celltype s = todo.back();
+        todo.pop_back();
+        switch (s == bottom ? 0 : kindof(s)) {
+        case con::mergesig:
+            todo.push_back(mergesig_sig2(s));
+            todo.push_back(mergesig_sig1(s));
+            break;
+        case con::schemasig:
+            for (listtype l = schemasig_decs(s); l != nil; l = conslist_tail(l)) {
+                if (isinclusion(conslist_head(l))) return 0;
+                decs.add(conslist_head(l));
+            }
+            break;
+        default: return 0;
+        }
+    }
+    return mkschemasig(trip_first(mergedecs(sortdecs(decs.finish(nil)), FALSE)));
+}
+
+}  // namespace
+
 celltype expandsig(celltype sig) {
+    if (celltype flat = flatmerge(sig); flat != 0) return flat;
     auto leaf = [](celltype s) {
         switch (s == bottom ? 0 : kindof(s)) {
         case con::varsig: return varsig_sig(s) == bottom ? sigvalue(s) : sigagain(varsig_sig(s));

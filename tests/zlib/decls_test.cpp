@@ -28,6 +28,43 @@ TEST(Sortdecs, NameOrderInclusionsLastTiesReversed) {
     });
 }
 
+// The sort merges the runs it finds; its result must be the stable order
+// of the reversed list whatever runs the list holds.
+TEST(Sortdecs, RunsGiveTheStableOrderOfTheReversedList) {
+    inheap([] {
+        celltype A = givenset(U"A");
+        std::vector<celltype> pool;
+        for (const char32_t *w : {U"a", U"b", U"c", U"d", U"e", U"f"}) {
+            pool.push_back(named(w, "", A));
+            pool.push_back(named(w, "'", A));
+        }
+        pool.push_back(named(U"c", "", A));   // a namesake
+        pool.push_back(inclusion(U"S", {}));
+        pool.push_back(inclusion(U"T", {}));
+        // The old sort's comparison, by the list library's merge sort.
+        auto order = [](celltype a, celltype b) {
+            bool ia = deckind(a) == con::incldec, ib = deckind(b) == con::incldec;
+            if (ia || ib) return ia == ib ? 0 : (ia ? 1 : -1);
+            return namecmp(decname(a), decname(b));
+        };
+        std::vector<std::vector<size_t>> shapes = {
+            {0, 2, 4, 6, 8, 10},                          // ascending
+            {10, 8, 6, 4, 2, 0},                          // strictly descending
+            {0, 2, 4, 6, 8, 10, 5},                       // sorted and one more
+            {0, 4, 12, 4, 8, 2, 12, 4},                   // namesakes and repeats
+            {13, 0, 14, 2, 13, 1, 12, 4, 3},              // inclusions among them
+            {9, 3, 7, 1, 11, 5, 0, 6, 2, 10, 4, 8, 12},   // no order
+            {1, 1, 0, 0, 3, 2, 2, 3},                     // equal neighbours
+        };
+        for (const auto &shape : shapes) {
+            std::vector<celltype> decs;
+            for (size_t i : shape) decs.push_back(pool[i]);
+            celltype input = list(decs);
+            EXPECT_EQ(items(sortdecs(input)), items(sort(input, order)));
+        }
+    });
+}
+
 TEST(Mergedecs, NeighboursMergeAndClashesAreReported) {
     inheap([] {
         celltype A = givenset(U"A"), B = givenset(U"B");

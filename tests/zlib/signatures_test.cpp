@@ -4,6 +4,7 @@
 // fixtures and the merges and overrides of any two of them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <unordered_set>
 
 #include "decstest.h"
@@ -98,6 +99,48 @@ TEST(Expandsig, MergesAndOverrides) {
         // An override that cannot be made one schema signature stays.
         celltype over = mkoversig(v, mkschemasig(list({x})));
         EXPECT_EQ(expandsig(over), over);
+    });
+}
+
+// A tree of merges over schema signatures is made canonical at once; its
+// result is the one merge by merge, each merge of two schema signatures
+// sorting their joined components and keeping the first of each name.
+TEST(Expandsig, TreesOfSchemaSignaturesAsMergeByMerge) {
+    inheap([] {
+        celltype A = givenset(U"A"), B = givenset(U"B");
+        std::vector<celltype> pool;
+        for (const char32_t *w : {U"a", U"b", U"c", U"d"})
+            for (celltype t : {A, B}) pool.push_back(named(w, "", t));
+        pool.push_back(named(U"a", "'", A));
+        auto leaf = [&pool](std::vector<size_t> at) {
+            std::vector<celltype> ds;
+            for (size_t i : at) ds.push_back(pool[i]);
+            return mkschemasig(list(ds));
+        };
+        // The rule for two schema signatures, applied from the leaves up.
+        std::function<celltype(celltype)> stepwise = [&stepwise](celltype s) {
+            if (kindof(s) != con::mergesig) return s;
+            celltype a = stepwise(mergesig_sig1(s)), b = stepwise(mergesig_sig2(s));
+            listtype both = sortdecs(append(schemasig_decs(a), schemasig_decs(b)));
+            return mkschemasig(trip_first(mergedecs(both, FALSE)));
+        };
+        // A chain of one merge per declaration with namesakes of two types,
+        // a leaf holding a name twice, a tree nested both ways, one empty leaf.
+        celltype chain = leaf({0});
+        for (size_t i : {3, 4, 1, 8, 6, 2, 7}) chain = mkmergesig(chain, leaf({i}));
+        std::vector<celltype> trees = {
+            chain,
+            mkmergesig(leaf({0, 2, 1}), leaf({5, 4, 4})),
+            mkmergesig(leaf({6, 1}), mkmergesig(mkmergesig(leaf({0}), leaf({7, 8})), leaf({3, 0}))),
+            mkmergesig(leaf({}), mkmergesig(leaf({2}), leaf({}))),
+        };
+        for (celltype tree : trees) {
+            celltype e = expandsig(tree);
+            ASSERT_EQ(kindof(e), con::schemasig);
+            EXPECT_EQ(items(schemasig_decs(e)), items(schemasig_decs(stepwise(tree))));
+        }
+        // The last namesake met wins.
+        EXPECT_EQ(items(schemasig_decs(expandsig(chain))), (cells{pool[1], pool[8], pool[2], pool[4], pool[7]}));
     });
 }
 

@@ -159,44 +159,25 @@ Boolean makesubst(celltype var, celltype type) {
     return TRUE;
 }
 
-Boolean occursintype(celltype var, celltype type) {
-    std::vector<celltype> todo{type};
-    while (!todo.empty()) {
-        celltype t = prune(todo.back());
-        todo.pop_back();
-        switch (kind(t)) {
-        case con::vartype:
-            if (t == var) return TRUE;
-            break;
-        case con::giventype:
-        case con::gentype: break;
-        case con::pstype: todo.push_back(pstype_type(t)); break;
-        case con::prodtype:
-            for (listtype l = prodtype_types(t); l != nil; l = conslist_tail(l)) todo.push_back(conslist_head(l));
-            break;
-        case con::schematype:
-            for (listtype l = sigdecs(schematype_sig(t)); l != nil; l = conslist_tail(l))
-                todo.push_back(decstype(conslist_head(l)));
-            break;
-        case con::abbrtype:
-            for (listtype l = abbrtype_env(t); l != nil; l = conslist_tail(l)) todo.push_back(pair_right(conslist_head(l)));
-            break;
-        default: badcons(t, "occursintype");
-        }
-    }
-    return FALSE;
-}
+namespace {
 
-Boolean occursinsig(celltype var, celltype sig) {
-    std::vector<celltype> todo{sig};
+// Whether some part of a signature passes the test: each merge or override
+// is taken apart, the first part first, and each variable is taken to what
+// it is bound to; the test sees the unbound variables and the schema
+// signatures.
+template <class Test>
+bool anypart(celltype sig, const char *who, Test test) {
+    // No test walks a signature, so one stack serves every walk.
+    static std::vector<celltype> todo;
+    todo.assign(1, sig);
     while (!todo.empty()) {
         celltype s = prunesig(todo.back());
         todo.pop_back();
         switch (kind(s)) {
         case con::varsig:
-            if (s == var) return TRUE;
-            break;
         case con::schemasig:
+            if (test(s)) return true;
+            break;
         case con::gensig: break;
         case con::mergesig:
             todo.push_back(mergesig_sig2(s));
@@ -206,10 +187,66 @@ Boolean occursinsig(celltype var, celltype sig) {
             todo.push_back(oversig_sig2(s));
             todo.push_back(oversig_sig1(s));
             break;
-        default: badcons(s, "occursinsig");
+        default: badcons(s, who);
         }
     }
-    return FALSE;
+    return false;
+}
+
+// The walk of a type for the variable.  Loosely, a schema type's
+// signature is searched part by part, every declaration of its schema
+// signatures; exactly, through its components, which are some of those
+// declarations (namesakes merged).  What the exact walk searches the loose
+// one searches too, so a variable the loose walk misses is missing; and
+// the loose walk makes no components, which for a chain of merges would
+// join and sort a list per merge.
+bool occursin(celltype var, celltype type, bool loose) {
+    // No walk runs inside another, so one stack serves them all.
+    static std::vector<celltype> todo;
+    todo.assign(1, type);
+    auto decsof = [](listtype decs) {
+        for (listtype l = decs; l != nil; l = conslist_tail(l)) todo.push_back(decstype(conslist_head(l)));
+    };
+    while (!todo.empty()) {
+        celltype t = prune(todo.back());
+        todo.pop_back();
+        switch (kind(t)) {
+        case con::vartype:
+            if (t == var) return true;
+            break;
+        case con::giventype:
+        case con::gentype: break;
+        case con::pstype: todo.push_back(pstype_type(t)); break;
+        case con::prodtype:
+            for (listtype l = prodtype_types(t); l != nil; l = conslist_tail(l)) todo.push_back(conslist_head(l));
+            break;
+        case con::schematype:
+            if (!loose) {
+                decsof(sigdecs(schematype_sig(t)));
+                break;
+            }
+            anypart(schematype_sig(t), "sigdecs", [&decsof](celltype s) {
+                if (kind(s) == con::schemasig) decsof(schemasig_decs(s));
+                return false;
+            });
+            break;
+        case con::abbrtype:
+            for (listtype l = abbrtype_env(t); l != nil; l = conslist_tail(l)) todo.push_back(pair_right(conslist_head(l)));
+            break;
+        default: badcons(t, "occursintype");
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Boolean occursintype(celltype var, celltype type) {
+    return occursin(var, type, true) && occursin(var, type, false) ? TRUE : FALSE;
+}
+
+Boolean occursinsig(celltype var, celltype sig) {
+    return anypart(sig, "occursinsig", [var](celltype s) { return s == var; }) ? TRUE : FALSE;
 }
 
 listtype instances(celltype g, celltype t, listtype env) {
