@@ -9,7 +9,7 @@ namespace tarno {
 // 2 oracle (null until the region is reserved).
 constexpr uint32_t pagesize = 4096;
 extern uint8_t *pagespace;
-inline uint8_t spacelabel(space s) { return s == NURSERY ? 1 : 2; }
+constexpr uint8_t spacelabel(space s) { return s == NURSERY ? 1 : 2; }
 
 // Anonymous memory of at least the given size (private, uncommitted until
 // touched, zero when first read), starting on a boundary of hugepage bytes
