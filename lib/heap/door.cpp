@@ -62,7 +62,15 @@ celltype doorval(doortype door) {
 }
 
 void hp_initdoortable() {
-    for (doorlist *&bucket : doortable) bucket = nullptr;
+    // The records of a store started afresh (after an image was loaded,
+    // say) are given back, not dropped.
+    for (doorlist *&bucket : doortable) {
+        while (bucket != nullptr) {
+            doorlist *r = bucket;
+            bucket = r->next;
+            free(r);
+        }
+    }
 }
 
 void hp_notedoor(doortype door) {
