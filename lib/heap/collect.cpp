@@ -36,44 +36,6 @@ void addtime(struct timeval &total, const struct timeval &from, const struct tim
     }
 }
 
-// The scan table: for every constructor, the size of its body and the word
-// offsets of its cell-valued words, taken once from the layout's field
-// descriptors into one flat table of 8-byte entries, so that the collector
-// reads one small entry per cell and no descriptor.  A DOOR or WELD has one
-// such word, its value (an unopened door's 0 lies in no space and is left
-// alone); a SYM or WSYM none, and a body whose size is the header's length.
-// The few constructors with more than five such words find the rest in the
-// layout's descriptor.
-constexpr unsigned inlinerefs = 5;
-struct scanentry {
-    uint16_t body;               // body bytes; 0 when the header's length gives them
-    uint8_t nrefs;               // cell-valued words
-    uint8_t word[inlinerefs];    // the first ones' word offsets, in field order
-};
-static_assert(sizeof(scanentry) == 8, "a scan entry is found by a scaled index");
-struct scantable {
-    scanentry entry[NCONSTABLE] = {};
-    scantable() {
-        for (unsigned k = 0; k < NCONSTABLE; k++) {
-            scanentry &e = entry[k];
-            e.body = static_cast<uint16_t>(bodybytes[k]);
-            if (k == DOORK || k == WELDK) {
-                e.nrefs = 1;
-                e.word[0] = 1;
-            } else if (k > WSYMK) {
-                const consdesc &d = constable[k];
-                if (d.nrefs > UINT8_MAX) eject("the scan table cannot describe a constructor");
-                e.nrefs = static_cast<uint8_t>(d.nrefs);
-                for (unsigned i = 0; i < d.nrefs && i < inlinerefs; i++) e.word[i] = static_cast<uint8_t>(d.refs[i] / 4);
-            }
-        }
-    }
-};
-const scanentry *scantab() {
-    static const scantable t;
-    return t.entry;
-}
-
 // Where copies go: to-space's bump pointer, and the last value of it at
 // which any short cell still fits (lastfree less the 16 bytes of a header
 // and a 12-byte body and the 2 spare bytes that every chunk keeps), so that
@@ -244,7 +206,7 @@ struct evacuation {
     uint8_t from = 0;
 
     void start(uint8_t label) {
-        c = {heapbase, pagespace, scantab()};
+        c = {heapbase, pagespace, scantable()};
         t = {heapstore.firstfree, heapstore.lastfree - 18};
         from = label;
     }
