@@ -14,12 +14,37 @@ unsigned doorslevel = 0;
 
 namespace {
 
+// The door table: 128 buckets, each a list of records, newest first.  The
+// records lie in one array that grows by doubling and whose records are
+// reused through a free list, linked by index (0 ends a list; record 0 is
+// never used): a table of many doors costs a few pages, and its sweep after
+// each collection walks memory that lies together.
 struct doorlist {
     doortype door;
-    doorlist *next;
+    uint32_t next;
 };
 
-doorlist *doortable[128];
+uint32_t doortable[128];
+doorlist *records = nullptr;
+uint32_t nrecords = 1;      // records used or freed so far (record 0 unused)
+uint32_t capacity = 0;
+uint32_t freerecords = 0;   // the free list
+
+uint32_t newrecord() {
+    if (freerecords != 0) {
+        uint32_t r = freerecords;
+        freerecords = records[r].next;
+        return r;
+    }
+    if (nrecords >= capacity) {
+        uint32_t more = capacity == 0 ? 1024 : 2 * capacity;
+        void *grown = capacity >= (uint32_t(1) << 30) ? nullptr : realloc(records, size_t(more) * sizeof(doorlist));
+        if (grown == nullptr) eject("malloc failed in mkdlist");
+        records = static_cast<doorlist *>(grown);
+        capacity = more;
+    }
+    return nrecords++;
+}
 
 // The serial of an id is its low 26 bits; the level stands above them.
 constexpr didtype lastserial = (didtype(1) << 26) - 1;
@@ -62,64 +87,60 @@ celltype doorval(doortype door) {
 }
 
 void hp_initdoortable() {
-    // The records of a store started afresh (after an image was loaded,
-    // say) are given back, not dropped.
-    for (doorlist *&bucket : doortable) {
-        while (bucket != nullptr) {
-            doorlist *r = bucket;
-            bucket = r->next;
-            free(r);
-        }
-    }
+    // Every record is free again (their memory is kept for the doors to come).
+    for (uint32_t &bucket : doortable) bucket = 0;
+    nrecords = 1;
+    freerecords = 0;
 }
 
 void hp_notedoor(doortype door) {
-    doorlist *rec = static_cast<doorlist *>(malloc(sizeof(doorlist)));
-    if (rec == nullptr) eject("malloc failed in mkdlist");
-    doorlist *&bucket = doortable[doorid(door) & 127];
-    rec->door = door;
-    rec->next = bucket;
-    bucket = rec;
+    uint32_t r = newrecord();
+    uint32_t &bucket = doortable[doorid(door) & 127];
+    records[r] = {door, bucket};
+    bucket = r;
 }
 
 void hp_gcdoortable() {
-    for (doorlist *&bucket : doortable) {
-        for (doorlist **link = &bucket; *link != nullptr;) {
-            doorlist *r = *link;
-            if (validptr(r->door)) {
-                if (cellcons(r->door) != MOVEDK) {
+    for (uint32_t &bucket : doortable) {
+        for (uint32_t *link = &bucket; *link != 0;) {
+            const uint32_t i = *link;
+            doorlist &r = records[i];
+            if (validptr(r.door)) {
+                if (cellcons(r.door) != MOVEDK) {
                     // Left behind in from-space: nothing reached it.
-                    *link = r->next;
-                    free(r);
+                    *link = r.next;
+                    r.next = freerecords;
+                    freerecords = i;
                     continue;
                 }
-                r->door = cellword(r->door, 0);
+                r.door = cellword(r.door, 0);
             }
-            link = &r->next;
+            link = &r.next;
         }
     }
 }
 
 void hp_roomsizes(FILE *fp) {
-    for (doorlist *bucket : doortable)
-        for (doorlist *r = bucket; r != nullptr; r = r->next) {
-            celltype v = doorvalfield(r->door);
+    for (uint32_t bucket : doortable)
+        for (uint32_t i = bucket; i != 0; i = records[i].next) {
+            const doortype d = records[i].door;
+            celltype v = doorvalfield(d);
             if (v == 0) continue;
-            fprintf(fp, "%ld,%ld @ %ld (%s) = %ld\n", static_cast<long>(doorid(r->door) >> 26),
-                    static_cast<long>(doorid(r->door) & 0x3ffffff), static_cast<long>(r->door), hp_constext(kindof(v)),
+            fprintf(fp, "%ld,%ld @ %ld (%s) = %ld\n", static_cast<long>(doorid(d) >> 26),
+                    static_cast<long>(doorid(d) & 0x3ffffff), static_cast<long>(d), hp_constext(kindof(v)),
                     static_cast<long>(cellssize(v, SIZELAZY) + 8));
         }
 }
 
 void walkdoors() {
-    for (doorlist *bucket : doortable)
-        for (doorlist *r = bucket; r != nullptr; r = r->next)
-            if (cellcons(r->door) == MOVEDK) fpdebug("moved door in walkdoors");
+    for (uint32_t bucket : doortable)
+        for (uint32_t i = bucket; i != 0; i = records[i].next)
+            if (cellcons(records[i].door) == MOVEDK) fpdebug("moved door in walkdoors");
 }
 
 doortype hp_finddoor(didtype id) {
-    for (doorlist *r = doortable[id & 127]; r != nullptr; r = r->next)
-        if (doorid(r->door) == id) return r->door;
+    for (uint32_t i = doortable[id & 127]; i != 0; i = records[i].next)
+        if (doorid(records[i].door) == id) return records[i].door;
     return 0;
 }
 
