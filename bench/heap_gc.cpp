@@ -244,12 +244,13 @@ void BM_Document(benchmark::State &state) {
     }));
 }
 
+// The same cells made by the makers, in a fresh process as the load is: the
+// store started and the graph built.
 void BM_Rebuild(benchmark::State &state) {
-    start();
-    for (auto _ : state) state.SetIterationTime(inchild([] { live = build(); }));
+    for (auto _ : state) state.SetIterationTime(inchild([] { start(); }));
 }
 
-// The fastest of five runs of each size, which a busy machine disturbs least.
+// The fastest of the runs of each size, which a busy machine disturbs least.
 double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 
 }  // namespace
@@ -260,9 +261,12 @@ double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(
 // and an image keeps the whole oracle.
 BENCHMARK(BM_Document)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(64000)->UseManualTime()->Iterations(1)->Repetitions(5)
     ->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImageLoad)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImageRead)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Rebuild)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageLoad)->UseManualTime()->Iterations(1)->Repetitions(10)->ComputeStatistics("min", fastest)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageRead)->UseManualTime()->Iterations(1)->Repetitions(10)->ComputeStatistics("min", fastest)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rebuild)->UseManualTime()->Iterations(1)->Repetitions(10)->ComputeStatistics("min", fastest)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Collect)->Arg(100000)->Arg(1000000)->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -280,11 +284,11 @@ int main(int argc, char **argv) {
                                             std::string("BM_Memcpy/") + n + "/iterations:10"),
                           FLIPPING ? ">= 0.15x" : nullptr);
     }
+    auto fresh = [](const char *name) { return std::string(name) + "/iterations:1/repeats:10/manual_time_min"; };
     benchratio::ratio("image load against rebuilding with makers",
-                      benchratio::speed(k, "BM_ImageLoad/iterations:10/manual_time", "BM_Rebuild/iterations:10/manual_time"),
-                      ">= 5x");
+                      benchratio::speed(k, fresh("BM_ImageLoad"), fresh("BM_Rebuild")), ">= 5x");
     benchratio::ratio("image file read alone (the floor) against rebuilding",
-                      benchratio::speed(k, "BM_ImageRead/iterations:10/manual_time", "BM_Rebuild/iterations:10/manual_time"));
+                      benchratio::speed(k, fresh("BM_ImageRead"), fresh("BM_Rebuild")));
     for (long n = 8000; n < 64000; n *= 2) {
         std::string what = "document of " + std::to_string(n) + " to " + std::to_string(2 * n) + " paragraphs";
         auto run = [](long m) { return "BM_Document/" + std::to_string(m) + "/iterations:1/repeats:5/manual_time_min"; };

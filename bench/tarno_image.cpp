@@ -4,13 +4,17 @@
 // from that check.  Each run is a fresh process (the heap is process-wide
 // and an image loads only into an unused store), timed inside it; both
 // ways must end with the same roots (the size of every root in registry
-// order).  The table gives checking time as a multiple of loading time.
+// order).  The table gives checking time as a multiple of loading time,
+// each the fastest of its runs, with the page faults of the last run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,8 +55,15 @@ const std::string &gathered() {
 
 struct outcome {
     double seconds = -1;
+    long faults = 0;     // page faults taken meanwhile
     std::string roots;   // the size report of every root
 };
+
+long faultssofar() {
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_minflt + ru.ru_majflt;
+}
 
 // Runs fn in a child with the gathered toolkit on standard input; fn's
 // time and (when sizes is set) the roots' sizes afterwards come back
@@ -68,9 +79,11 @@ template <typename Fn> outcome inchild(Fn fn, bool sizes = true) {
         setenv("TARNOPATH", (root + "/orv/lib").c_str(), 1);
         setenv("TARNO", root.c_str(), 1);
         installsessionhooks();
+        long faults = faultssofar();
         auto start = std::chrono::steady_clock::now();
         if (!fn()) _exit(3);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        faults = faultssofar() - faults;
         // The size report goes to standard error: catch it in a file.
         std::string report;
         if (sizes) {
@@ -85,7 +98,7 @@ template <typename Fn> outcome inchild(Fn fn, bool sizes = true) {
             report = readall(file);
         }
         FILE *out = fdopen(p[1], "w");
-        fprintf(out, "%.9f\n%s", seconds, report.c_str());
+        fprintf(out, "%.9f %ld\n%s", seconds, faults, report.c_str());
         fclose(out);
         _exit(0);
     }
@@ -98,7 +111,9 @@ template <typename Fn> outcome inchild(Fn fn, bool sizes = true) {
     outcome o;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return o;
     size_t nl = text.find('\n');
-    o.seconds = strtod(text.c_str(), nullptr);
+    char *end = nullptr;
+    o.seconds = strtod(text.c_str(), &end);
+    o.faults = strtol(end, nullptr, 10);
     o.roots = text.substr(nl + 1);
     return o;
 }
@@ -150,6 +165,7 @@ template <typename Fn> void timed(benchmark::State &state, outcome &last, Fn fn)
         }
         state.SetIterationTime(last.seconds);
     }
+    state.counters["faults"] = static_cast<double>(last.faults);
 }
 
 void BM_checksource(benchmark::State &state) { timed(state, checked, checktoolkit); }
@@ -161,8 +177,14 @@ void BM_loadimage(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_checksource)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_loadimage)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The fastest of the runs, which a busy machine disturbs least (a run of a
+// few milliseconds is often preempted on a loaded machine).
+double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_checksource)->Iterations(1)->Repetitions(10)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_loadimage)->Iterations(1)->Repetitions(30)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
@@ -171,8 +193,9 @@ int main(int argc, char **argv) {
     printf("\nThe toolkit (%zu bytes gathered) into the heap:\n", readall(fopen(gathered().c_str(), "r")).size());
     if (checked.roots != loaded.roots) printf("  the roots differ after checking and after loading\n");
     else printf("  the same roots after checking and after loading\n");
-    benchratio::ratio("check time / load time", benchratio::growth(k, "BM_checksource/iterations:5/manual_time",
-                                                                  "BM_loadimage/iterations:20/manual_time"),
+    benchratio::ratio("check time / load time",
+                      benchratio::growth(k, "BM_checksource/iterations:1/repeats:10/manual_time_min",
+                                         "BM_loadimage/iterations:1/repeats:30/manual_time_min"),
                       ">= 20");
     benchmark::Shutdown();
     return 0;

@@ -36,37 +36,54 @@ void addtime(struct timeval &total, const struct timeval &from, const struct tim
     }
 }
 
-// Copies the cell at x (header hx, constructor k) out of from-space to the
-// bump pointer ff and leaves the forwarding behind; ff and lf are
-// to-space's bump pointer and bound, kept by the caller (in registers, where
-// the caller's are locals).  Short bodies are copied word by word.
-[[gnu::always_inline]] inline uint32_t copyout(uint32_t *hx, unsigned k, uint32_t &ff, uint32_t &lf, char *base) {
-    const uint32_t header = hx[0];
-    nattype b = bodybytes[k];
-    if (b == 0) b = reinterpret_cast<const uint16_t *>(hx)[1];
-    celltype y;
-    if (uint64_t(ff) + 4 + b + 2 > lf) [[unlikely]] {
-        heapstore.firstfree = ff;
-        y = rawallocateslow(b);
-        ff = heapstore.firstfree;
-        lf = heapstore.lastfree;
+// Where copies go: to-space's bump pointer, and the last value of it at
+// which any short cell still fits (lastfree less the 16 bytes of a header
+// and a 12-byte body and the 2 spare bytes that every chunk keeps), so that
+// the copy of a short cell makes one test of room.
+struct tospace {
+    uint32_t ff;
+    uint32_t fits;
+};
+
+// The state of one collection's copying besides the bump pointer: the
+// region, the page map (from-space is the pages labelled From, a template
+// parameter so that the test is against a constant) and the scan table.
+struct copying {
+    char *base;
+    const uint8_t *map;
+    const scanentry *tab;
+};
+
+inline nattype bodyof(const scanentry *tab, uint32_t header) {
+    nattype b = tab[header & 0x7fff].body;
+    return b != 0 ? b : header >> 16;
+}
+
+// Copies the cell at hx (its header already read) to the bump pointer and
+// leaves the forwarding behind.  A body of up to 12 bytes, most cells,
+// moves word by word with its header, by fixed moves (one block of 16 bytes
+// for every short cell, reading and writing past the cell, measured slower).
+[[gnu::always_inline]] inline uint32_t copycell(const copying &c, tospace &t, uint32_t *hx, uint32_t header) {
+    const nattype b = bodyof(c.tab, header);
+    uint32_t at = t.ff;
+    if (b <= 12 && at <= t.fits) [[likely]] {
+        uint32_t *to = reinterpret_cast<uint32_t *>(c.base + at);
+        switch (b) {
+        case 12: to[3] = hx[3]; [[fallthrough]];
+        case 8: to[2] = hx[2]; [[fallthrough]];
+        default: to[1] = hx[1]; to[0] = header;
+        }
     } else {
-        y = ff + 4;
-        ff += 4 + b;
+        if (uint64_t(at) + 4 + b > uint64_t(t.fits) + 16) {
+            heapstore.firstfree = at;
+            at = rawallocateslow(b) - 4;
+            t.fits = heapstore.lastfree - 18;
+        }
+        memcpy(c.base + at, hx, 4 + b);
     }
+    t.ff = at + 4 + b;
+    const uint32_t y = at + 4;
     TARNO_ASSERT(inallocspace(y) && !validptr(y));
-    uint32_t *to = reinterpret_cast<uint32_t *>(base + y - 4);
-    // Most cells: the header and up to four words.
-    switch (b) {
-    case 16: to[4] = hx[4]; [[fallthrough]];
-    case 12: to[3] = hx[3]; [[fallthrough]];
-    case 8: to[2] = hx[2]; [[fallthrough]];
-    case 4:
-        to[1] = hx[1];
-        to[0] = header;
-        break;
-    default: memcpy(to, hx, 4 + b);
-    }
     *reinterpret_cast<uint16_t *>(hx) = MOVEDK;
     hx[1] = y;
     return y;
@@ -79,122 +96,130 @@ void addtime(struct timeval &total, const struct timeval &from, const struct tim
 // later walk of them would pay in cache misses as the heap grows).  The
 // tails so set already point into to-space, which the scan leaves as they
 // are.
-[[gnu::noinline]] void copyspine(uint32_t y, uint32_t &ff, uint32_t &lf, const uint8_t *map, uint8_t from, char *base) {
+template <uint8_t From>
+[[gnu::always_inline]] inline tospace copyspine(const copying &c, tospace t, uint32_t y) {
     constexpr unsigned tailword = 1;   // a list cell's body: head, tail
     for (;;) {
-        uint32_t &tail = reinterpret_cast<uint32_t *>(base + y)[tailword];
-        const uint32_t t = tail;
-        if (map[t / pagesize] != from) return;
-        uint32_t *ht = reinterpret_cast<uint32_t *>(base + t - 4);
-        const unsigned k = reinterpret_cast<const uint16_t *>(ht)[0];
-        if (k == MOVEDK) {
-            tail = ht[1];
-            return;
+        uint32_t &tail = reinterpret_cast<uint32_t *>(c.base + y)[tailword];
+        const uint32_t x = tail;
+        if (c.map[x / pagesize] != From) return t;
+        uint32_t *hx = reinterpret_cast<uint32_t *>(c.base + x - 4);
+        const uint32_t header = hx[0];
+        if ((header & 0xffff) == MOVEDK) {
+            tail = hx[1];
+            return t;
         }
-        if (k != con::conslist) return;
-        y = copyout(ht, k, ff, lf, base);
+        if ((header & 0xffff) != con::conslist) return t;
+        y = copycell(c, t, hx, header);
         tail = y;
     }
 }
 
-// Copies one cell out of from-space, or follows its forwarding.
-[[gnu::always_inline]] inline uint32_t forward(uint32_t x, uint32_t &ff, uint32_t &lf, const uint8_t *map, uint8_t from,
-                                               char *base) {
-    if (map[x / pagesize] != from) return x;
-    uint32_t *hx = reinterpret_cast<uint32_t *>(base + x - 4);
-    // The header read once: the constructor (visit marks are clear while
-    // collecting) and, for SYM and WSYM, the length.
-    const unsigned k = reinterpret_cast<const uint16_t *>(hx)[0];
-    if (k == MOVEDK) {
+// The word w, a reference to a cell of from-space: the cell's new address
+// (copied now, or already).
+template <uint8_t From>
+[[gnu::always_inline]] inline void forwardfrom(const copying &c, tospace &t, uint32_t &w) {
+    uint32_t *hx = reinterpret_cast<uint32_t *>(c.base + w - 4);
+    const uint32_t header = hx[0];
+    if ((header & 0xffff) == MOVEDK) {
         TARNO_ASSERT(inallocspace(hx[1]));
-        return hx[1];
+        w = hx[1];
+        return;
     }
-    TARNO_ASSERT(k <= NCONS);
-    uint32_t y = copyout(hx, k, ff, lf, base);
-    if (k == con::conslist) copyspine(y, ff, lf, map, from, base);
-    return y;
+    TARNO_ASSERT((header & 0x7fff) <= NCONS);
+    const uint32_t y = copycell(c, t, hx, header);
+    w = y;
+    if ((header & 0xffff) == con::conslist) t = copyspine<From>(c, t, y);
 }
 
-// The copying state of one collection: to-space's bump pointer between the
-// copying of the roots and the scan.
+// The same for any word: only a reference into from-space changes.
+template <uint8_t From>
+[[gnu::always_inline]] inline void forward(const copying &c, tospace &t, uint32_t &w) {
+    if (c.map[w / pagesize] == From) forwardfrom<From>(c, t, w);
+}
+
+// The scan of to-space from its first chunk, a Cheney scan: every
+// cell-valued word of every cell, the cells copied meanwhile included,
+// until the scan meets the bump pointer.  A closed chunk ends in filler (a
+// MOVED header), where the scan goes on at the next chunk's start; the bump
+// pointer lies in the chunk being filled.
+//
+// What bounds a collection is the wait for the headers of the cells it
+// copies, not its instructions: a word that refers to from-space is not
+// forwarded at once, its cell is prefetched and the word waits in a short
+// queue, and the words are forwarded first in, first out (so the order of
+// copying stays breadth-first), by which time the header is mostly in the
+// cache.
+template <uint8_t From>
+tospace scanfrom(const copying c, tospace t, chunktype *chunk) {
+    constexpr unsigned depth = 16;   // a power of two
+    uint32_t queue[depth];           // region offsets of the waiting words
+    unsigned head = 0, tail = 0;
+    auto forwardone = [&] {
+        forwardfrom<From>(c, t, *reinterpret_cast<uint32_t *>(c.base + queue[head++ % depth]));
+    };
+    auto visit = [&](uint32_t &w) {
+        const uint32_t x = w;
+        if (c.map[x / pagesize] != From) return;
+        __builtin_prefetch(c.base + x - 4);
+        if (tail - head == depth) forwardone();
+        queue[tail++ % depth] = static_cast<uint32_t>(reinterpret_cast<char *>(&w) - c.base);
+    };
+    uint32_t p = chunk->heapstore;
+    for (;;) {
+        if (p == t.ff) {
+            // Scanned up to the bump pointer: the words still waiting may
+            // copy more.
+            if (head == tail) break;
+            forwardone();
+            continue;
+        }
+        const uint32_t header = *reinterpret_cast<const uint32_t *>(c.base + p);
+        const unsigned k = header & 0x7fff;
+        if (k == MOVEDK) {
+            chunk = chunk->nextchunk;
+            TARNO_ASSERT(chunk != nullptr);
+            p = chunk->heapstore;
+            continue;
+        }
+        TARNO_ASSERT(k <= NCONS);
+        const scanentry *e = c.tab + k;
+        uint32_t *body = reinterpret_cast<uint32_t *>(c.base + p + 4);
+        unsigned n = e->nrefs;
+        if (n <= inlinerefs) [[likely]] {
+            for (const uint8_t *w = e->word; n != 0; n--, w++) visit(body[*w]);
+        } else {
+            const consdesc &d = constable[k];
+            for (unsigned i = 0; i < d.nrefs; i++) visit(body[d.refs[i] / 4]);
+        }
+        p += 4 + (e->body != 0 ? e->body : header >> 16);
+        TARNO_ASSERT(uint64_t(p) <= uint64_t(chunk->heapstore) + chunk->size);
+    }
+    return t;
+}
+
+// The evacuation of one collection: the roots are forwarded one by one,
+// then the scan copies the rest.
 struct evacuation {
-    uint32_t ff = 0, lf = 0;
-    const uint8_t *map = nullptr;     // the page map
-    uint8_t from = 0;                 // the label of the space evacuated
+    copying c{};
+    tospace t{};
+    uint8_t from = 0;
 
     void start(uint8_t label) {
-        map = pagespace;
+        c = {heapbase, pagespace, scantable()};
+        t = {heapstore.firstfree, heapstore.lastfree - 18};
         from = label;
-        ff = heapstore.firstfree;
-        lf = heapstore.lastfree;
     }
-    uint32_t root(uint32_t x) { return forward(x, ff, lf, map, from, heapbase); }
-
-    // The scan of to-space from its first chunk: every cell-valued word of
-    // every cell, the cells copied meanwhile included.  A word that refers
-    // to from-space is not forwarded at once: its cell is prefetched and the
-    // word waits in a short queue, and the words are forwarded first in,
-    // first out (the order of copying stays breadth-first), by which time
-    // the cell's header is mostly in the cache.
+    uint32_t root(uint32_t x) {
+        if (from == spacelabel(NURSERY)) forward<spacelabel(NURSERY)>(c, t, x);
+        else forward<spacelabel(ORACLE)>(c, t, x);
+        return x;
+    }
     void scan() {
-        uint32_t f = ff, l = lf;
-        const uint8_t *m = map;
-        const uint8_t label = from;
-        char *base = heapbase;
-        constexpr unsigned depth = 16;   // a power of two
-        uint32_t *queue[depth];
-        unsigned head = 0, tail = 0;
-        auto forwardone = [&] {
-            uint32_t *w = queue[head++ % depth];
-            *w = forward(*w, f, l, m, label, base);
-        };
-        auto visit = [&](uint32_t &w) {
-            if (m[w / pagesize] != label) return;
-            __builtin_prefetch(base + w - 4);
-            if (tail - head == depth) forwardone();
-            queue[tail++ % depth] = &w;
-        };
-        chunktype *c = heapstore.tospace == NURSERY ? heapstore.nursery : heapstore.oracle;
-        uint32_t p = c->heapstore;
-        for (;;) {
-            if (c == heapstore.curchunk && p >= f) {
-                // Scanned up to the bump pointer: the words still waiting
-                // may copy more.
-                if (head == tail) break;
-                forwardone();
-                continue;
-            }
-            const uint16_t k = *reinterpret_cast<uint16_t *>(base + p);
-            if (k == MOVEDK) {
-                if (c == heapstore.curchunk) {
-                    if (head == tail) break;
-                    forwardone();
-                    continue;
-                }
-                c = c->nextchunk;
-                if (c == nullptr) break;
-                p = c->heapstore;
-                continue;
-            }
-            celltype x = p + 4;
-            uint32_t *words = reinterpret_cast<uint32_t *>(base + x);
-            nattype b;
-            if (k == DOORK || k == WELDK) {
-                visit(words[1]);
-                b = 8;
-            } else if (k > WSYMK) {
-                const consdesc &d = constable[k & 0x7fff];
-                const uint16_t *refs = d.refs;
-                for (unsigned i = 0, n = d.nrefs; i < n; i++) visit(words[refs[i] / 4]);
-                b = bodybytes[k & 0x7fff];
-            } else {
-                b = bodysize(x);
-            }
-            p = x + b;
-            TARNO_ASSERT(uint64_t(p) <= uint64_t(c->heapstore) + c->size);
-        }
-        TARNO_ASSERT(head == tail);
-        heapstore.firstfree = f;
+        chunktype *first = heapstore.tospace == NURSERY ? heapstore.nursery : heapstore.oracle;
+        t = from == spacelabel(NURSERY) ? scanfrom<spacelabel(NURSERY)>(c, t, first)
+                                         : scanfrom<spacelabel(ORACLE)>(c, t, first);
+        heapstore.firstfree = t.ff;
     }
 };
 

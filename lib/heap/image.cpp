@@ -244,23 +244,15 @@ cumintype parseheader(const char *text, size_t len, size_t filesize, int version
     return CUMREAD;
 }
 
-// Byte order of the image's words.
+// Byte order of the image's words: as they stand, or reversed.
+template <bool Invert>
 struct wordorder {
-    bool invert;
-    uint32_t w(uint32_t v) const { return invert ? __builtin_bswap32(v) : v; }
-    uint16_t h(uint16_t v) const { return invert ? __builtin_bswap16(v) : v; }
+    static uint32_t w(uint32_t v) { return Invert ? __builtin_bswap32(v) : v; }
+    static uint16_t h(uint16_t v) { return Invert ? __builtin_bswap16(v) : v; }
 };
 
-// The constructors with at least one ord field, whose values the sweep
-// must check against their enumerations.
-struct ordkinds {
-    bool has[NCONSTABLE] = {};
-    ordkinds() {
-        for (unsigned k = WSYMK + 1; k < NCONSTABLE; k++)
-            for (unsigned i = 0; i < constable[k].nfields; i++)
-                if (constable[k].fields[i].kind == FD_ORD) has[k] = true;
-    }
-};
+// The two bitmaps of a sweep over H bytes: a bit per word of the blocks.
+inline size_t bitmapwords(nattype H) { return H / 4 / 64 + 2; }
 
 // One sweep over the heap blocks at mem, H bytes in use, as the image holds
 // them.  It checks every cell (a known constructor, a whole length, a SYM's
@@ -268,53 +260,50 @@ struct ordkinds {
 // word in host order when the image is of the other order, and turns every
 // reference, which must be the offset of a cell, into the offset plus base.
 // The cells a reference may name are known only once the sweep has seen
-// them all: each reference marks its offset in one bitmap, each cell its
-// start in another, and every mark must be a start; so with the rule that
-// a DOOR or WELD opens onto a cell that is neither, and with the roots.
-// The region offsets of the DOORs and WELDs go to doors.  False for a
-// malformed image, whose blocks are then left half converted.
-bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std::vector<uint32_t> &roots,
-                std::vector<uint32_t> &doors) {
-    static const ordkinds ords;
-    // The two bitmaps, a bit per word of the blocks, in fresh zero memory
-    // of whole large pages: a few faults, where pages of 4 KB would cost one
-    // fault each for the 1/16 of the image's size that the bitmaps take.
-    const size_t nbits = H / 4 / 64 + 2;
-    struct bitmaps {
-        size_t bytes;
-        char *mem;
-        explicit bitmaps(size_t n)
-            : bytes((2 * 8 * n + hugepage - 1) / hugepage * hugepage), mem(maphuge(bytes, PROT_READ | PROT_WRITE)) {
-            if (mem == nullptr) eject("malloc failed in cumin");
-        }
-        ~bitmaps() { unmaphuge(mem, bytes); }
-    } maps(nbits);
-    uint64_t *starts = reinterpret_cast<uint64_t *>(maps.mem), *named = starts + nbits;
-    auto start = [&](uint32_t off) { return (starts[off / 4 / 64] >> (off / 4 % 64)) & 1; };
-    auto iscell = [&](uint32_t off) { return off % 4 == 0 && off < H + 4 && start(off); };
-    std::vector<uint32_t> doorsonto;
-    doors.clear();
+// them all: each reference marks its offset in named, each cell its start
+// in starts (both zero to begin with, bitmapwords(H) words each), and every
+// mark must be a start; likewise the roots.  A DOOR or WELD must open onto a
+// cell that is neither (its content's header is read where it stands, in
+// the image's order when the sweep has not reached it); the offset of each
+// one goes to door.  False for a malformed image, whose blocks are then
+// left half converted.
+template <bool Invert, typename Door>
+bool sweepblocks(char *mem, nattype H, uint32_t base, uint64_t *starts, uint64_t *named, const uint32_t *roots,
+                 size_t nroots, Door door) {
+    using order = wordorder<Invert>;
+    const scanentry *tab = scantable();
     size_t startword = 0;
     uint64_t startbits = 0;
+    // A reference: a word offset inside the blocks, marked for the check at
+    // the end.
+    auto reference = [&](uint32_t &word) {
+        const uint32_t v = order::w(word);
+        if (v % 4 != 0 || v >= H + 4) return false;
+        named[v / 4 / 64] |= uint64_t(1) << (v / 4 % 64);
+        word = v + base;
+        return true;
+    };
     uint32_t p = 0;
     while (p + 2 <= H) {
         uint16_t *head = reinterpret_cast<uint16_t *>(mem + p);
-        if (order.invert) head[0] = order.h(head[0]);
-        unsigned k = head[0];
+        const unsigned k = order::h(head[0]);
+        if (Invert) head[0] = static_cast<uint16_t>(k);
         if (k == MOVEDK) {
             p += 2;
             continue;
         }
-        if (p % 4 != 0 || p + 4 > H) return false;
-        if (k < DOORK || k > NCONS || (k > WSYMK && constable[k].family == 0)) return false;
-        nattype b = bodybytes[k];
+        if (p % 4 != 0 || k > NCONS) return false;
+        const scanentry &e = tab[k];
+        if (!(e.flags & SCANKNOWN)) return false;
+        nattype b = e.body;
         if (b == 0) {
-            if (order.invert) head[1] = order.h(head[1]);
-            b = head[1];
+            if (p + 4 > H) return false;
+            b = order::h(head[1]);
+            if (Invert) head[1] = static_cast<uint16_t>(b);
             if (b < 4 || b % 4 != 0) return false;
         }
         if (uint64_t(p) + 4 + b > H) return false;
-        uint32_t x = p + 4;
+        const uint32_t x = p + 4;
         char *body = mem + x;
         // The starts of one bitmap word gather in a register (the cells come
         // in address order): a store per word, not a read and write per cell.
@@ -324,64 +313,72 @@ bool sweepimage(char *mem, nattype H, wordorder order, uint32_t base, const std:
             startbits = 0;
         }
         startbits |= uint64_t(1) << (x / 4 % 64);
-        // A reference: a word offset inside the blocks, marked for the check
-        // at the end.
-        auto reference = [&](uint32_t &word) {
-            uint32_t v = order.w(word);
-            if (v % 4 != 0 || v >= H + 4) return false;
-            named[v / 4 / 64] |= uint64_t(1) << (v / 4 % 64);
-            word = v + base;
-            return true;
-        };
         uint32_t *words = reinterpret_cast<uint32_t *>(body);
-        switch (k) {
-        case SYMK:
-            // A SYM made here ends in a zero byte, its NUL or a pad.
-            if (body[b - 1] != 0 && memchr(body, 0, b) == nullptr) return false;
-            break;
-        case WSYMK:
-            if (order.invert)
-                for (nattype i = 0; i < b / 4; i++) words[i] = order.w(words[i]);
-            if (words[b / 4 - 1] != 0) return false;
-            break;
-        case DOORK:
-        case WELDK:
-            if (order.invert) words[0] = order.w(words[0]);
-            doorsonto.push_back(order.w(words[1]));
-            if (!reference(words[1])) return false;
-            doors.push_back(base + x);
-            break;
-        default: {
-            const consdesc &d = constable[k];
-            if (order.invert)
+        if (k > WSYMK) {
+            if (Invert) {
+                const consdesc &d = constable[k];
                 for (unsigned i = 0; i < d.nfields; i++) {
                     const fielddesc &f = d.fields[i];
                     for (unsigned j = 0; j < f.count; j++) {
-                        if (f.kind == FD_NAT || f.kind == FD_INT) words[f.offset / 4 + j] = order.w(words[f.offset / 4 + j]);
+                        if (f.kind == FD_NAT || f.kind == FD_INT) words[f.offset / 4 + j] = order::w(words[f.offset / 4 + j]);
                         else if (f.kind == FD_ORD) {
                             uint16_t *half = reinterpret_cast<uint16_t *>(body + f.offset + 2 * j);
-                            *half = order.h(*half);
+                            *half = order::h(*half);
                         }
                     }
                 }
-            if (ords.has[k] && !ordsvalid(d, body)) return false;
-            for (unsigned i = 0; i < d.nrefs; i++)
-                if (!reference(words[d.refs[i] / 4])) return false;
-        }
+            }
+            if ((e.flags & SCANORDS) && !ordsvalid(constable[k], body)) return false;
+            if (e.nrefs <= inlinerefs) [[likely]] {
+                for (unsigned i = 0; i < e.nrefs; i++)
+                    if (!reference(words[e.word[i]])) return false;
+            } else {
+                const consdesc &d = constable[k];
+                for (unsigned i = 0; i < d.nrefs; i++)
+                    if (!reference(words[d.refs[i] / 4])) return false;
+            }
+        } else if (k == DOORK || k == WELDK) {
+            if (Invert) words[0] = order::w(words[0]);
+            const uint32_t v = order::w(words[1]);
+            if (!reference(words[1])) return false;
+            // What it opens onto, where the sweep has put it already or as
+            // the image has it (a v that is no cell fails at the end).
+            if (v >= 4) {
+                const uint16_t raw = *reinterpret_cast<const uint16_t *>(mem + v - 4);
+                const unsigned onto = v < x ? raw : order::h(raw);
+                if (onto == DOORK || onto == WELDK) return false;
+            }
+            door(base + x);
+        } else if (k == SYMK) {
+            // A SYM made here ends in a zero byte, its NUL or a pad.
+            if (body[b - 1] != 0 && memchr(body, 0, b) == nullptr) return false;
+        } else {
+            if (Invert)
+                for (nattype i = 0; i < b / 4; i++) words[i] = order::w(words[i]);
+            if (words[b / 4 - 1] != 0) return false;
         }
         p = x + b;
     }
     if (p != H) return false;
     starts[startword] |= startbits;
-    for (size_t i = 0; i < nbits; i++)
+    const size_t n = bitmapwords(H);
+    for (size_t i = 0; i < n; i++)
         if ((named[i] & ~starts[i]) != 0) return false;
-    for (uint32_t v : doorsonto) {
-        unsigned inner = *reinterpret_cast<uint16_t *>(mem + v - 4);
-        if (inner == DOORK || inner == WELDK) return false;
+    for (size_t i = 0; i < nroots; i++) {
+        const uint32_t r = roots[i];
+        if (r % 4 != 0 || r >= H + 4 || ((starts[r / 4 / 64] >> (r / 4 % 64)) & 1) == 0) return false;
     }
-    for (uint32_t r : roots)
-        if (!iscell(r)) return false;
     return true;
+}
+
+// The sweep in the image's byte order.
+template <typename Door>
+bool sweepimage(char *mem, nattype H, bool invert, uint32_t base, uint64_t *bitmaps, const uint32_t *roots,
+                size_t nroots, Door door) {
+    memset(bitmaps, 0, 2 * 8 * bitmapwords(H));
+    uint64_t *starts = bitmaps, *named = bitmaps + bitmapwords(H);
+    return invert ? sweepblocks<true>(mem, H, base, starts, named, roots, nroots, door)
+                  : sweepblocks<false>(mem, H, base, starts, named, roots, nroots, door);
 }
 
 }  // namespace
@@ -390,12 +387,15 @@ cumintype imagecheck(const char *file, size_t len, int version) {
     imageparts parts;
     cumintype r = parseheader(file, len, len, version, parts);
     if (r != CUMREAD) return r;
-    wordorder order{parts.invert};
-    std::vector<uint32_t> roots(parts.nroots), doors;
+    std::vector<uint32_t> roots(parts.nroots);
     memcpy(roots.data(), file + parts.counters + 20, 4 * parts.nroots);
-    for (uint32_t &x : roots) x = order.w(x);
+    for (uint32_t &x : roots) x = parts.invert ? __builtin_bswap32(x) : x;
     std::vector<char> blocks(file + parts.blocks, file + len);
-    return sweepimage(blocks.data(), parts.H, order, 0, roots, doors) ? CUMREAD : BADFORMAT;
+    std::vector<uint64_t> bitmaps(2 * bitmapwords(parts.H));
+    return sweepimage(blocks.data(), parts.H, parts.invert, 0, bitmaps.data(), roots.data(), roots.size(),
+                      [](uint32_t) {})
+               ? CUMREAD
+               : BADFORMAT;
 }
 
 cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra)(FILE *)) {
@@ -417,16 +417,27 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
     imageparts parts;
     cumintype r = parseheader(head, static_cast<size_t>(got), filesize, version, parts);
     if (r != CUMREAD) return done(r);
-    wordorder order{parts.invert};
-    std::vector<uint32_t> words(5 + parts.nroots);
-    if (pread(fd, words.data(), 4 * words.size(), static_cast<off_t>(parts.counters)) != static_cast<ssize_t>(4 * words.size()))
+    // The door counters, then the roots, in host order.
+    uint32_t counters[5];
+    imageroots.resize(parts.nroots);
+    if (pread(fd, counters, sizeof counters, static_cast<off_t>(parts.counters)) != static_cast<ssize_t>(sizeof counters) ||
+        pread(fd, imageroots.data(), 4 * parts.nroots, static_cast<off_t>(parts.counters + 20)) !=
+            static_cast<ssize_t>(4 * parts.nroots)) {
+        imageroots.clear();
         return done(BADFORMAT);
-    for (uint32_t &w : words) w = order.w(w);
+    }
+    auto host = [&](uint32_t w) { return parts.invert ? __builtin_bswap32(w) : w; };
+    for (uint32_t &w : counters) w = host(w);
+    for (uint32_t &w : imageroots) w = host(w);
 
     invertbytes = parts.invert ? TRUE : FALSE;
     heapstore.oraclesize = imageoraclesize(parts.H);
     if (hp_hooks.flipping()) heapstore.nurserysize = heapstore.oraclesize;
     initheap();
+    // The image brings its own bottom: the door the store's start made is
+    // not kept in the table (its cell is garbage once the image's bottom is
+    // grabbed, and its memory is reused).
+    hp_initdoortable();
     flipallocspace();
     initoffsets();
     imagebase = heapstore.oracle->heapstore;
@@ -438,18 +449,33 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
     for (size_t at = 0, want = size_t(parts.nblocks) * blocksize; at < want;) {
         ssize_t n = pread(fd, dest + at, want - at, static_cast<off_t>(parts.blocks + at));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return done(BADFORMAT);
+        if (n <= 0) {
+            imageroots.clear();
+            return done(BADFORMAT);
+        }
         at += static_cast<size_t>(n);
     }
 
-    imageroots.assign(words.begin() + 5, words.end());
-    std::vector<uint32_t> doors;
-    if (!sweepimage(dest, parts.H, order, imagebase, imageroots, doors)) {
+    // The sweep's bitmaps in the nursery, which holds nothing yet (memory
+    // the store has already, where fresh memory would cost faults and a
+    // mapping), or for an image too large for it in memory of their own; the
+    // doors go straight into the door table, emptied again when the image is
+    // refused.
+    const size_t bitmapbytes = 2 * 8 * bitmapwords(parts.H);
+    const chunktype *nursery = heapstore.nursery;
+    const bool innursery = bitmapbytes <= nursery->size;
+    const size_t mapped = (bitmapbytes + hugepage - 1) / hugepage * hugepage;
+    char *bitmaps = innursery ? heapbase + nursery->heapstore : maphuge(mapped, PROT_READ | PROT_WRITE);
+    if (bitmaps == nullptr) eject("malloc failed in cumin");
+    bool whole = sweepimage(dest, parts.H, parts.invert, imagebase, reinterpret_cast<uint64_t *>(bitmaps),
+                            imageroots.data(), imageroots.size(), [](uint32_t d) { hp_notedoor(d); });
+    if (!innursery) unmaphuge(bitmaps, mapped);
+    if (!whole) {
+        hp_initdoortable();
         imageroots.clear();
         return done(BADFORMAT);
     }
-    for (int i = 0; i < 5; i++) delays[i].nextdid = words[i];
-    for (uint32_t d : doors) hp_notedoor(d);
+    for (int i = 0; i < 5; i++) delays[i].nextdid = counters[i];
     heapstore.firstfree = imagebase + parts.H;
 
     nextroot = 0;

@@ -9,7 +9,7 @@ namespace tarno {
 // 2 oracle (null until the region is reserved).
 constexpr uint32_t pagesize = 4096;
 extern uint8_t *pagespace;
-inline uint8_t spacelabel(space s) { return s == NURSERY ? 1 : 2; }
+constexpr uint8_t spacelabel(space s) { return s == NURSERY ? 1 : 2; }
 
 // Anonymous memory of at least the given size (private, uncommitted until
 // touched, zero when first read), starting on a boundary of hugepage bytes
@@ -24,5 +24,26 @@ void unmaphuge(char *p, size_t bytes);
 // TRUE iff every ord field of a body of the given constructor holds a value
 // of its enumeration family (what a stream or image must hold to be trusted).
 bool ordsvalid(const consdesc &d, const char *body);
+
+// The scan table: for every constructor, the size of its body and the word
+// offsets of its cell-valued words, taken once from the layout's field
+// descriptors into one flat table of 8-byte entries, so that the collector
+// and the image loader read one small entry per cell and no descriptor.  A
+// DOOR or WELD has one such word, its value; a SYM or WSYM none, and a body
+// whose size is the header's length.  The few constructors with more than
+// four such words find the rest in the layout's descriptor.
+constexpr unsigned inlinerefs = 4;
+enum : uint8_t {
+    SCANKNOWN = 1,   // a constructor a stream or image may hold
+    SCANORDS = 2,    // with ord fields, whose values need checking
+};
+struct scanentry {
+    uint16_t body;               // body bytes; 0 when the header's length gives them
+    uint8_t nrefs;               // cell-valued words
+    uint8_t flags;
+    uint8_t word[inlinerefs];    // the first ones' word offsets, in field order
+};
+static_assert(sizeof(scanentry) == 8, "a scan entry is found by a scaled index");
+const scanentry *scantable();
 
 }  // namespace tarno

@@ -85,6 +85,35 @@ bool ordsvalid(const consdesc &d, const char *body) {
     return true;
 }
 
+const scanentry *scantable() {
+    struct table {
+        scanentry entry[NCONSTABLE] = {};
+        table() {
+            for (unsigned k = DOORK; k < NCONSTABLE; k++) {
+                scanentry &e = entry[k];
+                e.body = static_cast<uint16_t>(bodybytes[k]);
+                if (k <= WSYMK) {
+                    e.flags = SCANKNOWN;
+                    if (k == DOORK || k == WELDK) {
+                        e.nrefs = 1;
+                        e.word[0] = 1;
+                    }
+                    continue;
+                }
+                const consdesc &d = constable[k];
+                if (d.nrefs > UINT8_MAX) eject("the scan table cannot describe a constructor");
+                e.nrefs = static_cast<uint8_t>(d.nrefs);
+                for (unsigned i = 0; i < d.nrefs && i < inlinerefs; i++) e.word[i] = static_cast<uint8_t>(d.refs[i] / 4);
+                if (d.family != 0) e.flags |= SCANKNOWN;
+                for (unsigned i = 0; i < d.nfields; i++)
+                    if (d.fields[i].kind == FD_ORD) e.flags |= SCANORDS;
+            }
+        }
+    };
+    static const table t;
+    return t.entry;
+}
+
 // ---------------------------------------------------------------- the per-kind rule
 void hp_cellfun(celltype x, uint32_t (*fn)(uint32_t)) {
     eachfieldref(x, [&](uint32_t &w) { w = fn(w); });

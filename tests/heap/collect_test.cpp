@@ -169,6 +169,20 @@ TEST(Collect, DoorsAndTheDoorTable) {
         EXPECT_EQ(hp_finddoor(closedid), roots[0]);
         EXPECT_EQ(hp_finddoor(lostid), 0u);
         EXPECT_EQ(hp_finddoor(doorid(nil)), nil);
+
+        // Thousands of doors, every other one kept through a collection, then
+        // as many again in the records the lost ones left: each is found.
+        std::vector<didtype> gone;
+        roots.clear();
+        for (int i = 0; i < 6000; i++) {
+            celltype d = mkweld(mknatbox(i));
+            if (i % 2 == 0) roots.push_back(d);
+            else gone.push_back(doorid(d));
+        }
+        gc(collectroots);
+        for (int i = 0; i < 3000; i++) roots.push_back(mkdoor(mknatbox(i)));
+        for (size_t i = 0; i < roots.size(); i++) ASSERT_EQ(hp_finddoor(doorid(roots[i])), roots[i]) << i;
+        for (didtype id : gone) ASSERT_EQ(hp_finddoor(id), 0u) << id;
     });
 }
 

@@ -3,6 +3,7 @@
 // images, and images of the other byte order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -249,4 +250,26 @@ TEST(Image, UnopenedDoorRefusesTheKeepAndLeavesNoFile) {
     EXPECT_EQ(o.out, "1\n");
     EXPECT_NE(o.err.find("k: cannot keep a door that was never opened"), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 0);
+}
+
+// After a load the door table holds each door of the image once, in both
+// modes: the bottom the store's start made (with the id the image's bottom
+// has too) is not kept beside the image's.
+TEST(Image, TheDoorTableHoldsEachLoadedDoorOnce) {
+    std::string path = testsupport::scratchdir() + "/spec.k";
+    keep(path);
+    for (bool flipping : {true, false}) {
+        auto o = testsupport::inchild([&] {
+            hp_hooks.flipping = flipping ? flip : [] { return FALSE; };
+            if (cumin(path.c_str(), 50, grabroots, nullptr) != CUMREAD) _exit(3);
+            hp_roomsizes(stdout);
+        });
+        ASSERT_EQ(o.exitstatus, 0) << o.err;
+        std::vector<std::string> ids;
+        for (size_t at = 0, nl; (nl = o.out.find('\n', at)) != std::string::npos; at = nl + 1)
+            ids.push_back(o.out.substr(at, o.out.find(' ', at) - at));
+        EXPECT_GE(ids.size(), 2u);   // bottom, nil and the image's own
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << o.out;
+    }
 }

@@ -147,10 +147,7 @@ TEST(Program, AnImageThatCannotServeIsReportedAndTheSessionStartsAfresh) {
              struct timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 1}};
              utimensat(AT_FDCWD, source.c_str(), later, 0);
          },
-         "tarno: ignoring " + image + " as it predates " + source + "\n",
-         // Starting the store afresh after an image loads leaks the heap's
-         // door table records (the heap's fault, not the session's).
-         {"ASAN_OPTIONS=detect_leaks=0"}},
+         "tarno: ignoring " + image + " as it predates " + source + "\n"},
         {[&] { rename(source.c_str(), (source + ".away").c_str()); }, "tarno: can't find " + source + "\n"},
         {[&] { testsupport::writefile(image, whole.substr(0, whole.size() / 2)); },
          "tarno: couldn't load abstract syntax: " + image + "\n"},
