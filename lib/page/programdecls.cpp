@@ -13,19 +13,11 @@
 
 namespace tarno {
 
+using namespace programtext;
+
 namespace {
 
-bool ascii() { return outputstyle == con::asciistyle; }
 
-celltype txt(const char *text) { return text2shape(text); }
-void nl(std::vector<celltype> &v) { v.push_back(SH_NEWLINE); }
-void half(std::vector<celltype> &v) { v.push_back(zchar2shape(HALFEM)); }
-void bold(std::vector<celltype> &v, const char *keyword) { v.push_back(ppbold(keyword)); }
-void keyword(std::vector<celltype> &v, const char *word) {
-    bold(v, word);
-    half(v);
-}
-void semi(std::vector<celltype> &v) { v.push_back(txt(";")); }
 
 // "type N is ", the start of every type declaration.
 void typehead(std::vector<celltype> &v, celltype name) {

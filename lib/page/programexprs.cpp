@@ -13,9 +13,10 @@
 
 namespace tarno {
 
+using namespace programtext;
+
 namespace {
 
-celltype txt(const char *text) { return text2shape(text); }
 celltype half() { return zchar2shape(HALFEM); }
 
 // ",%c" and a possible break: the separator of comma lists.

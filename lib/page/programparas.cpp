@@ -11,16 +11,15 @@
 
 namespace tarno {
 
+using namespace programtext;
+
 namespace {
 
 // ⊑, written in troff only: the plain styles write the number as typed.
 constexpr zchartype REFINES = 0x2291;
 
-bool set() { return outputstyle == con::setstyle; }
-bool ascii() { return outputstyle == con::asciistyle; }
 
 void push(std::vector<celltype> &v, zchartype c) { v.push_back(zchar2shape(c)); }
-void nl(std::vector<celltype> &v) { v.push_back(SH_NEWLINE); }
 
 // A refinement or expansion step: the opening, the slot's number, the
 // items one a line, the closing.

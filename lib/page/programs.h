@@ -13,6 +13,22 @@
 
 namespace tarno {
 
+// The small pieces every builder of program text uses.
+namespace programtext {
+inline bool set() { return outputstyle == con::setstyle; }
+inline bool ascii() { return outputstyle == con::asciistyle; }
+inline celltype txt(const char *text) { return text2shape(text); }
+inline void nl(std::vector<celltype> &v) { v.push_back(SH_NEWLINE); }
+inline void half(std::vector<celltype> &v) { v.push_back(zchar2shape(HALFEM)); }
+inline void bold(std::vector<celltype> &v, const char *keyword) { v.push_back(ppbold(keyword)); }
+// The keyword and a half-em space.
+inline void keyword(std::vector<celltype> &v, const char *word) {
+    bold(v, word);
+    half(v);
+}
+inline void semi(std::vector<celltype> &v) { v.push_back(txt(";")); }
+}  // namespace programtext
+
 // ---------------------------------------------------------------- names, expressions, aggregates
 celltype ppaname(celltype name);
 celltype ppanam(celltype anam);

@@ -15,20 +15,11 @@
 
 namespace tarno {
 
+using namespace programtext;
+
 namespace {
 
-bool set() { return outputstyle == con::setstyle; }
-bool ascii() { return outputstyle == con::asciistyle; }
 
-celltype txt(const char *text) { return text2shape(text); }
-void nl(std::vector<celltype> &v) { v.push_back(SH_NEWLINE); }
-void half(std::vector<celltype> &v) { v.push_back(zchar2shape(HALFEM)); }
-void bold(std::vector<celltype> &v, const char *keyword) { v.push_back(ppbold(keyword)); }
-// The keyword and a half-em space.
-void keyword(std::vector<celltype> &v, const char *word) {
-    bold(v, word);
-    half(v);
-}
 
 // A nested list of statements: four units in, then back at the margin.
 void pushnested(std::vector<celltype> &v, listtype astms) {
