@@ -61,20 +61,28 @@ std::string markuproot(const std::string &dir) {
     return root;
 }
 
+void startspec(const std::string &dir, const std::string &root, const std::string &scope) {
+    static std::string type;
+    static std::string scopepath;
+    type = std::string(TARNO_TEST_MESSAGES) + "/type";
+    scopepath = scope;
+    setenv("TARNOPATH", dir.c_str(), 1);
+    setenv("TARNO", root.c_str(), 1);
+    setenv("TMP", dir.c_str(), 1);
+    scopemesstable.filename = scopepath.c_str();
+    typemesstable.filename = type.c_str();
+    globalroots(INIT);
+    if (performspec("spec") != 1) _exit(3);
+}
+
 void inspec(const std::function<void(session &)> &fn, const std::string &scopetexts) {
     std::string dir = testsupport::scratchdir();
     testsupport::writefile(dir + "/spec.z", "");
     std::string root = markuproot(dir);
-    std::string scope = scopefile(dir, scopetexts), type = std::string(TARNO_TEST_MESSAGES) + "/type";
+    std::string scope = scopefile(dir, scopetexts);
     testsupport::Outcome o = testsupport::inchild(
         [&] {
-            setenv("TARNOPATH", dir.c_str(), 1);
-            setenv("TARNO", root.c_str(), 1);
-            setenv("TMP", dir.c_str(), 1);
-            scopemesstable.filename = scope.c_str();
-            typemesstable.filename = type.c_str();
-            globalroots(INIT);
-            if (performspec("spec") != 1) _exit(3);
+            startspec(dir, root, scope);
             std::string stop = outcome(cknextdef());
             EXPECT_EQ(stop.substr(stop.find("R_")), "R_UNDEFREF");
             session s{dir, finddoc(reinterpret_cast<const zchartype *>(U"spec")), bottom};

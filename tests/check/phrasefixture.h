@@ -40,6 +40,10 @@ tarno::celltype globaltype(const char32_t *name);
 // An installation root in dir whose mark-up command gives its file back,
 // the rest of the installation shared with the build's.
 std::string markuproot(const std::string &dir);
+// In a test child: the environment and message files of a checking run in
+// dir with the installation root, then the document "spec" opened (the
+// child ends with 3 when it cannot be).
+void startspec(const std::string &dir, const std::string &root, const std::string &scope);
 
 // A file of the scratch directory with the text.
 std::string writephrase(const session &s, const std::string &name, const std::string &text);

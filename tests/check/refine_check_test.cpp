@@ -65,16 +65,10 @@ std::string inspec(const std::string &paragraphs, const std::function<void(readi
     std::string root = phrasetest::markuproot(dir);
     std::string text = kit() + checktest::file("/s/spec.z") + checktest::zed({"section spec parents spark_toolkit"}) +
                        paragraphs + checktest::ax({"k : \u2115", "|", "k = nowhere"});
-    std::string scope = std::string(TARNO_TEST_MESSAGES) + "/scope", type = std::string(TARNO_TEST_MESSAGES) + "/type";
+    std::string scope = std::string(TARNO_TEST_MESSAGES) + "/scope";
     testsupport::Outcome o = testsupport::inchild(
         [&] {
-            setenv("TARNOPATH", dir.c_str(), 1);
-            setenv("TARNO", root.c_str(), 1);
-            setenv("TMP", dir.c_str(), 1);
-            scopemesstable.filename = scope.c_str();
-            typemesstable.filename = type.c_str();
-            globalroots(INIT);
-            if (performspec("spec") != 1) _exit(3);
+            phrasetest::startspec(dir, root, scope);
             reading r{bottom, {}};
             for (;;) {
                 celltype def = cknextdef();
