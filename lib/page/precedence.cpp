@@ -241,6 +241,8 @@ prectype aexpopprec(celltype aexp, bool *logical) {
         {"=", 40, false},  {"/=", 40, false},      {"<", 40, false}, {"<=", 40, false},     {">", 40, false},
         {">=", 40, false}, {"+", 130, false},      {"-", 130, false}, {"&", 130, false},    {"*", 140, false},
         {"/", 140, false}, {"mod", 140, false},    {"rem", 140, false},
+        // The keywords' own words, as the parser names their applications.
+        {"MOD", 140, false}, {"REM", 140, false},
     };
     for (const auto &op : ops)
         if (zstrcmp(w, op.word) == 0) {

@@ -120,6 +120,11 @@ TEST(Programs, GoldenTable) {
          "A - (B - C)",
          "=",
          "A\\h'1u'-\\h'1u'(B\\h'1u'-\\h'1u'C)"}},
+        // MOD and REM bind as * does: an operand of * keeps its brackets.
+        {EXP, {"A * (B MOD C) - (A REM B) * C",
+         "A * (B MOD C) - (A REM B) * C",
+         "=",
+         "A\\h'1u'*\\h'1u'(B\\h'1u'MOD\\h'1u'C)\\h'1u'-\\h'1u'(A\\h'1u'REM\\h'1u'B)\\h'1u'*\\h'1u'C"}},
         {EXP, {"A * (-B)",
          "A * (- B)",
          "=",
