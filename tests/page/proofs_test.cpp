@@ -9,22 +9,15 @@
 #include "files.h"
 #include "pagesession.h"
 #include "trofffixture.h"
+#include "prooftrees.h"
 #include "zpage.h"
 
 using namespace tarno;
 using namespace zpage;
 using zsupport::builder;
+using namespace prooftrees;
 
 namespace {
-
-listtype listof(std::initializer_list<celltype> xs) { return zsupport::list(std::vector<celltype>(xs)); }
-
-void prove(celltype goal, celltype cmd, std::initializer_list<celltype> subgoals) {
-    listtype sons = listof(subgoals);
-    setthmdeftac(goal, mklisttac(mksucctac(nil, sons, sons, cmd), mkfailtac()));
-}
-
-celltype goal(builder &b, int n) { return b.thm({}, {}, {}, {b.rel(b.lt, b.num(n), b.num(n + 1))}); }
 
 std::string label(celltype cmd) { return "step \"" + std::to_string(kindof(cmd)) + "\""; }
 

@@ -6,23 +6,15 @@
 #include <regex>
 
 #include "pagesession.h"
+#include "prooftrees.h"
 #include "zpage.h"
 
 using namespace tarno;
 using namespace zpage;
 using zsupport::builder;
+using namespace prooftrees;
 
 namespace {
-
-listtype listof(std::initializer_list<celltype> xs) { return zsupport::list(std::vector<celltype>(xs)); }
-
-// The goal proved by a step of cmd with the sub-goals, as its only attempt.
-void prove(celltype goal, celltype cmd, std::initializer_list<celltype> subgoals) {
-    listtype sons = listof(subgoals);
-    setthmdeftac(goal, mklisttac(mksucctac(nil, sons, sons, cmd), mkfailtac()));
-}
-
-celltype goal(builder &b, int n) { return b.thm({}, {}, {}, {b.rel(b.lt, b.num(n), b.num(n + 1))}); }
 
 std::string cmdtext(celltype cmd) { return "c" + std::to_string(kindof(cmd)); }
 
