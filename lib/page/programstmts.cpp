@@ -67,20 +67,19 @@ void pushloopbody(std::vector<celltype> &v, celltype name, listtype astms) {
     v.push_back(txt(";"));
 }
 
-void ppif(std::vector<celltype> &v, celltype astm) {
-    keyword(v, "if");
-    v.push_back(ppaexp(ifastm_aexp(astm)));
+// "if c then" or "elsif c then" and the statements it guards.
+void guarded(std::vector<celltype> &v, const char *word, celltype cond, listtype astms) {
+    keyword(v, word);
+    v.push_back(ppaexp(cond));
     half(v);
     bold(v, "then");
-    pushnested(v, ifastm_then(astm));
-    for (listtype l = ifastm_elsif(astm); l != nil; l = conslist_tail(l)) {
-        celltype part = conslist_head(l);
-        keyword(v, "elsif");
-        v.push_back(ppaexp(pair_left(part)));
-        half(v);
-        bold(v, "then");
-        pushnested(v, pair_right(part));
-    }
+    pushnested(v, astms);
+}
+
+void ppif(std::vector<celltype> &v, celltype astm) {
+    guarded(v, "if", ifastm_aexp(astm), ifastm_then(astm));
+    for (listtype l = ifastm_elsif(astm); l != nil; l = conslist_tail(l))
+        guarded(v, "elsif", pair_left(conslist_head(l)), pair_right(conslist_head(l)));
     if (ifastm_els(astm) != nil) {
         bold(v, "else");
         pushnested(v, ifastm_els(astm));
