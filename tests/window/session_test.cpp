@@ -160,8 +160,13 @@ TEST(Session, AnUnwritableTypesetFileIsReplacedByATemporaryOne) {
     mkdir((dir + "/birthdaybook.dit").c_str(), 0755);
     running r = start(t, dir, {"birthdaybook.z"});
     EXPECT_TRUE(waitfor(r, "instead\n", 60000)) << r.seen;
-    // The temporary file is there while the run goes on, and gone at its end.
+    // The temporary file is there while the run goes on (made just after
+    // the report), and gone at its end.
     std::vector<std::string> during = files(dir + "/tmp");
+    for (int waited = 0; during.empty() && waited < 10000; waited += 5) {
+        usleep(5000);
+        during = files(dir + "/tmp");
+    }
     EXPECT_EQ(finish(r), 0) << r.seen;
     EXPECT_EQ(r.seen, "tarno: cannot write to " + dir + "/birthdaybook.dit\ntarno: writing to " + dir +
                           "/tmp instead\n");
