@@ -401,14 +401,15 @@ TEST(Programs, Paragraphs) {
 
 // The plain text of program paragraphs, converted back by the mark-up's
 // converter, reads as the same syntax: delimiters written together,
-// character literals, string literals with quotes and backslashes inside,
-// renamings of operators and among a package's visible items, the clauses
-// of a type, stubs.
+// character literals, string literals and web texts with quotes and
+// backslashes inside, renamings of operators and among a package's visible
+// items, the clauses of a type, stubs.
 TEST(Programs, PlainTextReadsBack) {
     const std::string text =
         UNITC " PACKAGE K IS TYPE T IS (A, B); FOR T USE (A => 1, B => 2); FOR T'SIZE USE 8; "
         "TYPE V IS ARRAY (INTEGER RANGE <>, INTEGER RANGE <>) OF INTEGER; "
-        "PROCEDURE P RENAMES L.Q; FUNCTION \"+\" (X, Y : INTEGER) RETURN INTEGER RENAMES L.\"-\"; END K;" ENDC
+        "PROCEDURE P RENAMES L.Q; FUNCTION \"+\" (X, Y : INTEGER) RETURN INTEGER RENAMES L.\"-\"; "
+        WEBC " 3 \"a \\\"q\\\" \\\\ b\" END K;" ENDC
         UNITC " PACKAGE BODY K IS PROCEDURE P (A : INTEGER) IS SEPARATE; FUNCTION F RETURN INTEGER IS SEPARATE; "
         "PACKAGE BODY L IS SEPARATE; "
         "PROCEDURE R IS BEGIN X := 'A'; Y := \"say \\\"hi\\\" \\\\\" & 'b'; Z := INTEGER'FIRST; END R; END K;" ENDC;
