@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ constexpr nattype blocksize = 8192;
 constexpr nattype oraclestep = 524288;
 
 FILE *imageout = nullptr;          // the image being written
-std::vector<uint32_t> imageroots;  // the roots of the image being read
+const uint32_t *imageroots = nullptr;  // the roots of the image being read, in host order
+size_t nimageroots = 0;
 size_t nextroot = 0;
 celltype imagebase = 0;            // where the loaded oracle starts
 bool rootsshort = false;           // roots asked for past the image's last
@@ -64,10 +66,10 @@ void cumoutroot(celltype root) {
 }
 
 celltype cuminroot() {
-    if (nextroot < imageroots.size()) return imagebase + imageroots[nextroot++];
+    if (nextroot < nimageroots) return imagebase + imageroots[nextroot++];
     // The registry asks for more roots than the image holds: the load is
     // refused once the registry is through.
-    if (imageroots.empty() && nextroot == 0) eject("fread failed in cuminroot");
+    if (nimageroots == 0 && nextroot == 0) eject("fread failed in cuminroot");
     rootsshort = true;
     return bottom;
 }
@@ -200,31 +202,49 @@ struct imageparts {
 };
 
 // One header line at text[at...]: up to and with its newline, at most 64
-// bytes; false at the end of the text.
-bool headerline(const char *text, size_t len, size_t &at, std::string &line) {
-    line.clear();
+// bytes; false at the end of the text.  The line is a view into the text.
+struct headertext {
+    const char *at = nullptr;
+    size_t len = 0;
+};
+bool headerline(const char *text, size_t len, size_t &at, headertext &line) {
+    line.at = text + at;
+    line.len = 0;
     while (at < len) {
         char c = text[at++];
-        line += c;
-        if (c == '\n' || line.size() > 63) return true;
+        line.len++;
+        if (c == '\n' || line.len > 63) return true;
     }
-    return !line.empty();
+    return line.len != 0;
 }
 
-bool numberafter(const std::string &line, const char *word, long &value) {
+// The decimal number after word at the start of the line, read as strtol
+// reads it (blanks, a sign, digits, within a long) and ending the line.
+bool numberafter(const headertext &line, const char *word, long &value) {
     size_t n = strlen(word);
-    if (line.compare(0, n, word) != 0) return false;
-    char *end = nullptr;
-    errno = 0;
-    value = strtol(line.c_str() + n, &end, 10);
-    return end != line.c_str() + n && errno == 0 && (*end == '\n' || *end == '\0');
+    if (line.len < n || memcmp(line.at, word, n) != 0) return false;
+    const char *p = line.at + n, *end = line.at + line.len;
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) p++;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    if (p == end || *p < '0' || *p > '9') return false;
+    unsigned long magnitude = 0;
+    const unsigned long limit = negative ? 0ul + LONG_MAX + 1 : LONG_MAX;
+    for (; p < end && *p >= '0' && *p <= '9'; p++) {
+        unsigned d = static_cast<unsigned>(*p - '0');
+        if (magnitude > (limit - d) / 10) return false;
+        magnitude = magnitude * 10 + d;
+    }
+    if (p != end && *p != '\n') return false;
+    value = negative ? static_cast<long>(0ul - magnitude) : static_cast<long>(magnitude);
+    return true;
 }
 
 // Reads the header (the first bytes of a file of filesize bytes) and checks
 // that the counters, at least one root and whole blocks covering H fill the
 // rest exactly.
 cumintype parseheader(const char *text, size_t len, size_t filesize, int version, imageparts &parts) {
-    std::string line;
+    headertext line;
     size_t at = 0;
     long v, h;
     if (!headerline(text, len, at, line)) return BADFORMAT;
@@ -409,26 +429,41 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
     if (fstat(fd, &st) != 0) return done(BADFORMAT);
     size_t filesize = static_cast<size_t>(st.st_size);
 
-    // The text header, then the counters and roots, then the blocks straight
-    // into the oracle.
-    char head[160];
+    // The text header, the counters and the roots in one read (a larger
+    // image's roots in a second), then the blocks straight into the oracle.
+    alignas(4) char head[1024];
     ssize_t got = pread(fd, head, sizeof head, 0);
     if (got < 0) return done(BADFORMAT);
     imageparts parts;
     cumintype r = parseheader(head, static_cast<size_t>(got), filesize, version, parts);
     if (r != CUMREAD) return done(r);
-    // The door counters, then the roots, in host order.
-    uint32_t counters[5];
-    imageroots.resize(parts.nroots);
-    if (pread(fd, counters, sizeof counters, static_cast<off_t>(parts.counters)) != static_cast<ssize_t>(sizeof counters) ||
-        pread(fd, imageroots.data(), 4 * parts.nroots, static_cast<off_t>(parts.counters + 20)) !=
-            static_cast<ssize_t>(4 * parts.nroots)) {
-        imageroots.clear();
-        return done(BADFORMAT);
+    // The door counters, then the roots, in host order: in the buffer when
+    // they start on a word boundary of it (behind the usual 52 bytes of
+    // text), else read apart.
+    static_assert(sizeof head % 4 == 0);
+    std::vector<uint32_t> more;
+    uint32_t *words;
+    if (parts.blocks <= static_cast<size_t>(got) && parts.counters % 4 == 0) {
+        words = reinterpret_cast<uint32_t *>(head + parts.counters);
+    } else {
+        more.resize(5 + parts.nroots);
+        if (pread(fd, more.data(), 4 * more.size(), static_cast<off_t>(parts.counters)) !=
+            static_cast<ssize_t>(4 * more.size()))
+            return done(BADFORMAT);
+        words = more.data();
     }
-    auto host = [&](uint32_t w) { return parts.invert ? __builtin_bswap32(w) : w; };
-    for (uint32_t &w : counters) w = host(w);
-    for (uint32_t &w : imageroots) w = host(w);
+    if (parts.invert)
+        for (size_t i = 0; i < 5 + parts.nroots; i++) words[i] = __builtin_bswap32(words[i]);
+    const uint32_t *counters = words;
+    imageroots = words + 5;
+    nimageroots = parts.nroots;
+    // The roots are read only while this frame lives.
+    struct forget {
+        ~forget() {
+            imageroots = nullptr;
+            nimageroots = 0;
+        }
+    } forgetroots;
 
     invertbytes = parts.invert ? TRUE : FALSE;
     heapstore.oraclesize = imageoraclesize(parts.H);
@@ -449,10 +484,7 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
     for (size_t at = 0, want = size_t(parts.nblocks) * blocksize; at < want;) {
         ssize_t n = pread(fd, dest + at, want - at, static_cast<off_t>(parts.blocks + at));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            imageroots.clear();
-            return done(BADFORMAT);
-        }
+        if (n <= 0) return done(BADFORMAT);
         at += static_cast<size_t>(n);
     }
 
@@ -468,11 +500,10 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
     char *bitmaps = innursery ? heapbase + nursery->heapstore : maphuge(mapped, PROT_READ | PROT_WRITE);
     if (bitmaps == nullptr) eject("malloc failed in cumin");
     bool whole = sweepimage(dest, parts.H, parts.invert, imagebase, reinterpret_cast<uint64_t *>(bitmaps),
-                            imageroots.data(), imageroots.size(), [](uint32_t d) { hp_notedoor(d); });
+                            imageroots, nimageroots, [](uint32_t d) { hp_notedoor(d); });
     if (!innursery) unmaphuge(bitmaps, mapped);
     if (!whole) {
         hp_initdoortable();
-        imageroots.clear();
         return done(BADFORMAT);
     }
     for (int i = 0; i < 5; i++) delays[i].nextdid = counters[i];
@@ -490,8 +521,7 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
             fclose(fp);
         }
     }
-    bool allroots = nextroot == imageroots.size() && !rootsshort;
-    imageroots.clear();
+    bool allroots = nextroot == nimageroots && !rootsshort;
     if (!allroots) return done(BADFORMAT);
     done(CUMREAD);
     if (!heapstore.flipping) {
