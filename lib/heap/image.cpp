@@ -490,17 +490,31 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
 
     // The sweep's bitmaps in the nursery, which holds nothing yet (memory
     // the store has already, where fresh memory would cost faults and a
-    // mapping), or for an image too large for it in memory of their own; the
-    // doors go straight into the door table, emptied again when the image is
-    // refused.
+    // mapping), or for an image too large for it in memory of their own.
+    // The doors are gathered in the nursery's rest and go into the door
+    // table a batch at a time, in the order met (the table is emptied again
+    // when the image is refused).
     const size_t bitmapbytes = 2 * 8 * bitmapwords(parts.H);
     const chunktype *nursery = heapstore.nursery;
     const bool innursery = bitmapbytes <= nursery->size;
     const size_t mapped = (bitmapbytes + hugepage - 1) / hugepage * hugepage;
     char *bitmaps = innursery ? heapbase + nursery->heapstore : maphuge(mapped, PROT_READ | PROT_WRITE);
     if (bitmaps == nullptr) eject("malloc failed in cumin");
+    const size_t used = innursery ? bitmapbytes : 0;
+    doortype *const gathered = reinterpret_cast<doortype *>(heapbase + nursery->heapstore + used);
+    const size_t room = (nursery->size - used) / 4;
+    size_t ndoors = 0;
+    auto door = [&](doortype d) {
+        if (ndoors == room) {
+            hp_notedoors(gathered, ndoors);
+            ndoors = 0;
+        }
+        if (room == 0) hp_notedoor(d);
+        else gathered[ndoors++] = d;
+    };
     bool whole = sweepimage(dest, parts.H, parts.invert, imagebase, reinterpret_cast<uint64_t *>(bitmaps),
-                            imageroots, nimageroots, [](uint32_t d) { hp_notedoor(d); });
+                            imageroots, nimageroots, door);
+    if (whole) hp_notedoors(gathered, ndoors);
     if (!innursery) unmaphuge(bitmaps, mapped);
     if (!whole) {
         hp_initdoortable();
