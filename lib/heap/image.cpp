@@ -286,14 +286,13 @@ inline size_t bitmapwords(nattype H) { return H / 4 / 64 + 2; }
 // cell that is neither (its content's header is read where it stands, in
 // the image's order when the sweep has not reached it); the offset of each
 // one goes to door.  False for a malformed image, whose blocks are then
-// left half converted.
+// left half converted.  Kept out of its caller, so that the loop has the
+// registers to itself.
 template <bool Invert, typename Door>
-bool sweepblocks(char *mem, nattype H, uint32_t base, uint64_t *starts, uint64_t *named, const uint32_t *roots,
-                 size_t nroots, Door door) {
+[[gnu::noinline]] bool sweepblocks(char *mem, nattype H, uint32_t base, uint64_t *starts, uint64_t *named,
+                                   const uint32_t *roots, size_t nroots, Door door) {
     using order = wordorder<Invert>;
     const scanentry *tab = scantable();
-    size_t startword = 0;
-    uint64_t startbits = 0;
     // A reference: a word offset inside the blocks, marked for the check at
     // the end.
     auto reference = [&](uint32_t &word) {
@@ -325,14 +324,7 @@ bool sweepblocks(char *mem, nattype H, uint32_t base, uint64_t *starts, uint64_t
         if (uint64_t(p) + 4 + b > H) return false;
         const uint32_t x = p + 4;
         char *body = mem + x;
-        // The starts of one bitmap word gather in a register (the cells come
-        // in address order): a store per word, not a read and write per cell.
-        if (x / 4 / 64 != startword) {
-            starts[startword] |= startbits;
-            startword = x / 4 / 64;
-            startbits = 0;
-        }
-        startbits |= uint64_t(1) << (x / 4 % 64);
+        starts[x / 4 / 64] |= uint64_t(1) << (x / 4 % 64);
         uint32_t *words = reinterpret_cast<uint32_t *>(body);
         if (k > WSYMK) {
             if (Invert) {
@@ -350,7 +342,7 @@ bool sweepblocks(char *mem, nattype H, uint32_t base, uint64_t *starts, uint64_t
             }
             if ((e.flags & SCANORDS) && !ordsvalid(constable[k], body)) return false;
             if (e.nrefs <= inlinerefs) [[likely]] {
-                for (unsigned i = 0; i < e.nrefs; i++)
+                for (unsigned i = 0, n = e.nrefs; i < n; i++)
                     if (!reference(words[e.word[i]])) return false;
             } else {
                 const consdesc &d = constable[k];
@@ -380,7 +372,6 @@ bool sweepblocks(char *mem, nattype H, uint32_t base, uint64_t *starts, uint64_t
         p = x + b;
     }
     if (p != H) return false;
-    starts[startword] |= startbits;
     const size_t n = bitmapwords(H);
     for (size_t i = 0; i < n; i++)
         if ((named[i] & ~starts[i]) != 0) return false;
