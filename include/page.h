@@ -125,11 +125,13 @@ Boolean waitforanswer(troffconnection *troff);
 Boolean scananswer(troffconnection *troff, const char *format, ...);
 // The next answer as a width in basic units.
 int answidth(troffconnection *troff);
-// Writes the two requests of a width question without waiting.
-void askwidth(troffconnection *troff, const char *text);
+// Writes the two requests of a width question without waiting; in
+// setasciistyle the text is copied as written there, a backslash as "\e",
+// unless it is troff (astroff) and written as it stands.
+void askwidth(troffconnection *troff, const char *text, bool astroff = false);
 // The width of a text: asked of troff on a wanted connection, else its
 // length in characters.
-nattype gettextwidth(troffconnection *troff, const char *text);
+nattype gettextwidth(troffconnection *troff, const char *text, bool astroff = false);
 // The page troff is on.
 int askpage(troffconnection *troff);
 // Sets zf to the font string for the current style.
@@ -200,6 +202,10 @@ size_t hashwsym(const zchartype *z);
 fmthashstruct *findfhp(const zchartype *z, const char *troff, const char *ascii);
 // The number of records in the table.
 size_t fmtrecords();
+// Whether a text is the troff rendering of a selection mark, which the plain
+// style typeset through troff writes as troff, unescaped (the cell, not its
+// characters, tells: a user's text of the same characters is plain text).
+bool troffmark(celltype sym);
 
 // Text shapes in the rendering of the current output style.
 celltype zchars2shape(const zchartype *z);

@@ -160,10 +160,12 @@ scanner &thescanner() {
 }
 
 // A text: in setasciistyle protected at the start of a line and with every
-// backslash escaped; else as it stands.
-void writetext(troffconnection *troff, const char *text, bool linestart) {
+// backslash escaped, but for the troff of a selection mark; else as it
+// stands.
+void writetext(troffconnection *troff, celltype sym, bool linestart) {
     lineformat *outlp = troff->outlp;
-    if (outputstyle != con::setasciistyle) {
+    const char *text = symtext(sym);
+    if (outputstyle != con::setasciistyle || troffmark(sym)) {
         writeb(text, outlp);
         return;
     }
@@ -243,7 +245,7 @@ void print(troffconnection *troff, listtype forms, nattype rem) {
         nattype top = margins.empty() ? base : margins.back();
         switch (kindof(form)) {
         case con::textform:
-            writetext(troff, symtext(textform_sym(form)), rem == width);
+            writetext(troff, textform_sym(form), rem == width);
             rem = minus(rem, w);
             break;
         case con::beginform: margins.push_back(rem); break;
