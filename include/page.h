@@ -359,6 +359,11 @@ Boolean islogicalaexp(celltype aexp);
 // left (leftrand) or right operand of the outer operator.
 listtype parens(Boolean leftrand, prectype outp, assoctype outa, fixitytype outf, prectype inp, assoctype ina,
                 fixitytype inf, celltype inshape);
+// The same for an operand written with a prefix operator (weak, as
+// weakprefix and weaktype tell), which is in brackets also wherever
+// anything follows it in the outer item (follows).
+listtype operandparens(Boolean weak, bool follows, Boolean leftrand, prectype outp, assoctype outa, fixitytype outf,
+                       prectype inp, assoctype ina, fixitytype inf, celltype inshape);
 listtype parenslist(Boolean leftrand, prectype outp, assoctype outa, prectype inp, assoctype ina, listtype inshapes);
 
 // ---------------------------------------------------------------- terms
@@ -499,6 +504,9 @@ celltype ppconstraints(listtype constraints);
 prectype typeprec(celltype type);
 assoctype typeassoc(celltype type);
 fixitytype typefixity(celltype type);
+// A type written with a prefix operator: a power set, or a generic
+// abbreviation whose template begins with a word and ends with an operand.
+Boolean weaktype(celltype type);
 prectype sigprec(celltype sig);
 assoctype sigassoc(celltype sig);
 fixitytype sigfixity(celltype sig);
