@@ -444,8 +444,9 @@ void pageroots(rootops op);
 
 // Every character the builders write of their own accord (frame characters,
 // marks, spaces, operators), so that the character maps can be held
-// against them.
+// against them; and those written in the troff style only.
 const std::vector<zchartype> &pagecharacters();
+const std::vector<zchartype> &troffcharacters();
 
 // ---------------------------------------------------------------- predicates and declarations
 // A conjunction whose second conjunct, a relation, continues the chain of
