@@ -216,12 +216,15 @@ namespace {
 
 // A line break of print.  In LaTeX mark-up every line but the first (a
 // paragraph's opening, which its frame ends) and the last (after the
-// closing) ends with the mark-up's line separator.
+// closing) ends with the mark-up's line separator, unless nothing but
+// blanks stands on it: a break there starts no line of its own.
 struct linebreaks {
     bool latex = latexplainlines();
     size_t done = 0;
+    bool written = false;   // a text on the line since the last break
     void operator()(troffconnection *troff, nattype n, bool last) {
-        if (latex && done++ > 0 && !last) writeb(zchar2markup(pagechars::LINESEP), troff->outlp);
+        if (latex && done++ > 0 && written && !last) writeb(zchar2markup(pagechars::LINESEP), troff->outlp);
+        written = false;
         indent(troff, n);
     }
 };
@@ -246,6 +249,7 @@ void print(troffconnection *troff, listtype forms, nattype rem) {
         switch (kindof(form)) {
         case con::textform:
             writetext(troff, textform_sym(form), rem == width);
+            if (symtext(textform_sym(form))[0] != '\0') linebreak.written = true;
             rem = minus(rem, w);
             break;
         case con::beginform: margins.push_back(rem); break;
