@@ -325,7 +325,7 @@ TEST(Programs, GoldenTable) {
                 "END K;",
          "package body K is \n    \n    procedure P(A :  INTEGER) is separate; \n    \n"
          "    function F return INTEGER is separate; \nend K; ",
-         "package body K is \n    \\\\\n    procedure P(A :  INTEGER) is separate; \\\\\n    \\\\\n"
+         "package body K is \n    \n    procedure P(A :  INTEGER) is separate; \\\\\n    \n"
          "    function F return INTEGER is separate; \\\\\nend K; ",
          "{\\fBpackage\\fP\\|\\fBbody\\fP\\|K\\|\\fBis\\fP\\|\n"
          "\\h'5u'{\\fBprocedure\\fP\\|P({A\\|:\\|\\|INTEGER})\\|\\fBis\\fP\\|\\fBseparate\\fP;\\|}\n"
