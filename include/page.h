@@ -125,11 +125,13 @@ Boolean waitforanswer(troffconnection *troff);
 Boolean scananswer(troffconnection *troff, const char *format, ...);
 // The next answer as a width in basic units.
 int answidth(troffconnection *troff);
-// Writes the two requests of a width question without waiting.
-void askwidth(troffconnection *troff, const char *text);
+// Writes the two requests of a width question without waiting; in
+// setasciistyle the text is copied as written there, a backslash as "\e",
+// unless it is troff (astroff) and written as it stands.
+void askwidth(troffconnection *troff, const char *text, bool astroff = false);
 // The width of a text: asked of troff on a wanted connection, else its
 // length in characters.
-nattype gettextwidth(troffconnection *troff, const char *text);
+nattype gettextwidth(troffconnection *troff, const char *text, bool astroff = false);
 // The page troff is on.
 int askpage(troffconnection *troff);
 // Sets zf to the font string for the current style.
@@ -200,6 +202,10 @@ size_t hashwsym(const zchartype *z);
 fmthashstruct *findfhp(const zchartype *z, const char *troff, const char *ascii);
 // The number of records in the table.
 size_t fmtrecords();
+// Whether a text is the troff rendering of a selection mark, which the plain
+// style typeset through troff writes as troff, unescaped (the cell, not its
+// characters, tells: a user's text of the same characters is plain text).
+bool troffmark(celltype sym);
 
 // Text shapes in the rendering of the current output style.
 celltype zchars2shape(const zchartype *z);
@@ -353,6 +359,11 @@ Boolean islogicalaexp(celltype aexp);
 // left (leftrand) or right operand of the outer operator.
 listtype parens(Boolean leftrand, prectype outp, assoctype outa, fixitytype outf, prectype inp, assoctype ina,
                 fixitytype inf, celltype inshape);
+// The same for an operand written with a prefix operator (weak, as
+// weakprefix and weaktype tell), which is in brackets also wherever
+// anything follows it in the outer item (follows).
+listtype operandparens(Boolean weak, bool follows, Boolean leftrand, prectype outp, assoctype outa, fixitytype outf,
+                       prectype inp, assoctype ina, fixitytype inf, celltype inshape);
 listtype parenslist(Boolean leftrand, prectype outp, assoctype outa, prectype inp, assoctype ina, listtype inshapes);
 
 // ---------------------------------------------------------------- terms
@@ -433,8 +444,9 @@ void pageroots(rootops op);
 
 // Every character the builders write of their own accord (frame characters,
 // marks, spaces, operators), so that the character maps can be held
-// against them.
+// against them; and those written in the troff style only.
 const std::vector<zchartype> &pagecharacters();
+const std::vector<zchartype> &troffcharacters();
 
 // ---------------------------------------------------------------- predicates and declarations
 // A conjunction whose second conjunct, a relation, continues the chain of
@@ -493,6 +505,9 @@ celltype ppconstraints(listtype constraints);
 prectype typeprec(celltype type);
 assoctype typeassoc(celltype type);
 fixitytype typefixity(celltype type);
+// A type written with a prefix operator: a power set, or a generic
+// abbreviation whose template begins with a word and ends with an operand.
+Boolean weaktype(celltype type);
 prectype sigprec(celltype sig);
 assoctype sigassoc(celltype sig);
 fixitytype sigfixity(celltype sig);

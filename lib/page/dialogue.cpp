@@ -320,11 +320,11 @@ int answidth(troffconnection *troff) {
     return width;
 }
 
-void askwidth(troffconnection *troff, const char *text) {
+void askwidth(troffconnection *troff, const char *text, bool astroff) {
     std::string line = "'nr Zw \\w`";
     for (const char *c = text; *c != '\0'; c++) {
         if (*c == '\\' && c[1] == '"') line += "\\\\";
-        else if (*c == '\\' && outputstyle == con::setasciistyle) line += "\\e";
+        else if (*c == '\\' && outputstyle == con::setasciistyle && !astroff) line += "\\e";
         else line += *c;
     }
     line += '`';
@@ -335,9 +335,9 @@ void askwidth(troffconnection *troff, const char *text) {
     maxlinelength = savedlength;
 }
 
-nattype gettextwidth(troffconnection *troff, const char *text) {
+nattype gettextwidth(troffconnection *troff, const char *text, bool astroff) {
     if (!troff->wanted) return static_cast<nattype>(strlen(text));
-    askwidth(troff, text);
+    askwidth(troff, text, astroff);
     // A text takes no room less than none.
     int width = answidth(troff);
     return width < 0 ? 0 : static_cast<nattype>(width);

@@ -160,10 +160,12 @@ scanner &thescanner() {
 }
 
 // A text: in setasciistyle protected at the start of a line and with every
-// backslash escaped; else as it stands.
-void writetext(troffconnection *troff, const char *text, bool linestart) {
+// backslash escaped, but for the troff of a selection mark; else as it
+// stands.
+void writetext(troffconnection *troff, celltype sym, bool linestart) {
     lineformat *outlp = troff->outlp;
-    if (outputstyle != con::setasciistyle) {
+    const char *text = symtext(sym);
+    if (outputstyle != con::setasciistyle || troffmark(sym)) {
         writeb(text, outlp);
         return;
     }
@@ -214,12 +216,15 @@ namespace {
 
 // A line break of print.  In LaTeX mark-up every line but the first (a
 // paragraph's opening, which its frame ends) and the last (after the
-// closing) ends with the mark-up's line separator.
+// closing) ends with the mark-up's line separator, unless nothing but
+// blanks stands on it: a break there starts no line of its own.
 struct linebreaks {
     bool latex = latexplainlines();
     size_t done = 0;
+    bool written = false;   // a text on the line since the last break
     void operator()(troffconnection *troff, nattype n, bool last) {
-        if (latex && done++ > 0 && !last) writeb(zchar2markup(pagechars::LINESEP), troff->outlp);
+        if (latex && done++ > 0 && written && !last) writeb(zchar2markup(pagechars::LINESEP), troff->outlp);
+        written = false;
         indent(troff, n);
     }
 };
@@ -243,7 +248,8 @@ void print(troffconnection *troff, listtype forms, nattype rem) {
         nattype top = margins.empty() ? base : margins.back();
         switch (kindof(form)) {
         case con::textform:
-            writetext(troff, symtext(textform_sym(form)), rem == width);
+            writetext(troff, textform_sym(form), rem == width);
+            if (symtext(textform_sym(form))[0] != '\0') linebreak.written = true;
             rem = minus(rem, w);
             break;
         case con::beginform: margins.push_back(rem); break;

@@ -5,6 +5,12 @@
 // the life of the process (the table only forgets it when the roots are
 // initialised again).  Its cells are roots at collection; the table is never
 // part of a heap image.
+//
+// The plain style typeset through troff writes the selection marks in their
+// troff renderings: the previewer counts the marks troff leaves, and an
+// empty plain mark would shift every later selection.  Where that style
+// writes into a string, which no troff reads, the marks are plain too.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -60,7 +66,22 @@ fmthashstruct *lookup(const zchartype *z) {
     return it == t.map.end() ? nullptr : it->second;
 }
 
-celltype styled(const fmthashstruct *r) { return outputstyle == con::setstyle ? r->troff : r->ascii; }
+constexpr zchartype MARKS[] = {STARTMARK, ENDMARK, ERRORMARK, FIRSTSTEPMARK, STEPMARK};
+
+bool markkey(const fmthashstruct *r) {
+    const zchartype *key = reinterpret_cast<const entry *>(r)->key;
+    return key[0] != 0 && key[1] == 0 && std::find(std::begin(MARKS), std::end(MARKS), key[0]) != std::end(MARKS);
+}
+
+// Whether the layout being built goes to troff: a connection whose writer
+// is not a string.
+bool totroff() { return pptroff != nullptr && pptroff->outlp != nullptr && !pptroff->outlp->isstrg; }
+
+celltype styled(const fmthashstruct *r) {
+    if (outputstyle == con::setstyle) return r->troff;
+    if (outputstyle == con::setasciistyle && markkey(r) && totroff()) return r->troff;
+    return r->ascii;
+}
 
 celltype newtextshape(const char *text) { return mktextshape(mkfmt(mksym(text))); }
 
@@ -92,6 +113,15 @@ fmthashstruct *findfhp(const zchartype *z, const char *troff, const char *ascii)
 }
 
 size_t fmtrecords() { return table().records.size(); }
+
+bool troffmark(celltype sym) {
+    for (zchartype c : MARKS) {
+        zchartype key[2] = {c, 0};
+        const fmthashstruct *r = lookup(key);
+        if (r != nullptr && fmt_spec(textshape_fmt(r->troff)) == sym) return true;
+    }
+    return false;
+}
 
 celltype zchars2shape(const zchartype *z) {
     fmthashstruct *r = lookup(z);

@@ -2,8 +2,10 @@
 // letters of names and texts), each named once: frame characters, spaces,
 // the operand indent and the other private-use characters, logical and
 // schema operators, brackets.  Their renderings come from the character
-// maps; pagecharacters() lists the table so that a test can hold every map
-// against it.  The selection marks are named in page.h and listed too.
+// maps; pagecharacters() and troffcharacters() list the tables so that a
+// test can hold every map against them, and a builder names no character
+// of its own outside them.  The selection marks are named in page.h and
+// listed too.
 #pragma once
 
 #include "page.h"
@@ -39,13 +41,20 @@
     /* brackets of bindings and free-type constructors */                                                 \
     X(BINDOPEN, 0x2989) X(BINDCLOSE, 0x298A) X(FREEOPEN, 0x27EA) X(FREECLOSE, 0x27EB)                     \
     /* program text: the brackets of a web declaration's slot text */                                    \
-    X(SLOTOPEN, 0x27E8) X(SLOTCLOSE, 0x27E9)
+    X(SLOTOPEN, 0x27E8) X(SLOTCLOSE, 0x27E9)                                                               \
+    /* derived code: the guard separator, the guard arrow, the brackets of a block with a variable */    \
+    X(BOX, 0x2337) X(ARROW, 0x2192) X(BLOCKOPEN, 0x27E6) X(BLOCKCLOSE, 0x27E7)
+
+// The characters written in the troff style only: the refinement sign of
+// a refinement step's opening line.
+#define TROFF_CHARACTERS(X) X(REFINES, 0x2291)
 
 namespace tarno {
 namespace pagechars {
 
 #define TARNO_PAGE_CHAR(name, code) constexpr zchartype name = code;
 PAGE_CHARACTERS(TARNO_PAGE_CHAR)
+TROFF_CHARACTERS(TARNO_PAGE_CHAR)
 #undef TARNO_PAGE_CHAR
 
 }  // namespace pagechars

@@ -216,10 +216,16 @@ void pptypdef(std::vector<celltype> &v, celltype def) {
 }
 
 // A source-text paragraph has one site: one item around the zed it shows.
+// The marks inside the zed's shape, left out, are those of the zed's own
+// paragraph, whose sites they number (the source-text paragraph has no
+// reports of its own to look their sites up in).
 void ppasciidef(std::vector<celltype> &v, celltype def) {
     celltype zed = conslist_head(cmd_zeds(asciidef_cmd(def)));
     v.push_back(startmark());
+    celltype saved = curdefn;
+    curdefn = zed_def(zed);
     v.push_back(withoutsels(ppzed(zed)));
+    curdefn = saved;
     v.push_back(zeorzm(defsite(def)));
     nl(v);
 }

@@ -271,6 +271,14 @@ Boolean islogicalaexp(celltype aexp) {
 
 // ---------------------------------------------------------------- brackets
 
+namespace {
+
+listtype inparens(celltype inshape) {
+    return mkconslist(text2shape("("), mkconslist(inshape, mkconslist(text2shape(")"), nil)));
+}
+
+}  // namespace
+
 listtype parens(Boolean leftrand, prectype outp, assoctype outa, fixitytype outf, prectype inp, assoctype ina,
                 fixitytype inf, celltype inshape) {
     bool infixes = outf == InFix && inf == InFix;
@@ -278,7 +286,13 @@ listtype parens(Boolean leftrand, prectype outp, assoctype outa, fixitytype outf
                 (inp == outp && infixes && outa == LeftAssoc && ina == LeftAssoc && leftrand) ||
                 (inp == outp && infixes && outa == RightAssoc && ina == RightAssoc && !leftrand);
     if (bare) return mkconslist(inshape, nil);
-    return mkconslist(text2shape("("), mkconslist(inshape, mkconslist(text2shape(")"), nil)));
+    return inparens(inshape);
+}
+
+listtype operandparens(Boolean weak, bool follows, Boolean leftrand, prectype outp, assoctype outa, fixitytype outf,
+                       prectype inp, assoctype ina, fixitytype inf, celltype inshape) {
+    if (follows && weak == TRUE) return inparens(inshape);
+    return parens(leftrand, outp, outa, outf, inp, ina, inf, inshape);
 }
 
 listtype parenslist(Boolean leftrand, prectype outp, assoctype outa, prectype inp, assoctype ina, listtype inshapes) {

@@ -15,10 +15,6 @@ using namespace programtext;
 
 namespace {
 
-// ⊑, written in troff only: the plain styles write the number as typed.
-constexpr zchartype REFINES = 0x2291;
-
-
 void push(std::vector<celltype> &v, zchartype c) { v.push_back(zchar2shape(c)); }
 
 // A refinement or expansion step: the opening, the slot's number, the

@@ -16,10 +16,6 @@ namespace tarno {
 
 namespace {
 
-// The characters of derived code: the guard separator, the guard arrow and
-// the brackets of a block that introduces a variable or a constant.
-constexpr zchartype BOX = 0x2337, ARROW = 0x2192, BLOCKOPEN = 0x27E6, BLOCKCLOSE = 0x27E7;
-
 // The command and sub-goals of a goal's latest attempt, with lift steps
 // resolved: a lift stands for the command it lifts, applied by a later
 // attempt of the same goal, whose sub-goals are taken.  With checked, an

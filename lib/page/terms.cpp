@@ -32,8 +32,8 @@ listtype inbrackets(listtype shapes) { return mkconslist(txt("("), append(shapes
 // operator also where anything follows it (follows).
 listtype operandshapes(celltype term, celltype shape, bool follows, Boolean leftrand, prectype outp, assoctype outa,
                        fixitytype outf) {
-    if (follows && weakprefix(term) == TRUE) return inbrackets(mkconslist(shape, nil));
-    return parens(leftrand, outp, outa, outf, termprec(term), termassoc(term), termfixity(term), shape);
+    return operandparens(weakprefix(term), follows, leftrand, outp, outa, outf, termprec(term), termassoc(term),
+                         termfixity(term), shape);
 }
 
 // An operand: the left one is followed by the rest of the outer term.

@@ -80,10 +80,13 @@ celltype item(std::vector<celltype> v) {
     return blockof(v);
 }
 
-// A type bracketed as an operand of an outer operator.
-listtype btype(Boolean left, prectype p, assoctype a, fixitytype f, celltype type) {
+// A type bracketed as an operand of an outer operator, where anything
+// follows it there (follows) as the reader binds a prefix operator: it
+// reads ℙ A × A as ℙ (A × A).
+listtype btype(Boolean left, prectype p, assoctype a, fixitytype f, celltype type, bool follows = false) {
     type = prune(type);
-    return parens(left, p, a, f, typeprec(type), typeassoc(type), typefixity(type), pptype(type));
+    return operandparens(weaktype(type), follows, left, p, a, f, typeprec(type), typeassoc(type), typefixity(type),
+                         pptype(type));
 }
 
 listtype bsig(Boolean left, prectype p, assoctype a, fixitytype f, celltype sig) {
@@ -111,7 +114,8 @@ celltype ppabbr(celltype type) {
         if (pair_left(entries[i]) != bottom && params != nil) {
             // The slot after the last word is the right operand.
             Boolean left = i >= lastword ? FALSE : TRUE;
-            pushshapes(v, btype(left, p, a, f, pair_right(conslist_head(params))));
+            bool follows = pair_right(entries[i]) != bottom || i + 1 < entries.size();
+            pushshapes(v, btype(left, p, a, f, pair_right(conslist_head(params)), follows));
             params = conslist_tail(params);
             if (pair_right(entries[i]) != bottom) v.push_back(zchar2shape(THIRDEM));
         }
@@ -207,6 +211,11 @@ fixitytype typefixity(celltype type) {
     }
 }
 
+Boolean weaktype(celltype type) {
+    unsigned k = kindof(type);
+    return k == con::pstype || (k == con::abbrtype && typefixity(type) == PreFix) ? TRUE : FALSE;
+}
+
 prectype sigprec(celltype sig) {
     switch (kindof(sig)) {
     case con::varsig:
@@ -255,7 +264,7 @@ celltype pptype(celltype type) {
                 v.push_back(pphalfems(CROSS));
                 v.push_back(SH_BREAK0);
             }
-            pushshapes(v, btype(FALSE, 8, NonAssoc, InFix, conslist_head(l)));
+            pushshapes(v, btype(FALSE, 8, NonAssoc, InFix, conslist_head(l), conslist_tail(l) != nil));
         }
         return item(v);
     case con::schematype: {

@@ -44,11 +44,14 @@ void prewidths(troffconnection *troff, std::vector<celltype> &outstanding) {
     qnsasked = 0;
 }
 
+// Whether a text is measured as troff where the style would escape it.
+bool writtenastroff(celltype fmt) { return outputstyle == con::setasciistyle && troffmark(fmt_spec(fmt)); }
+
 // The width of a fmt cell: from the cache, or asked and then cached.
 nattype measure(troffconnection *troff, celltype fmt) {
     celltype wid = widthcached(fmt);
     if (wid != bottom && wid_width(wid) != bottom) return natbox_val(wid_width(wid));
-    nattype width = gettextwidth(troff, symtext(fmt_spec(fmt)));
+    nattype width = gettextwidth(troff, symtext(fmt_spec(fmt)), writtenastroff(fmt));
     cachewidth(fmt, mknatbox(width));
     return width;
 }
@@ -89,7 +92,7 @@ void prescan(troffconnection *troff, celltype shape) {
                 break;
             }
             if (qnsasked == MAXQUESTIONS) prewidths(troff, outstanding);
-            askwidth(troff, text);
+            askwidth(troff, text, writtenastroff(fmt));
             cachewidth(fmt, bottom);
             outstanding.push_back(conslist_head(fmt_wids(fmt)));
             qnsasked++;

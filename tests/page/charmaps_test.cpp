@@ -6,6 +6,7 @@
 // read back by its converter as that very character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -51,6 +52,13 @@ TEST(CharMaps, EveryCharacterOfTheBuildersInEveryMap) {
             EXPECT_TRUE(m.count(c)) << name << " has no entry for " << std::hex << c;
         }
     }
+    // Derived code's guards and blocks are among them, and so is what the
+    // troff style alone writes, in the troff map.
+    for (zchartype c : {0x2337u, 0x2192u, 0x27E6u, 0x27E7u})
+        EXPECT_NE(std::find(pagecharacters().begin(), pagecharacters().end(), c), pagecharacters().end()) << std::hex << c;
+    ASSERT_FALSE(troffcharacters().empty());
+    std::map<zchartype, std::string> troff = mapfile("uniroff");
+    for (zchartype c : troffcharacters()) EXPECT_TRUE(troff.count(c)) << "uniroff has no entry for " << std::hex << c;
 }
 
 TEST(CharMaps, MarksEmptySpacesBlankInTheMarkUp) {

@@ -114,10 +114,13 @@ TEST(Dialogue, WidthQuestionsCopyTheText) {
     struct Case {
         ordtype style;
         const char *text, *written;
+        bool astroff = false;
     };
     std::vector<Case> cases = {
         {con::setstyle, "a\\\"b\\(*a", "'nr Zw \\w`a\\\\\"b\\(*a`\n'tm Z:\\n(Zw\n"},
         {con::setasciistyle, "a\\\"b\\(*a", "'nr Zw \\w`a\\\\\"b\\e(*a`\n'tm Z:\\n(Zw\n"},
+        // A mark's troff, written as it stands there, is measured so.
+        {con::setasciistyle, "\\(ZS", "'nr Zw \\w`\\(ZS`\n'tm Z:\\n(Zw\n", true},
     };
     for (const Case &c : cases) {
         expectinchild([&] {
@@ -126,7 +129,7 @@ TEST(Dialogue, WidthQuestionsCopyTheText) {
             lineformat *sink = writetostr();
             troffconnection troff = {nullptr, nullptr, TRUE, sink, SCREEN};
             maxlinelength = 10;
-            askwidth(&troff, c.text);
+            askwidth(&troff, c.text, c.astroff);
             EXPECT_STREQ(sink->u.s.str, c.written);
             EXPECT_EQ(maxlinelength, 10);
         });

@@ -105,6 +105,29 @@ TEST(Layout, SetAsciiStyleOnAFileProtectsLinesAndBackslashes) {
     });
 }
 
+// In LaTeX mark-up a line ends with the line separator, but the first
+// (a paragraph's opening) and the last, and a break where nothing but
+// blanks stands on the line starts no empty line of its own.
+TEST(Layout, LatexPlainLinesEndWithTheSeparator) {
+    expectinchild([] {
+        startpage();
+        markup = "latex";
+        mkmap(larararorupmapping, 0x2028, "\\\\");
+        mkmap(larararorupmapping, 0x20, "~");
+        celltype nl = SH_NEWLINE, nl4 = SH_NEWLINE4;
+        const struct {
+            celltype shape;
+            const char *out;
+        } rows[] = {
+            {B({T("open"), nl, T("a"), nl, T("b"), nl, T("close")}), "open\na\\\\\nb\\\\\nclose"},
+            {B({T("open"), nl, T("a"), nl, nl, T("b"), nl, T("close")}), "open\na\\\\\nb\\\\\nclose"},
+            {B({T("open"), nl, nl, T("a"), nl, T("close")}), "open\na\\\\\nclose"},
+            {B({T("open"), nl, T("a"), nl4, nl, T("b"), nl, T("close")}), "open\na\\\\\n~~~~\nb\\\\\nclose"},
+        };
+        for (const auto &r : rows) EXPECT_EQ(lay(r.shape, 79, con::asciistyle), r.out);
+    });
+}
+
 TEST(Layout, WideDevicesSaturateAndClamp) {
     expectinchild([] {
         startpage();

@@ -28,7 +28,7 @@ struct typeset {
 
 // Typesets the paragraphs through GNU troff with -ww, troff's complaints
 // (what the dialogue passes on from its error stream) collected apart.
-typeset throughgroff(const std::vector<celltype> &defs) {
+typeset throughgroff(const std::vector<celltype> &defs, ordtype style = con::setstyle) {
     std::string dir = testsupport::scratchdir();
     typeset t{defs, "", ""};
     int saved = dup(2);
@@ -40,7 +40,7 @@ typeset throughgroff(const std::vector<celltype> &defs) {
                                      SCREEN, dir + "/out.dit");
     troffdevice = &troffdialogue;
     for (celltype def : defs) {
-        putdef(&troff, def, con::setstyle);
+        putdef(&troff, def, style);
         writeln(troff.outlp, "\\X'Zpara'");
     }
     // Caught up: troff has read everything before it answers.
@@ -210,6 +210,31 @@ TEST(Pages, EveryKindThroughGroff) {
         marksmatchsites(t);
         // The box's name and formals are printed once, on its top line.
         EXPECT_EQ(pagetest::occurrences(t.dit, "tG\n"), 1u) << t.dit;
+    });
+    EXPECT_EQ(o.exitstatus, 0) << o.out << o.err;
+}
+
+// Each paragraph's items shown as source text, as a report command shows
+// its selection: in the plain style through troff, every one leaves its
+// start mark, and troff says nothing of the marks or of the text.
+TEST(Pages, SourceTextThroughGroffLeavesItsMarks) {
+    testsupport::Outcome o = inchecked(EVERYKIND, "spec", "groff", [](const checked &) {
+        std::vector<celltype> sources;
+        for (celltype def : formaldefs(section("spec")))
+            for (nattype site = 1; site <= def_max(def); site++) {
+                // Numbers, renaming lists, tactics and patterns have no
+                // source text.
+                celltype zed = acdef2(def, site, FALSE);
+                unsigned k = kindof(zed);
+                if (k == con::numbzed || k == con::renmszed || k == con::taczed || k == con::patzed) continue;
+                sources.push_back(mkasciidef(mkasciicmd(mkconslist(zed, nil))));
+            }
+        typeset t = throughgroff(sources, con::setasciistyle);
+        EXPECT_EQ(t.warnings, "");
+        std::vector<std::string> each = paragraphs(t.dit);
+        ASSERT_EQ(each.size(), sources.size());
+        for (size_t i = 0; i < each.size(); i++) EXPECT_EQ(startmarks(each[i]), 1u) << "source text " << i;
+        EXPECT_EQ(pagetest::occurrences(t.dit, "\nx X ZE\n"), sources.size());
     });
     EXPECT_EQ(o.exitstatus, 0) << o.out << o.err;
 }

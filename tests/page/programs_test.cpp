@@ -300,8 +300,8 @@ TEST(Programs, GoldenTable) {
          "package K is \nprocedure M(Z : out INTEGER); \n"
          "function G return INTEGER; \nsubtype S is INTEGER range  1 .. 2;\n"
          "type F is digits 6 range  0.0 .. 1.0;\nend K;",
-         "package K is \n\\\\\nprocedure M(Z : out INTEGER); \\\\\n"
-         "\\\\\nfunction G return INTEGER; \\\\\nsubtype S is INTEGER range  1 .. 2;\\\\\n"
+         "package K is \nprocedure M(Z : out INTEGER); \\\\\n"
+         "function G return INTEGER; \\\\\nsubtype S is INTEGER range  1 .. 2;\\\\\n"
          "type F is digits 6 range  0.0 .. 1.0;\\\\\n"
          "end K;",
          "{\\fBpackage\\fP\\|K\\|\\fBis\\fP\\|\n{\\fBprocedure\\fP\\|M({Z\\|:\\|\\fBout\\fP\\|INTEGER});\\|}\n"
@@ -325,7 +325,7 @@ TEST(Programs, GoldenTable) {
                 "END K;",
          "package body K is \n    \n    procedure P(A :  INTEGER) is separate; \n    \n"
          "    function F return INTEGER is separate; \nend K; ",
-         "package body K is \n    \\\\\n    procedure P(A :  INTEGER) is separate; \\\\\n    \\\\\n"
+         "package body K is \n    \n    procedure P(A :  INTEGER) is separate; \\\\\n    \n"
          "    function F return INTEGER is separate; \\\\\nend K; ",
          "{\\fBpackage\\fP\\|\\fBbody\\fP\\|K\\|\\fBis\\fP\\|\n"
          "\\h'5u'{\\fBprocedure\\fP\\|P({A\\|:\\|\\|INTEGER})\\|\\fBis\\fP\\|\\fBseparate\\fP;\\|}\n"

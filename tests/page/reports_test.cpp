@@ -149,4 +149,36 @@ TEST(Reports, EndLinkJumpErrorAndSourceText) {
     });
 }
 
+// Shown as source text through troff, the paragraph's item keeps its marks
+// in their troff renderings, as they stand, so that the previewer counts
+// them; the text around them is plain text, escaped for troff.  Into a
+// string, which no troff reads, the marks are plain as well.
+TEST(Reports, SourceTextThroughTroffWritesItsMarksAsTroff) {
+    inpage([](builder &b) {
+        mkmap(troffmapping, STARTMARK, "\\(ZS");
+        mkmap(troffmapping, ENDMARK, "\\(ZE");
+        // The troff mark-up writes many a symbol as a special character.
+        mkmap(troffmarkupmapping, '+', "\\(pl");
+        celltype sum = b.app(b.plus, b.num(1), b.num(2));
+        celltype source = mkasciidef(mkasciicmd(mkconslist(mktermzed(bottom, sum), nil)));
+        char *buffer = nullptr;
+        size_t size = 0;
+        FILE *fp = open_memstream(&buffer, &size);
+        troffconnection c = {nullptr, fp, FALSE, writetofile(fp), NONE};
+        putitem(&c, source, con::setasciistyle, ppdef, FALSE);
+        fclose(fp);
+        EXPECT_EQ(std::string(buffer, size), ".Zc\n\\(ZS1 \\e(pl 2\\(ZE\n.ZE\n");
+        free(buffer);
+        // A user's text of the same characters as a mark is plain text.
+        celltype text = mktermzed(bottom, mkstrterm(mkwsymstr(mkwsym(str2zchars("\\(ZS")))));
+        fp = open_memstream(&buffer, &size);
+        c = {nullptr, fp, FALSE, writetofile(fp), NONE};
+        putitem(&c, mkasciidef(mkasciicmd(mkconslist(text, nil))), con::setasciistyle, ppdef, FALSE);
+        fclose(fp);
+        EXPECT_EQ(std::string(buffer, size), ".Zc\n\\(ZS\"\\e\\e(ZS\"\\(ZE\n.ZE\n");
+        free(buffer);
+        EXPECT_EQ(typeset(source, con::setasciistyle), "1 \\e(pl 2\n");
+    });
+}
+
 }  // namespace

@@ -49,13 +49,59 @@ TEST(TypeShapes, BracketsByPrecedence) {
             {mkpstype(mkpstype(g.X)), "<2119> <2119> X"},
             {mkpstype(mkprodtype(types({g.X, g.Y}))), "<2119> (X <D7> Y)"},
             {mkprodtype(types({mkprodtype(types({g.X, g.Y})), g.X})), "(X <D7> Y) <D7> X"},
-            {mkprodtype(types({mkpstype(g.X), g.Y})), "<2119> X <D7> Y"},
             {mkschematype(mkschemasig(nil)), "[]"},
             {mkwildtype(), "_type"},
         };
         for (const auto &r : rows) EXPECT_EQ(typed(r.type), r.plain);
         // Each type one item in troff.
         EXPECT_EQ(typed(mkpstype(g.X), con::setstyle), "{<2119>\\^{{}X}}");
+    });
+}
+
+// A generic operator: infix X ⇸ Y (precedence 5, right-associative) or
+// prefix seq X.
+celltype genericop(const char32_t *name, const char32_t *word, bool infix) {
+    celltype w = builder::word(word), rand = mknatbox(NORMRAND);
+    celltype temp = infix ? zsupport::list({mkpair(rand, w), mkpair(rand, bottom)})
+                          : zsupport::list({mkpair(bottom, w), mkpair(rand, bottom)});
+    celltype dec = mkvardec(builder::name(name), FALSEBOOLE, mktyte(bottom));
+    setvardecfix(dec, mkfix(GENCAT, infix ? 5 : 0, FALSEBOOLE, temp));
+    return dec;
+}
+
+// The reader lets the operand of a prefix operator take in whatever
+// follows (ℙ X × Y is ℙ (X × Y)): a type written with one is in brackets
+// wherever anything follows it, so that the text reads back as the type.
+TEST(TypeShapes, PrefixOperatorsBracketedWhereAnythingFollows) {
+    inpage([](builder &b) {
+        givens g(b);
+        celltype pfun = genericop(U" _ \u21F8 _ ", U"\u21F8", true), seq = genericop(U"seq _ ", U"seq", false);
+        auto pX = [&] { return mkpstype(g.X); };
+        auto pfunof = [&](celltype a, celltype c) {
+            celltype params = zsupport::list({mkpair(bottom, a), mkpair(bottom, c)});
+            return mkabbrtype(pfun, params);
+        };
+        celltype seqX = mkabbrtype(seq, zsupport::list({mkpair(bottom, g.X)}));
+        celltype tyte = mktyte(bottom);
+        settytetype(tyte, mkprodtype(types({pX(), g.X})));
+        celltype x = mkvardec(builder::name(U"x"), FALSEBOOLE, tyte);
+        const struct {
+            celltype type;
+            const char *plain;
+        } rows[] = {
+            {mkprodtype(types({pX(), pX()})), "(<2119> X) <D7> <2119> X"},
+            {mkprodtype(types({pX(), g.Y})), "(<2119> X) <D7> Y"},
+            {mkprodtype(types({g.X, pX(), g.Y})), "X <D7> (<2119> X) <D7> Y"},
+            {mkpstype(mkprodtype(types({pX(), g.Y}))), "<2119> ((<2119> X) <D7> Y)"},
+            {pfunof(pX(), g.Y), "(<2119> X) <21F8> Y"},
+            {pfunof(g.Y, pX()), "Y <21F8> <2119> X"},
+            {mkabbrtype(seq, zsupport::list({mkpair(bottom, pX())})), "seq <2119> X"},
+            {mkprodtype(types({seqX, g.Y})), "(seq X) <D7> Y"},
+            {mkschematype(mkschemasig(types({x}))), "[x : (<2119> X) <D7> X]"},
+        };
+        for (const auto &r : rows) EXPECT_EQ(typed(r.type), r.plain);
+        EXPECT_EQ(typed(mkprodtype(types({pX(), pX()})), con::setstyle),
+                  "{({<2119>\\^{{}X}})\\|<D7>\\|{<2119>\\^{{}X}}}");
     });
 }
 
