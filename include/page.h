@@ -119,6 +119,10 @@ extern void (*troffsignalled)();
 // Flushes the requests and waits for the next answer.  FALSE only when the
 // dialogue ended and the ended hook returned.
 Boolean waitforanswer(troffconnection *troff);
+// The next answer's text after its "Z:", its newline kept (none when the
+// stream ended within it); FALSE at the end of troff's answers, where the
+// ended hook is not called: the caller decides what the end means.
+Boolean takeanswer(troffconnection *troff, std::string &text);
 // Reads the next answer by a format of %ld (long *), %d (int *), %s (a
 // char[32] for a font name), literal characters, and blanks that match any
 // blanks; TRUE when all of it matched and a newline follows the last value.
