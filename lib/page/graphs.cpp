@@ -56,6 +56,14 @@ void dwnewtmpfile() {
     myclose(fd);
 }
 
+void dwshowfile() {
+    if (pacecatoutfp == nullptr) return;
+    if (fprintf(pacecatoutfp, "%s\n", dwtmpfile()) >= 0 && fflush(pacecatoutfp) == 0) return;
+    // The relay has gone (the write found no reader): no more is sent.
+    fclose(pacecatoutfp);
+    pacecatoutfp = nullptr;
+}
+
 const char *dwtmpfile() { return dagwintypeset[dagwinindex] != nullptr ? dagwintypeset[dagwinindex] : ""; }
 
 void dwrmtmpfiles() {
@@ -132,11 +140,7 @@ void putpicture(troffconnection *troff, celltype root, Nodes nodes, Ordered orde
     preorder(root, [&](celltype x) { return ordered(out, x); });
     fputs(".GE\n", out);
     fflush(out);
-    // The file-switch line: the relay shows this file next.
-    if (pacecatoutfp != nullptr) {
-        fprintf(pacecatoutfp, "%s\n", dwtmpfile());
-        fflush(pacecatoutfp);
-    }
+    dwshowfile();
     pptroff = saved;
 }
 

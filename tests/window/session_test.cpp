@@ -367,6 +367,35 @@ TEST(Session, TheGraphRelayIsToldTheScriptManagersPage) {
     EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
 }
 
+// A relay and a previewer that quit at once: the writes to them fail, and
+// checking and typesetting go on to the end.
+TEST(Session, ARelayAndAPreviewerThatQuitAtOnceDoNotEndTheRun) {
+    tree t = maketree();
+    script(t, "switchtail", "exit 0\n");
+    std::string dir = examples();
+    previewers p = scripted(dir, {"connect\neof\n", "connect\neof\n", "connect\nexit 0\n"});
+    Outcome o = tarno(t, dir, {"-P", "birthdaybook.z"}, p.env);
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.err, "tarno: the interactive phase is not available yet\n");
+    EXPECT_NE(readfile(dir + "/birthdaybook.dit").find("\nx trailer\n"), std::string::npos);
+    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+// An index builder that exits without reading: the index's lines (more than
+// a pipe holds) find no reader, and the typesetting goes on.
+TEST(Session, AnIndexBuilderThatExitsUnreadDoesNotEndTheRun) {
+    tree t = maketree();
+    script(t, "specindex", "exit 0\n");
+    std::string dir = testsupport::scratchdir();
+    std::string text = ".ZH\nsection indexed parents standard_toolkit\n.ZE\n.ZH\n[";
+    for (int i = 0; i < 1200; i++) text += (i == 0 ? "" : ", ") + std::string(60, 'N') + std::to_string(i);
+    writefile(dir + "/indexed.z", text + "]\n.ZE\n.ZN\n");
+    Outcome o = tarno(t, dir, {"indexed.z"});
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_NE(readfile(dir + "/indexed.dit").find("\nx trailer\n"), std::string::npos);
+}
+
 // A termination signal while the layout stage stalls on its first page ends
 // the run at once: each previewer is told to quit, the ring's files go.
 TEST(Session, ATerminationWhileTheLayoutStageStallsEndsAtOnce) {
