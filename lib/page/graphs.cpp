@@ -158,7 +158,12 @@ listtype decnode(FILE *out, celltype dec) {
     return isvardec(dec) ? dependencies(dec) : nil;
 }
 
+// Only a variable declaration's dependencies are drawn (decnode), so only
+// its orderings are written: an ordering of the dependencies of another
+// declaration at the root would add nodes without labels, which the layout
+// reports all the same, so that the numbers of the labelled ones shift.
 listtype decordered(FILE *out, celltype dec) {
+    if (!isvardec(dec)) return nil;
     listtype deps = dependencies(dec);
     if (deps == nil) return nil;
     drawordered(out, dec, deps);
