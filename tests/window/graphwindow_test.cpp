@@ -4,6 +4,7 @@
 // troff's; and the stage's end, which ends the names.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -34,6 +35,8 @@ testsupport::Outcome picture(const char *stage) {
     script(t, "dag", stage);
     std::string dir = testsupport::scratchdir();
     return testsupport::inchild([&] {
+        // As in a session: a write to a stage that has gone fails.
+        signal(SIGPIPE, SIG_IGN);
         setenv("TARNO", t.root.c_str(), 1);
         setenv("TMP", dir.c_str(), 1);
         inittmpdir();
