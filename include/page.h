@@ -99,6 +99,10 @@ constexpr int MAXQUESTIONS = 65;
 // connection a writer; closetroff closes both streams and returns it.
 void opentroff(troffconnection *troff, int fromtroff, int totroff);
 void closetroff(troffconnection *troff);
+// The descriptor of troff's input behind the connection's stream (-1: none),
+// for a child that writes to troff itself; a connection opened here
+// writes it without blocking, which the child must undo for its time.
+int troffinput(troffconnection *troff);
 
 // How a dialogue that fails ends: fatal(text) for a time-out or an answer
 // with noise (eject by default), ended() at end of file on troff's error

@@ -308,6 +308,12 @@ bool awaitanswer(troffconnection *troff, bool endedhook) {
 
 Boolean waitforanswer(troffconnection *troff) { return awaitanswer(troff, true) ? TRUE : FALSE; }
 
+int troffinput(troffconnection *troff) {
+    auto it = pipes().find(troff->infp);
+    if (it != pipes().end() && it->second->outfd >= 0) return it->second->outfd;
+    return troff->outfp != nullptr ? fileno(troff->outfp) : -1;
+}
+
 Boolean takeanswer(troffconnection *troff, std::string &text) {
     if (!awaitanswer(troff, false)) return FALSE;
     troffpipe *p = pipeof(troff);

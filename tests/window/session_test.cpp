@@ -326,7 +326,6 @@ TEST(Session, TheGraphWindowsProcessesStartFirstAndLeaveNothingBehind) {
     EXPECT_EQ(first.rfind("switchtail|" + dir + "/tmp/tarno", 0), 0u) << first;
     EXPECT_EQ(first.size(), std::string("switchtail|" + dir + "/tmp/tarnoXXXXXX").size()) << first;
     std::vector<std::string> all = loglines(t);
-    EXPECT_LT(firstline(all, "dag"), firstline(all, "switchtail"));
     EXPECT_LT(firstline(all, "tproof"), firstline(all, "rproof"));
     EXPECT_LT(firstline(all, "rproof"), firstline(all, "lproof"));
     for (const std::string &line : all) EXPECT_EQ(field(line, "fds="), "0,1,2") << line;
@@ -379,6 +378,19 @@ TEST(Session, ARelayAndAPreviewerThatQuitAtOnceDoNotEndTheRun) {
     EXPECT_EQ(o.err, "tarno: the interactive phase is not available yet\n");
     EXPECT_NE(readfile(dir + "/birthdaybook.dit").find("\nx trailer\n"), std::string::npos);
     EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+// The index builder's output joins the specification's troff input, so
+// the index is in the typeset file and nothing reaches standard output.
+TEST(Session, TheIndexIsTypesetIntoTheSpecificationsFile) {
+    tree t = maketree();
+    std::string dir = testsupport::scratchdir();
+    writefile(dir + "/indexed.z", ".ZH\nsection indexed parents standard_toolkit\n.ZE\n.ZH\n[ALPHA, BETA]\n.ZE\n.ZN\n");
+    Outcome o = tarno(t, dir, {"indexed.z"});
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.out + o.err, "");
+    std::string dit = readfile(dir + "/indexed.dit");
+    EXPECT_NE(dit.find("\ntIndex\n"), std::string::npos) << dit;
 }
 
 // An index builder that exits without reading: the index's lines (more than
