@@ -99,6 +99,10 @@ constexpr int MAXQUESTIONS = 65;
 // connection a writer; closetroff closes both streams and returns it.
 void opentroff(troffconnection *troff, int fromtroff, int totroff);
 void closetroff(troffconnection *troff);
+// The descriptor of troff's input behind the connection's stream (-1: none),
+// for a child that writes to troff itself; a connection opened here
+// writes it without blocking, which the child must undo for its time.
+int troffinput(troffconnection *troff);
 
 // How a dialogue that fails ends: fatal(text) for a time-out or an answer
 // with noise (eject by default), ended() at end of file on troff's error
@@ -119,6 +123,10 @@ extern void (*troffsignalled)();
 // Flushes the requests and waits for the next answer.  FALSE only when the
 // dialogue ended and the ended hook returned.
 Boolean waitforanswer(troffconnection *troff);
+// The next answer's text after its "Z:", its newline kept (none when the
+// stream ended within it); FALSE at the end of troff's answers, where the
+// ended hook is not called: the caller decides what the end means.
+Boolean takeanswer(troffconnection *troff, std::string &text);
 // Reads the next answer by a format of %ld (long *), %d (int *), %s (a
 // char[32] for a font name), literal characters, and blanks that match any
 // blanks; TRUE when all of it matched and a newline follows the last value.

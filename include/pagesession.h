@@ -43,6 +43,9 @@ extern FILE *pacecatoutfp;
 // its next file, emptied; dwtmpfile names the file now current.
 void dwnewtmpfile();
 const char *dwtmpfile();
+// The file-switch line: tells the relay to show the current file next.  A
+// relay that has gone gets nothing more (pacecatoutfp is closed).
+void dwshowfile();
 // Removes every file of the ring that was made.
 void dwrmtmpfiles();
 

@@ -33,6 +33,14 @@ void initsocks();
 // accept fails.
 int acceptpreviewer();
 
+// ---------------------------------------------------------------- previewers
+// Writes a request to a wanted window's previewer and flushes it; FALSE
+// when there is no connection, or when the write fails, which means the
+// previewer has quit: its connection is then dropped.
+Boolean previewersend(proofconnection *p, const char *text);
+// Closes the connection to a window's previewer (when there is one).
+void dropconnection(proofconnection *p);
+
 // ---------------------------------------------------------------- the processes
 extern pid_t swtroffpid;    // the specification troff
 
@@ -45,8 +53,11 @@ void forkspectroff(int refused, char **argv);
 void forkerrtroff();
 void forkspecproof();
 void forkerrproof();
-// (The graph stage and the graph window's previewer come with the graph
-// typesetting's ring of files.)
+// The graph window's layout stage, writing into the first file of the graph
+// ring, and its previewer behind the relay that is fed the names of the
+// ring's files on pacecatoutfp.
+void forkdag();
+void forkdagproof();
 
 // ---------------------------------------------------------------- the specification window
 // Typesets a paragraph onto the specification troff; its page (65535: none).
@@ -56,9 +67,36 @@ void printspec();
 // Finishes the specification troff when it runs; a second call does nothing.
 void swendspec();
 
+// ---------------------------------------------------------------- the graph window
+// Which page the graph window shows.
+enum proofviewtype { TREEVIEW = 0, TEXTVIEW = 1, DEPENDVIEW = 2, MANAGEVIEW = 3 };
+extern proofviewtype proofviewmode;
+// The cells of the page's sites: dagarray's items 1 to dagwinsitec.
+extern nattype dagwinsitec;
+
+// The next node name the layout stage reports for the picture just
+// written: its door identity, 0 at the picture's end (or the stage's).
+didtype dwpitch();
+// The site array rebuilt from the node names of a proof tree, of a
+// dependency graph; emptied before a script manager page, and one cell
+// appended for each of its entries.
+void pttree();
+void ptgraph();
+void ptmanageinit();
+void ptmanage(celltype cell);
+// The pages of the graph window: a goal's proof tree and a declaration's
+// dependency graph (their node names read back into the site array at
+// once), and the script manager.
+void dwputprooftree(celltype goal);
+void dwputgraph(celltype dec);
+void dwputmanage();
+// The script manager shown in the window (the command's performance).
+void dpmanage(window *w, celltype cmd);
+
 // ---------------------------------------------------------------- signals
-// SIGINT, SIGTERM and SIGPIPE to terminate; the fatal signals to the fatal
-// path.  Installed without restarting calls, so that a wait is cut short.
+// SIGINT and SIGTERM to terminate; the fatal signals to the fatal path.
+// Installed without restarting calls, so that a wait is cut short.  A
+// broken pipe ends nothing: the write into it fails.
 void catchterm();
 // SIGINT to interrupt (once checking has ended).
 void catchints();

@@ -275,14 +275,18 @@ void closetroff(troffconnection *troff) {
     troff->outlp = nullptr;
 }
 
-Boolean waitforanswer(troffconnection *troff) {
+namespace {
+
+// Flushes the requests and waits for the next answer; at the end of
+// troff's answers, the ended hook when asked for, and false.
+bool awaitanswer(troffconnection *troff, bool endedhook) {
     if (troff->outfp != nullptr) fflush(troff->outfp);
     troffpipe *p = pipeof(troff);
     long long deadline = nowms() + trofffails.answerms;
     while (p == nullptr || p->answers.empty()) {
         if (p == nullptr || p->eof) {
-            trofffails.ended();
-            return FALSE;
+            if (endedhook) trofffails.ended();
+            return false;
         }
         long long left = deadline - nowms();
         pollfd fd = {p->infd, POLLIN, 0};
@@ -293,10 +297,28 @@ Boolean waitforanswer(troffconnection *troff) {
         }
         if (r == 0) {
             trofffails.fatal(TIMEOUT);
-            return FALSE;
+            return false;
         }
         p->drain();
     }
+    return true;
+}
+
+}  // namespace
+
+Boolean waitforanswer(troffconnection *troff) { return awaitanswer(troff, true) ? TRUE : FALSE; }
+
+int troffinput(troffconnection *troff) {
+    auto it = pipes().find(troff->infp);
+    if (it != pipes().end() && it->second->outfd >= 0) return it->second->outfd;
+    return troff->outfp != nullptr ? fileno(troff->outfp) : -1;
+}
+
+Boolean takeanswer(troffconnection *troff, std::string &text) {
+    if (!awaitanswer(troff, false)) return FALSE;
+    troffpipe *p = pipeof(troff);
+    text = std::move(p->answers.front());
+    p->answers.pop_front();
     return TRUE;
 }
 

@@ -56,6 +56,14 @@ void dwnewtmpfile() {
     myclose(fd);
 }
 
+void dwshowfile() {
+    if (pacecatoutfp == nullptr) return;
+    if (fprintf(pacecatoutfp, "%s\n", dwtmpfile()) >= 0 && fflush(pacecatoutfp) == 0) return;
+    // The relay has gone (the write found no reader): no more is sent.
+    fclose(pacecatoutfp);
+    pacecatoutfp = nullptr;
+}
+
 const char *dwtmpfile() { return dagwintypeset[dagwinindex] != nullptr ? dagwintypeset[dagwinindex] : ""; }
 
 void dwrmtmpfiles() {
@@ -132,11 +140,7 @@ void putpicture(troffconnection *troff, celltype root, Nodes nodes, Ordered orde
     preorder(root, [&](celltype x) { return ordered(out, x); });
     fputs(".GE\n", out);
     fflush(out);
-    // The file-switch line: the relay shows this file next.
-    if (pacecatoutfp != nullptr) {
-        fprintf(pacecatoutfp, "%s\n", dwtmpfile());
-        fflush(pacecatoutfp);
-    }
+    dwshowfile();
     pptroff = saved;
 }
 
@@ -154,7 +158,12 @@ listtype decnode(FILE *out, celltype dec) {
     return isvardec(dec) ? dependencies(dec) : nil;
 }
 
+// Only a variable declaration's dependencies are drawn (decnode), so only
+// its orderings are written: an ordering of the dependencies of another
+// declaration at the root would add nodes without labels, which the layout
+// reports all the same, so that the numbers of the labelled ones shift.
 listtype decordered(FILE *out, celltype dec) {
+    if (!isvardec(dec)) return nil;
     listtype deps = dependencies(dec);
     if (deps == nil) return nil;
     drawordered(out, dec, deps);

@@ -124,7 +124,12 @@ void putindex(troffconnection *troff, celltype def) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fileno(troff->outfp), 1);
+    // (The troff dialogue's stream has a descriptor only behind it, which
+    // it writes without blocking: the builder writes as a filter does.)
+    int totroff = troffinput(troff);
+    int flags = totroff >= 0 ? fcntl(totroff, F_GETFL) : -1;
+    if (flags >= 0 && (flags & O_NONBLOCK) != 0) fcntl(totroff, F_SETFL, flags & ~O_NONBLOCK);
+    posix_spawn_file_actions_adddup2(&actions, totroff, 1);
     char *path = rooted(specindexpath);
     char name[] = "specindex";
     char *argv[] = {name, nullptr};
@@ -145,6 +150,7 @@ void putindex(troffconnection *troff, celltype def) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) eject("pclose failed in putindex");
+    if (flags >= 0) fcntl(totroff, F_SETFL, flags);
 }
 
 void putinformal(troffconnection *troff, celltype def) {

@@ -64,10 +64,7 @@ void endpage(troffconnection *troff) {
     line(troff, ".fl");
     gettextwidth(troff, "x");
     fflush(troff->outfp);
-    if (pacecatoutfp != nullptr) {
-        fprintf(pacecatoutfp, "%s\n", dwtmpfile());
-        fflush(pacecatoutfp);
-    }
+    dwshowfile();
 }
 
 // ---------------------------------------------------------------- proof trees

@@ -38,12 +38,14 @@ int enddocument(celltype def, ordtype style) {
     }
     donesetting = TRUE;
     if (quitted) return 1;
+    // (The conjectures enter the goal table with the proof trees.)
     if (Sopt) {
         if (enddef_flawed(def) != FALSEBOOLE) fptrace("Scripts not played because of errors in specification.\n");
         else fptrace("playing proof scripts is not available yet\n");
     }
     if (!specwindow.wanted && !errwindow.wanted) return 0;
-    // The script manager's view in the graph window comes with that window.
+    // The graph window starts on the script manager's page.
+    if (dagwindow.wanted) dpmanage(&dagwindow, bottom);
     return 1;
 }
 

@@ -2,9 +2,9 @@
 // the compiled toolkit's heap image, the end work of endsession, keeping
 // the abstract syntax in a heap image, and the statistics of -g.
 //
-// The troffs, the previewers and their relays are started through the
-// window library.  The graph stage and the peer are not built yet: a mode
-// that needs one of them ends before anything is started, with a message
+// The troffs, the graph window's layout stage, the previewers and their
+// relays are started through the window library.  The peer is not built
+// yet: a run that needs one ends before anything is started, with a message
 // saying so.
 #include <csignal>
 #include <cstdlib>
@@ -12,10 +12,12 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "check.h"
 #include "checkdocs.h"
 #include "eject.h"
 #include "lex.h"
 #include "page.h"
+#include "pagesession.h"
 #include "types.h"
 #include "user.h"
 #include "window.h"
@@ -105,7 +107,6 @@ void startsession(int refused, char **argv) {
     // What is not built yet stops the run before any process is started.
     if (ioptgiven && Ioptarg[0] == 0) notyet("a peer on standard input and output is");
     if (ioptgiven) notyet("a peer connection is");
-    if (Popt) notyet("the graph window is");
     // 3: a peer on standard input and output comes with the peer.
     // 4, 5: line writers and character maps.
     stdlout = writetofile(stdout);
@@ -129,19 +130,28 @@ void startsession(int refused, char **argv) {
     } else {
         forkspectroff(refused, argv);
     }
-    // 9 is the graph window's.  10: the specification previewer.
+    // 9: the graph window's layout stage and previewer.  10: the
+    // specification previewer.
+    if (Popt) {
+        forkdag();
+        forkdagproof();
+    }
     if (specproof.wanted) forkspecproof();
     // 11, 12: the error window's troff, else plain reports on standard
     // output; its previewer.
     if (errtroff.wanted) {
         forkerrtroff();
+        if (Popt) {
+            predtroff.wanted = FALSE;
+            predtroff.marks = NONE;
+        }
     } else {
         errtroff.outfp = stdout;
         errtroff.outlp = stdlout;
     }
     if (errproof.wanted) forkerrproof();
     // Widths are measured by the troffs once they run.
-    if (spectroff.wanted || errtroff.wanted) troffdevice = &troffdialogue;
+    if (spectroff.wanted || errtroff.wanted || dagtroff.wanted) troffdevice = &troffdialogue;
     // 13 is the peer's.  14, 15: the compiled toolkit, or every root afresh.
     toolkitloaded = fastimppath[0] != 0 ? loadtoolkit() : FALSE;
     if (!toolkitloaded) globalroots(INIT);
@@ -149,6 +159,11 @@ void startsession(int refused, char **argv) {
     // 16: the error window's document.
     errordoc = mkdoc(findword(zstring(U"left_hand_window")), mksym("/dev/stdin"), 1);
     // 17: the window handlers and the command table come with the windows.
+    // What the typesetting asks of the session: the command texts (from
+    // the command records' labels as far as they exist), the graph
+    // window's sites of the script manager page, the checker's reading of
+    // a proof script.
+    pagesession = {tablecmdname, tablecmdlabel, ptmanageinit, ptmanage, cknexttac};
 }
 
 void dontstartsession() {
@@ -165,6 +180,8 @@ void endsession() {
         myfree(specwindotdit);
         specwindotdit = nullptr;
     }
+    // The graph window's files.
+    dwrmtmpfiles();
     // The error window's relay and file, then the other relays.
     for (proofconnection *p : {&errproof, &specproof, &dagproof}) {
         if (p->pacecatpid > 0) kill(p->pacecatpid, SIGKILL);
@@ -174,6 +191,11 @@ void endsession() {
             myfree(errwindotdit);
             errwindotdit = nullptr;
         }
+    }
+    // The graph relay is gone: nothing more is sent its way.
+    if (pacecatoutfp != nullptr) {
+        fclose(pacecatoutfp);
+        pacecatoutfp = nullptr;
     }
     if (dsopt && rootsready) {
         globalroots(SPACEC);

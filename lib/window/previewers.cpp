@@ -3,8 +3,10 @@
 // files whose names we send it) into a pipe that is the previewer's standard
 // input, and the previewer, the relay's own child, connects back to the
 // listening socket, where we wait for it.  The socket is closed once the last
-// previewer of the session is in.  (The graph window's previewer comes with
-// the graph stage.)
+// previewer of the session is in.  The graph window's relay shows one file
+// of the graph ring after another: it starts with the current one, and we
+// name each next one on the pipe that is its standard input.
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -41,6 +43,13 @@ const previewer errpreviewer = {&errproof, "orv/bin/lproof", true, &errwindotdit
                                 "freopen failed in forkerrproof", "freopen failed in forkerrproof",
                                 "Failed to dup2 pacecat's stdout", "Failed to dup2 errproof's stdin",
                                 "exec pacecat failed in forkerrproof", "exec proof failed in forkerrproof"};
+const previewer dagpreviewer = {&dagproof, "orv/bin/tproof", true, nullptr,
+                                "fork proof failed in forkdagproof", "dup failed in forkdagproof",
+                                "failed to fdopen outfp in forkdagproof", "fork pacecat failed in forkdagproof",
+                                nullptr, "Failed to dup2 pacecat's stdin",
+                                "Failed to dup2 pacecat's stdout", "Failed to dup2 dagproof's stdin",
+                                "exec pacecat failed in forkdagproof", "exec proof failed in forkdagproof"};
+
 // The relay and its previewer; relayin is the graph relay's pipe from us.
 void forkpreviewer(const previewer &p, int relayin, const std::vector<std::string> &relayargv) {
     pid_t pid = forkchild(p.fork);
@@ -86,9 +95,33 @@ void lastaccept(const proofconnection *in) {
 
 }  // namespace
 
+Boolean previewersend(proofconnection *p, const char *text) {
+    if (!p->wanted || p->outfp == nullptr) return FALSE;
+    if (fputs(text, p->outfp) >= 0 && fflush(p->outfp) == 0) return TRUE;
+    dropconnection(p);
+    return FALSE;
+}
+
+void dropconnection(proofconnection *p) {
+    if (p->outfp != nullptr) fclose(p->outfp);
+    p->outfp = nullptr;
+    if (p->infd >= 0) close(p->infd);
+    p->infd = -1;
+}
+
 void forkspecproof() {
     forkpreviewer(specpreviewer, -1, {"pacecat"});
     lastaccept(&specproof);
+}
+
+void forkdagproof() {
+    int relayin, names;
+    oneway(&relayin, &names);
+    forkpreviewer(dagpreviewer, relayin, {"switchtail", dwtmpfile()});
+    close(relayin);
+    pacecatoutfp = fdopen(names, "w");
+    if (pacecatoutfp == nullptr) eject("failed to fdopen pacecatoutfp in forkdagproof");
+    lastaccept(&dagproof);
 }
 
 void forkerrproof() {

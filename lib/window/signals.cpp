@@ -3,6 +3,12 @@
 // which the loops call between paragraphs and the waits call when a signal
 // cuts them short.  The handlers are installed without restarting calls, so
 // that every wait is cut short.
+//
+// A broken pipe is no signal to end on: a previewer, a relay or an outside
+// filter that quits early only fails the writes to it (EPIPE), and each
+// writer takes that as the end of its partner.  SIGPIPE is caught by a
+// handler that does nothing rather than ignored, so that the children,
+// whose handlers exec resets, start with its default.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -40,12 +46,8 @@ void install(int sig, void (*handler)(int)) {
     }
     if (!quitted)
         for (proofconnection *p : {&errproof, &specproof, &dagproof}) {
-            if (!p->wanted || p->outfp == nullptr) continue;
-            fputs("Q\n", p->outfp);
-            fclose(p->outfp);
-            p->outfp = nullptr;
-            if (p->infd >= 0) close(p->infd);
-            p->infd = -1;
+            previewersend(p, "Q\n");
+            dropconnection(p);
         }
     endsession();
     // Not exit: its flush of a stalled troff's input would wait for good.
@@ -76,8 +78,15 @@ void terminate(int sig) {
 
 void interrupt(int) { interrupting = interrupting + 1; }
 
+namespace {
+
+void brokenpipe(int) {}
+
+}  // namespace
+
 void catchterm() {
-    for (int sig : {SIGINT, SIGTERM, SIGPIPE}) install(sig, terminate);
+    for (int sig : {SIGINT, SIGTERM}) install(sig, terminate);
+    install(SIGPIPE, brokenpipe);
     oncoredump(movecore);
     troffsignalled = safepoint;
 }

@@ -4,7 +4,9 @@
 // which is the dialogue's answer pipe (so its own failures after that go to
 // the terminal).  The specification is typeset into the document's ".dit"
 // beside it, or into a temporary file when that cannot be written; the
-// error window's file is always a new temporary file.
+// error window's file is always a new temporary file.  The graph window's
+// stage, the layout program, is wired the same way; its output starts in
+// the first file of the graph window's ring.
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,19 +27,25 @@ pid_t swtroffpid = 0;
 namespace {
 
 struct trofftexts {
+    const char *program;   // the program run, and with -j its copy-keeper
+    const char *copier;
     const char *fork;      // the fork failed
     const char *output;    // the child's standard output could not be set
     const char *input;     // nor its standard input
     const char *answers;   // nor its standard error
     const char *exec;      // the program could not be run
+    bool reason;           // the system's reason follows the exec text
 };
 
-const trofftexts spectexts = {"fork failed in forkspectroff", "freopen failed in forkspectroff",
-                              "to[0] dup2 failed in forkspectroff", "from[1] dup2 failed in forkspectroff",
-                              "exec troff failed in forkspectroff"};
-const trofftexts errtexts = {"fork troff failed in forkerrtroff", "freopen failed in forkerrtroff",
-                             "to[0] dup2 failed in forkerrtroff", "from[1] dup2 failed in forkerrtroff",
-                             "exec troff failed in forkerrtroff"};
+const trofftexts spectexts = {"orv/bin/troff", "orv/bin/roffcopy", "fork failed in forkspectroff",
+                              "freopen failed in forkspectroff", "to[0] dup2 failed in forkspectroff",
+                              "from[1] dup2 failed in forkspectroff", "exec troff failed in forkspectroff", true};
+const trofftexts errtexts = {"orv/bin/troff", "orv/bin/roffcopy", "fork troff failed in forkerrtroff",
+                             "freopen failed in forkerrtroff", "to[0] dup2 failed in forkerrtroff",
+                             "from[1] dup2 failed in forkerrtroff", "exec troff failed in forkerrtroff", true};
+const trofftexts dagtexts = {"orv/bin/dag", "orv/bin/dagcopy", "fork dag failed in forkdag", "freopen failed in forkdag",
+                             "to[0] dup2 failed in forkdag", "from[1] dup2 failed in forkdag",
+                             "exec dag failed in forkdag", false};
 
 // Starts a troff writing into out, with the connection's streams over its
 // pipes; its process id.
@@ -50,8 +58,8 @@ pid_t forktroff(troffconnection *troff, int out, const std::vector<std::string> 
         childdescriptor(out, 1, texts.output);
         int savederr = fcntl(2, F_DUPFD_CLOEXEC, 3);
         if (dup2(fromwrite, 2) < 0) childfailedaside(texts.answers, savederr);
-        runprogram(jopt ? "orv/bin/roffcopy" : "orv/bin/troff", argv);
-        childfailedaside(std::string(texts.exec) + ": " + strerror(errno), savederr);
+        runprogram(jopt ? texts.copier : texts.program, argv);
+        childfailedaside(texts.reason ? std::string(texts.exec) + ": " + strerror(errno) : texts.exec, savederr);
     }
     close(toread);
     close(fromwrite);
@@ -83,6 +91,15 @@ void forkspectroff(int refused, char **argv) {
 void forkerrtroff() {
     int out = tempfile("tarno", 0644, errwindotdit, "cannot create errwindotdit in forkerrtroff");
     forktroff(&errtroff, out, {"troff", Gopt, "-Tpsc", "-i", "-mlproof"}, errtexts);
+}
+
+void forkdag() {
+    // The ring's first file, opened here so that nothing put in its place
+    // is followed.
+    dwnewtmpfile();
+    int out = open(dwtmpfile(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (out < 0) eject(dagtexts.output);
+    forktroff(&dagtroff, out, {"dag", Gopt}, dagtexts);
 }
 
 nattype swputdef(celltype def, ordtype style) {

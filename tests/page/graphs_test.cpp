@@ -204,6 +204,24 @@ TEST(DependencyGraphs, ASharedDependencyOnceWithOneOrdering) {
     });
 }
 
+TEST(DependencyGraphs, AtARootThatIsNoVariableEveryNodeIsLabelled) {
+    inpage([](builder &b) {
+        graphwindow w;
+        // An instance of x typed by s depends on s, but only a variable's
+        // dependencies are drawn: an ordering of them would add a node
+        // without a label.
+        celltype s = b.var(U"s", builder::power(b.ref(b.nat)));
+        celltype x = b.var(U"x", b.ref(b.nat));
+        celltype instance = mkinstdec(x, mktyte(b.ref(s)));
+        ASSERT_NE(fvdec(instance, nil, nil), nil);
+        putgraph(&w.c, instance);
+        std::string text = w.picture();
+        EXPECT_EQ(pagetest::occurrences(text, "ordered "), 0u) << text;
+        EXPECT_EQ(pagetest::occurrences(text, " label "), 1u) << text;
+        EXPECT_EQ(pagetest::occurrences(text, id(s)), 0u) << text;
+    });
+}
+
 TEST(GraphRing, TheEleventhPictureReusesTheFirstFile) {
     inpage([](builder &b) {
         graphwindow w;

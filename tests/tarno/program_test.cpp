@@ -38,7 +38,6 @@ TEST(Program, WordsAndNamesAreRefusedWithTheirTexts) {
         {{"-v", "missing.z"}, {}, "tarno: cannot find file: missing.z\n"},
         {{"-v", "missing.tex"}, {"MARKUP=latex"}, "tarno: cannot find file: missing.z\n"},
         // Modes that need what is not built yet end before anything starts.
-        {{"-x", "-P", "doc.z"}, {}, "tarno: the graph window is not available yet\n"},
         {{"-v", "-I", "doc.z"}, {}, "tarno: a peer on standard input and output is not available yet\n"},
         {{"-v", "-l", "-Ilocalhost!2000", "doc.z"}, {}, "tarno: a peer connection is not available yet\n"},
         {{"-b", "doc.z"}, {}, "tarno: " + dir + "/doc.z not typeset\n"},

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -67,6 +68,16 @@ std::string field(const std::string &line, const std::string &name) {
     at += name.size() + 1;
     return line.substr(at, line.find(' ', at) == std::string::npos ? std::string::npos : line.find(' ', at) - at);
 }
+
+// The place of the first line that begins with the prefix (the count of
+// lines when none does).
+size_t firstline(const std::vector<std::string> &lines, const std::string &prefix) {
+    for (size_t i = 0; i < lines.size(); i++)
+        if (lines[i].compare(0, prefix.size(), prefix) == 0) return i;
+    return lines.size();
+}
+
+std::string headline(const std::string &text) { return text.substr(0, text.find('\n')); }
 
 TEST(Session, TheExamplesCheckCleanInBothMarkupsAndASeededErrorIsReported) {
     tree t = maketree();
@@ -254,12 +265,7 @@ TEST(Session, BothWindowsGetTheirPreviewersThroughRelays) {
     EXPECT_EQ(field(troffs[1], "argv="), "troff|-G0|-Tpsc|-i|-mlproof");
     // The specification's previewer was accepted before the error window's troff started.
     std::vector<std::string> all = loglines(t);
-    auto at = [&](const std::string &prefix) {
-        for (size_t i = 0; i < all.size(); i++)
-            if (all[i].compare(0, prefix.size(), prefix) == 0) return i;
-        return all.size();
-    };
-    EXPECT_LT(at("rproof"), at("lproof"));
+    EXPECT_LT(firstline(all, "rproof"), firstline(all, "lproof"));
     EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
 }
 
@@ -287,6 +293,137 @@ TEST(Session, ATerminationWhileTheErrorTroffStallsEndsAtOnce) {
     EXPECT_EQ(finish(r), 1) << r.seen;
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
     for (int n : {1, 2}) {
+        EXPECT_TRUE(transcriptended(p, n, 10000)) << p.transcript(n);
+        EXPECT_NE(p.transcript(n).find("\n< Q\\n\n"), std::string::npos) << p.transcript(n);
+    }
+    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+// -P: the graph window with its layout stage and relay, and its previewer
+// accepted before the other two.
+TEST(Session, TheGraphWindowsProcessesStartFirstAndLeaveNothingBehind) {
+    tree t = maketree();
+    for (const char *name : {"pacecat", "switchtail", "rproof", "lproof", "tproof", "troff", "dag"}) logged(t, name);
+    std::string dir = examples();
+    previewers p = scripted(dir, {"connect\neof\n", "connect\neof\n", "connect\neof\n"});
+    Outcome o = tarno(t, dir, {"-P", "birthdaybook.z"}, p.env);
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.err, "tarno: the interactive phase is not available yet\n");
+    for (int n : {1, 2, 3}) ASSERT_TRUE(transcriptended(p, n, 10000)) << p.transcript(n);
+    std::string graph = p.transcript(1);
+    std::string address = graph.substr(graph.find("127.0.0.1!"), 14);
+    address = address.substr(0, address.find(' '));
+    EXPECT_EQ(headline(graph), "argv proof -G0 -i -b " + address + " -s");
+    EXPECT_EQ(headline(p.transcript(2)), "argv proof -G0 -b " + address + " -s");
+    EXPECT_EQ(headline(p.transcript(3)), "argv proof -G0 -i -b " + address + " -s");
+    for (int n : {1, 2, 3}) EXPECT_NE(p.transcript(n).find("\nconnect " + address + "\n"), std::string::npos);
+    // The stage, then the relay that starts with the ring's first file.
+    std::vector<std::string> stage = loglines(t, "dag"), relay = loglines(t, "switchtail");
+    ASSERT_EQ(stage.size(), 1u);
+    ASSERT_EQ(relay.size(), 1u);
+    EXPECT_EQ(field(stage[0], "argv="), "dag|-G0");
+    std::string first = field(relay[0], "argv=");
+    EXPECT_EQ(first.rfind("switchtail|" + dir + "/tmp/tarno", 0), 0u) << first;
+    EXPECT_EQ(first.size(), std::string("switchtail|" + dir + "/tmp/tarnoXXXXXX").size()) << first;
+    std::vector<std::string> all = loglines(t);
+    EXPECT_LT(firstline(all, "tproof"), firstline(all, "rproof"));
+    EXPECT_LT(firstline(all, "rproof"), firstline(all, "lproof"));
+    for (const std::string &line : all) EXPECT_EQ(field(line, "fds="), "0,1,2") << line;
+    // No relay survives; the ring's files and the error window's are gone.
+    std::vector<std::string> relays = loglines(t, "pacecat");
+    relays.push_back(relay[0]);
+    EXPECT_EQ(relays.size(), 3u);
+    for (const std::string &line : relays) EXPECT_TRUE(ended(std::stoi(field(line, "pid=")), 5000)) << line;
+    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+// Waits until the file holds a whole line.
+std::string wholeline(const std::string &path, int ms) {
+    for (int waited = 0; waited < ms; waited += 20) {
+        std::string text = readfile(path);
+        if (text.find('\n') != std::string::npos) return text;
+        usleep(20000);
+    }
+    return readfile(path);
+}
+
+// The relay is told each new page of the graph window by name: the script
+// manager's page, at the end of the document, in the ring's second file.
+TEST(Session, TheGraphRelayIsToldTheScriptManagersPage) {
+    tree t = maketree();
+    std::string dir = examples();
+    // A relay that keeps what it is told; its copying child outlives it
+    // until the names' pipe closes.
+    script(t, "switchtail", "echo \"$1\" >" + dir + "/relay.first\ncat >" + dir + "/relay.names\n");
+    previewers p = scripted(dir, {"connect\neof\n", "connect\neof\n", "connect\neof\n"});
+    Outcome o = tarno(t, dir, {"-P", "birthdaybook.z"}, p.env);
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    std::string names = wholeline(dir + "/relay.names", 10000), first = readfile(dir + "/relay.first");
+    EXPECT_EQ(first.rfind(dir + "/tmp/tarno", 0), 0u) << first;
+    EXPECT_EQ(names.rfind(dir + "/tmp/tarno", 0), 0u) << names;
+    EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 1) << names;
+    EXPECT_NE(names, first);
+    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+// A relay and a previewer that quit at once: the writes to them fail, and
+// checking and typesetting go on to the end.
+TEST(Session, ARelayAndAPreviewerThatQuitAtOnceDoNotEndTheRun) {
+    tree t = maketree();
+    script(t, "switchtail", "exit 0\n");
+    std::string dir = examples();
+    previewers p = scripted(dir, {"connect\neof\n", "connect\neof\n", "connect\nexit 0\n"});
+    Outcome o = tarno(t, dir, {"-P", "birthdaybook.z"}, p.env);
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.err, "tarno: the interactive phase is not available yet\n");
+    EXPECT_NE(readfile(dir + "/birthdaybook.dit").find("\nx trailer\n"), std::string::npos);
+    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+// The index builder's output joins the specification's troff input, so
+// the index is in the typeset file and nothing reaches standard output.
+TEST(Session, TheIndexIsTypesetIntoTheSpecificationsFile) {
+    tree t = maketree();
+    std::string dir = testsupport::scratchdir();
+    writefile(dir + "/indexed.z", ".ZH\nsection indexed parents standard_toolkit\n.ZE\n.ZH\n[ALPHA, BETA]\n.ZE\n.ZN\n");
+    Outcome o = tarno(t, dir, {"indexed.z"});
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.out + o.err, "");
+    std::string dit = readfile(dir + "/indexed.dit");
+    EXPECT_NE(dit.find("\ntIndex\n"), std::string::npos) << dit;
+}
+
+// An index builder that exits without reading: the index's lines (more than
+// a pipe holds) find no reader, and the typesetting goes on.
+TEST(Session, AnIndexBuilderThatExitsUnreadDoesNotEndTheRun) {
+    tree t = maketree();
+    script(t, "specindex", "exit 0\n");
+    std::string dir = testsupport::scratchdir();
+    std::string text = ".ZH\nsection indexed parents standard_toolkit\n.ZE\n.ZH\n[";
+    for (int i = 0; i < 1200; i++) text += (i == 0 ? "" : ", ") + std::string(60, 'N') + std::to_string(i);
+    writefile(dir + "/indexed.z", text + "]\n.ZE\n.ZN\n");
+    Outcome o = tarno(t, dir, {"indexed.z"});
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_NE(readfile(dir + "/indexed.dit").find("\nx trailer\n"), std::string::npos);
+}
+
+// A termination signal while the layout stage stalls on its first page ends
+// the run at once: each previewer is told to quit, the ring's files go.
+TEST(Session, ATerminationWhileTheLayoutStageStallsEndsAtOnce) {
+    tree t = maketree();
+    std::string dir = examples();
+    script(t, "dag", "read line\n: >" + dir + "/stage.read\nexec cat >/dev/null\n");
+    previewers p = scripted(dir, {"connect\neof\n", "connect\neof\n", "connect\neof\n"});
+    running r = start(t, dir, {"-P", "birthdaybook.z"}, p.env);
+    for (int waited = 0; access((dir + "/stage.read").c_str(), F_OK) != 0 && waited < 60000; waited += 5) usleep(5000);
+    ASSERT_EQ(access((dir + "/stage.read").c_str(), F_OK), 0) << "the stage was never written to";
+    usleep(300000);
+    auto sent = std::chrono::steady_clock::now();
+    kill(r.pid, SIGTERM);
+    EXPECT_EQ(finish(r), 1) << r.seen;
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
+    for (int n : {1, 2, 3}) {
         EXPECT_TRUE(transcriptended(p, n, 10000)) << p.transcript(n);
         EXPECT_NE(p.transcript(n).find("\n< Q\\n\n"), std::string::npos) << p.transcript(n);
     }
