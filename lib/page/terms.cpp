@@ -97,7 +97,9 @@ listtype pptheta(celltype term) {
     listtype typedecs = sigdecs(schematype_sig(type));
     for (listtype l = decors; l != nil; l = conslist_tail(l)) typedecs = dcdecs(typedecs, conslist_head(l));
     if (length(decs) != length(typedecs)) return shapes;
-    return renamereleased(decs, typedecs, shapes, txt("let"));
+    // The word let stands apart from the first renamed name, as in a let
+    // term.
+    return renamereleased(decs, typedecs, shapes, texts2shape("let%c", HALFEM));
 }
 
 // A schema text binding over a term, the spot and the term: a λ, μ, let or
