@@ -33,8 +33,10 @@ std::string document(const std::vector<std::string> &conjectures) {
                        zed({"function 30 leftassoc (_ + _)"}) + zed({"function 35 rightassoc (_ \u2295 _)"}) +
                        zed({"function 30 leftassoc (_ \u2297 _)"}) + zed({"relation (_ < _)"}) +
                        zed({"F ::= leaf | node \u27eaF \u00d7 F\u27eb | F \u2297 F"}) +
-                       ax({"_ + _ : \u2119 ((\u2115 \u00d7 \u2115) \u00d7 \u2115); _ \u2295 _ : \u2119 ((\u2115 \u00d7 \u2115) \u00d7 \u2115)",
-                           "_ < _ : \u2119 (\u2115 \u00d7 \u2115)", "f : \u2119 (\u2115 \u00d7 \u2115); a, b, c, x : \u2115"}) +
+                       ax({"_ + _ : \u2119 ((\u2115 \u00d7 \u2115) \u00d7 \u2115)",
+                           "_ \u2295 _ : \u2119 ((\u2115 \u00d7 \u2115) \u00d7 \u2115)",
+                           "_ < _ : \u2119 (\u2115 \u00d7 \u2115)",
+                           "f : \u2119 (\u2115 \u00d7 \u2115); a, b, c, x : \u2115"}) +
                        "\u250c S x : \u2115" + PS;
     for (size_t i = 0; i < conjectures.size(); i++)
         text += "\ue01f c" + std::to_string(i) + " \u22a2? " + conjectures[i] + PS;
@@ -84,12 +86,13 @@ void expectmarksinstep(celltype node, const std::function<celltype()> &build = {
 // Checks the document of the conjectures, then runs fn on the checked
 // section; the check reports nothing but warnings.
 void checked(const std::vector<std::string> &conjectures, const std::function<void()> &fn) {
-    testsupport::Outcome o = pagesession::inchecked(document(conjectures), "spec", "groff", [&](const pagesession::checked &c) {
+    auto run = [&](const pagesession::checked &c) {
         for (const std::string &r : c.reports) EXPECT_NE(r.find("Warning"), std::string::npos) << r;
         EXPECT_FALSE(c.flawed);
         fixturemaps();
         fn();
-    });
+    };
+    testsupport::Outcome o = pagesession::inchecked(document(conjectures), "spec", "groff", run);
     EXPECT_EQ(o.exitstatus, 0) << o.out << o.err;
 }
 
@@ -116,7 +119,9 @@ TEST(CheckedForms, GoldenTable) {
           "{{}{}{{}{}{{}{}{{}a}\\^{+{}}\\^{}{{}b}{}}\\^{+{}}\\^{}{{}c}{}}\\|={}{}\\|\n"
           "{}{{}{}{{}a}\\^{+{}}\\^{}({{}{}{{}b}\\^{+{}}\\^{}{{}c}{}}){}}{}}"},
          false},
-        {{"a \u2295 (b \u2295 c) = (a \u2295 b) \u2295 c", "a oplus b oplus c = (a oplus b) oplus c", "a \\oplus b \\oplus c = (a \\oplus b) \\oplus c",
+        {{"a \u2295 (b \u2295 c) = (a \u2295 b) \u2295 c",
+          "a oplus b oplus c = (a oplus b) oplus c",
+          "a \\oplus b \\oplus c = (a \\oplus b) \\oplus c",
           "{{}{}{{}{}{{}a}\\^{\\(ci+{}}\\^{}{{}{}{{}b}\\^{\\(ci+{}}\\^{}{{}c}{}}{}}\\|={}{}\\|\n"
           "{}{{}{}({{}{}{{}a}\\^{\\(ci+{}}\\^{}{{}b}{}})\\^{\\(ci+{}}\\^{}{{}c}{}}{}}"},
          false},
@@ -131,25 +136,33 @@ TEST(CheckedForms, GoldenTable) {
         // capture it, so in the troff style it prints x₀, and the components
         // of S that a schema reference, a θ or an inclusion release are
         // shown renamed.
-        {{"\u2200 y : \u2115 \u2981 \u2203 x : \u2115 \u2981 x = y", "forally : NAT @ existsx : NAT @ x = x", "\\forall y : \\nat @ \\exists x : \\nat @ x = x",
+        {{"\u2200 y : \u2115 \u2981 \u2203 x : \u2115 \u2981 x = y",
+          "forally : NAT @ existsx : NAT @ x = x",
+          "\\forall y : \\nat @ \\exists x : \\nat @ x = x",
           "{\\(fa\\,{{}{y}{}\\|:\\|{{}N}{}{}}\\|\\(sp\n"
           "\\h'6u'{\\(te\\,{{}{x\\d0\\u}{}\\|:\\|{{}N}{}{}}\\|\\(sp\n"
           "\\h'12u'{{}{}{{}x\\d0\\u}\\|={}{}\\|{}{{}x}{}}}}"},
          true},
-        {{"\u2200 y : \u2115 \u2981 \u2203 x : \u2115 \u2981 S \u2227 x = y", "forally : NAT @ existsx : NAT @ S and x = x", "\\forall y : \\nat @ \\exists x : \\nat @ S \\land x = x",
+        {{"\u2200 y : \u2115 \u2981 \u2203 x : \u2115 \u2981 S \u2227 x = y",
+          "forally : NAT @ existsx : NAT @ S and x = x",
+          "\\forall y : \\nat @ \\exists x : \\nat @ S \\land x = x",
           "{\\(fa\\,{{}{y}{}\\|:\\|{{}N}{}{}}\\|\\(sp\n"
           "\\h'6u'{\\(te\\,{{}{x\\d0\\u}{}\\|:\\|{{}N}{}{}}\\|\\(sp\n"
           "\\h'12u'{{(\\(tex\\|==\\|x\\d0\\u\\|\\(sp\\h'1u'{{}S})}\\|\\(AN\\|\n"
           "\\h'12u'{{}{}{{}x\\d0\\u}\\|={}{}\\|{}{{}x}{}}}}}"},
          true},
-        {{"\u2200 y : \u2115 \u2981 \u2203 x : \u2115 \u2981 \u03b8 S = \u03b8 S \u2227 x = y", "forally : NAT @ existsx : NAT @ thetaS = thetaS and x = x", "\\forall y : \\nat @ \\exists x : \\nat @ \\theta S = \\theta S \\land x = x",
+        {{"\u2200 y : \u2115 \u2981 \u2203 x : \u2115 \u2981 \u03b8 S = \u03b8 S \u2227 x = y",
+          "forally : NAT @ existsx : NAT @ thetaS = thetaS and x = x",
+          "\\forall y : \\nat @ \\exists x : \\nat @ \\theta S = \\theta S \\land x = x",
           "{\\(fa\\,{{}{y}{}\\|:\\|{{}N}{}{}}\\|\\(sp\n"
           "\\h'6u'{\\(te\\,{{}{x\\d0\\u}{}\\|:\\|{{}N}{}{}}\\|\\(sp\n"
           "\\h'12u'{{{}{}{(let\\|x\\|==\\|x\\d0\\u\\|\\(sp\\h'1u'\\(*h\\,{{}S})}\\|={}{}\\|\n"
           "\\h'13u'{}{(let\\|x\\|==\\|x\\d0\\u\\|\\(sp\\h'1u'\\(*h\\,{{}S})}{}}\\|\\(AN\\|\n"
           "\\h'12u'{{}{}{{}x\\d0\\u}\\|={}{}\\|{}{{}x}{}}}}}"},
          true},
-        {{"\u2200 y : \u2115 \u2981 \u2203 S \u2981 x = y", "forally : NAT @ existsS @ x = x", "\\forall y : \\nat @ \\exists S @ x = x",
+        {{"\u2200 y : \u2115 \u2981 \u2203 S \u2981 x = y",
+          "forally : NAT @ existsS @ x = x",
+          "\\forall y : \\nat @ \\exists S @ x = x",
           "{\\(fa\\,{{}{y}{}\\|:\\|{{}N}{}{}}\\|\\(sp\n"
           "\\h'6u'{\\(te\\,{{}{{{}S}[x\\d0\\u\\,/\\,x]}{}{}}\\|\\(sp\n"
           "\\h'12u'{{}{}{{}x\\d0\\u}\\|={}{}\\|{}{{}x}{}}}}"},
