@@ -20,20 +20,39 @@ bool ismark(celltype shape, zchartype c) { return shape == zchar2shape(c); }
 
 bool isplainmark(celltype shape) { return ismark(shape, STARTMARK) || ismark(shape, ENDMARK); }
 
-// Appends the plain marks of a shape, blocks flattened, in order.
+// Appends the plain marks of a shape, blocks flattened, in order: a walk
+// with a stack of the rests of the open blocks, so that blocks nested to
+// any depth take no C++ frames.
 void collectsels(celltype shape, std::vector<celltype> &out) {
-    switch (kindof(shape)) {
-    case con::textshape:
-        if (isplainmark(shape)) out.push_back(shape);
-        break;
-    case con::breakshape:
-    case con::ibreakshape: break;
-    case con::blockshape:
-        for (listtype l = blockshape_shapes(shape); l != nil; l = conslist_tail(l)) collectsels(conslist_head(l), out);
-        break;
-    default: badcons(shape, "emptysels");
+    std::vector<listtype> rests;
+    for (;;) {
+        switch (kindof(shape)) {
+        case con::textshape:
+            if (isplainmark(shape)) out.push_back(shape);
+            break;
+        case con::breakshape:
+        case con::ibreakshape: break;
+        case con::blockshape: rests.push_back(blockshape_shapes(shape)); break;
+        default: badcons(shape, "emptysels");
+        }
+        while (!rests.empty() && rests.back() == nil) rests.pop_back();
+        if (rests.empty()) return;
+        shape = conslist_head(rests.back());
+        rests.back() = conslist_tail(rests.back());
     }
 }
+
+bool isshape(celltype s) {
+    unsigned k = kindof(s);
+    return k == con::textshape || k == con::breakshape || k == con::ibreakshape || k == con::blockshape;
+}
+
+// One block being copied by withoutsels: the rest of its shapes, and the
+// copies of those before.
+struct copying {
+    listtype rest;
+    std::vector<celltype> kept;
+};
 
 }  // namespace
 
@@ -70,23 +89,24 @@ celltype ppselectlist(listtype shapes, nattype site) {
 }
 
 celltype withoutsels(celltype shape) {
-    switch (kindof(shape)) {
-    case con::textshape:
-    case con::breakshape:
-    case con::ibreakshape: return shape;
-    case con::blockshape: {
-        std::vector<celltype> kept;
-        for (listtype l = blockshape_shapes(shape); l != nil; l = conslist_tail(l)) {
-            celltype s = conslist_head(l);
-            if (kindof(s) == con::textshape && isplainmark(s)) continue;
-            if (kindof(s) != con::textshape && kindof(s) != con::breakshape && kindof(s) != con::ibreakshape &&
-                kindof(s) != con::blockshape)
-                badcons(s, "withoutsels");
-            kept.push_back(withoutsels(s));
+    if (!isshape(shape)) badcons(shape, "withoutsels");
+    if (kindof(shape) != con::blockshape) return shape;
+    // The blocks open on the way down, each copied once its shapes are.
+    std::vector<copying> open{{blockshape_shapes(shape), {}}};
+    for (;;) {
+        copying &top = open.back();
+        if (top.rest == nil) {
+            celltype copy = mkblockshape(listof(top.kept));
+            open.pop_back();
+            if (open.empty()) return copy;
+            open.back().kept.push_back(copy);
+            continue;
         }
-        return mkblockshape(listof(kept));
-    }
-    default: badcons(shape, "withoutsels");
+        celltype s = conslist_head(top.rest);
+        top.rest = conslist_tail(top.rest);
+        if (!isshape(s)) badcons(s, "withoutsels");
+        if (kindof(s) == con::blockshape) open.push_back({blockshape_shapes(s), {}});
+        else if (kindof(s) != con::textshape || !isplainmark(s)) top.kept.push_back(s);
     }
 }
 

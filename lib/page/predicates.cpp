@@ -9,7 +9,10 @@
 // of conjuncts) is built along its left spine by loops: the spine is taken
 // apart once, what each level needs of its left operand (whether it chains,
 // holds a predicate, holds a comment) is computed from the level below, and
-// the shapes are built from the innermost level outwards.
+// the shapes are built from the innermost level outwards.  A predicate's
+// last part (a right operand, a quantifier's body, a negated predicate)
+// goes through lastpred or lastterm, so that nesting to the right is built
+// by the loop of spines.cpp.
 #include <string>
 #include <vector>
 
@@ -55,10 +58,11 @@ bool holdspredicate(celltype pred, bool comments) {
     return false;
 }
 
-// One side of a membership: bracketed as an operand of the relation.
-celltype membershipside(celltype term) {
+// One side of a membership: bracketed as an operand of the relation; the
+// right side is the last part of the predicate.
+celltype membershipside(celltype term, bool last) {
     return mkblockshape(parens(TRUE, 40, RightAssoc, NoFix, termprec(term), termassoc(term), termfixity(term),
-                               ppterm(term)));
+                               last ? lastterm(term) : ppterm(term)));
 }
 
 listtype relation(celltype pred) {
@@ -69,7 +73,8 @@ listtype relation(celltype pred) {
         tracez("T");
         return append(emptyitem(), ppfancily(rel, term, fix, FALSE, 40));
     }
-    return listof({membershipside(term), pphalfems(MEMBER), SH_BREAK0, membershipside(rel)});
+    celltype left = membershipside(term, false);
+    return listof({left, pphalfems(MEMBER), SH_BREAK0, membershipside(rel, true)});
 }
 
 // The text of a comment: characters up to U+00FF are its bytes (made safe
@@ -109,10 +114,10 @@ celltype ppnlpred(celltype pred) {
     return blockof(v);
 }
 
-// An operand of a prefix form (¬, a named pattern).
+// The operand of a prefix form (¬, a named pattern), its last part.
 void pushprefixed(std::vector<celltype> &v, prectype outp, celltype inner) {
     pushshapes(v, parens(FALSE, outp, RightAssoc, PreFix, predprec(inner), RightAssoc, predfixity(inner),
-                         pppred(inner, FALSE)));
+                         lastpred(inner, FALSE)));
 }
 
 // The precondition or invariant of a specification statement: hidden when
@@ -138,7 +143,7 @@ listtype ppspecification(celltype cmstm) {
     v.push_back(text2shape("["));
     pushcondition(v, pre, invtrue && kindof(pre) == con::truepred);
     pushcondition(v, inv, invtrue);
-    v.push_back(pppred(cmstm_post(cmstm), FALSE));
+    v.push_back(lastpred(cmstm_post(cmstm), FALSE));
     v.push_back(text2shape("]"));
     return mkconslist(blockof(v), nil);
 }
@@ -176,7 +181,8 @@ listtype comparison(celltype pred) {
     default: badcons(pred, "pppred");
     }
 #undef COMPARISON
-    return listof({ppterm(t1), pphalfems(op), ppterm(t2)});
+    celltype left = ppterm(t1);
+    return listof({left, pphalfems(op), lastterm(t2)});
 }
 
 listtype content(celltype pred) {
@@ -192,7 +198,7 @@ listtype content(celltype pred) {
         v.push_back(quantifiershape(qntpred_qnt(pred), "pppred qntpred"));
         v.push_back(ppsch(qntpred_sch(pred), qntpred_pred(pred), ctpred));
         pushspot(v);
-        v.push_back(pppred(qntpred_pred(pred), FALSE));
+        v.push_back(lastpred(qntpred_pred(pred), FALSE));
         return listof(v);
     case con::relpred: return relation(pred);
     case con::truepred: return mkconslist(text2shape("true"), nil);
@@ -250,7 +256,7 @@ listtype chainshapes(celltype left, celltype pred2) {
     if (fix == bottom) {
         chain.push_back(pphalfems(MEMBER));
         chain.push_back(SH_BREAK0);
-        chain.push_back(ppterm(relpred_rel(pred2)));
+        chain.push_back(lastterm(relpred_rel(pred2)));
     } else {
         tracez("T");
         pushbarepair(chain);
@@ -271,7 +277,7 @@ celltype pplog(celltype pred, Boolean indlogs, celltype left, const leftfacts &l
         pushshapes(v, parens(TRUE, prec, LeftAssoc, InFix, predprec(pred1), LeftAssoc, predfixity(pred1), left));
         v.push_back(SH_NEWLINE);
         pushshapes(v, parens(FALSE, prec, LeftAssoc, InFix, predprec(pred2), LeftAssoc, predfixity(pred2),
-                             pppred(pred2, FALSE)));
+                             lastpred(pred2, FALSE)));
         if (lf.predorcmtin && holdspredicate(pred2, true)) return frame(pred, listof(v));
         // Only bare line breaks on one side: the site, not selectable.
         std::vector<celltype> w;
@@ -289,7 +295,7 @@ celltype pplog(celltype pred, Boolean indlogs, celltype left, const leftfacts &l
     pushshapes(v, parens(TRUE, prec, assoc, InFix, predprec(pred1), predassoc(pred1), predfixity(pred1), left));
     if (nlend1) v.push_back(SH_NEWLINE);
     listtype s2 = parens(FALSE, prec, assoc, InFix, predprec(pred2), predassoc(pred2), predfixity(pred2),
-                         pppred(pred2, indlogs2));
+                         lastpred(pred2, indlogs2));
     bool bothin = !set || (lf.predin && predin(pred2));
     if (k == con::implog || k == con::ifflog || op == ';') {
         v.push_back(op == ';' ? texts2shape(";%c", HALFEM) : pphalfems(op));
@@ -351,13 +357,16 @@ celltype ppspine(celltype pred, Boolean indlogs) {
             tracez("P");
     // The innermost left operand is no logpred: it never takes the layout.
     celltype shape = pppred(bottom1, FALSE);
-    for (size_t i = n; i-- > 0;) shape = pplog(spine[i], ind[i], shape, facts[i], chain[i]);
-    return shape;
+    {
+        holdwhole below;
+        for (size_t i = n; i-- > 1;) shape = pplog(spine[i], ind[i], shape, facts[i], chain[i]);
+    }
+    return pplog(pred, ind[0], shape, facts[0], chain[0]);
 }
 
 }  // namespace
 
-celltype pppred(celltype pred, Boolean indlogs) {
+celltype predlevel(celltype pred, Boolean indlogs) {
     switch (kindof(pred)) {
     case con::logpred: return ppspine(pred, indlogs);
     case con::nlpred: return ppnlpred(pred);

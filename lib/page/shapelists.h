@@ -54,6 +54,28 @@ inline void pushparened(std::vector<celltype> &v, celltype shape, bool inparens)
     if (inparens) v.push_back(text2shape(")"));
 }
 
+// Building along the right spine (spines.cpp).  termlevel and predlevel
+// build one level of a term or predicate; the part a level builds last
+// is asked for through lastterm or lastpred, which may leave it for the
+// loop to build as the next level.  A trace written after that part goes
+// through traceafter.  While a holdwhole lives, every part is built in
+// place: a loop along the left operands builds its lower levels so.
+celltype termlevel(celltype term);
+celltype predlevel(celltype pred, Boolean indlogs);
+celltype lastterm(celltype term);
+celltype lastpred(celltype pred, Boolean indlogs);
+void traceafter(const char *text);
+class holdwhole {
+public:
+    holdwhole();
+    ~holdwhole();
+    holdwhole(const holdwhole &) = delete;
+    holdwhole &operator=(const holdwhole &) = delete;
+
+private:
+    bool armed;
+};
+
 // Appends the layout of a report or interaction paragraph.
 void ppreport(std::vector<celltype> &v, celltype def);
 

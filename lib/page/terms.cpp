@@ -5,7 +5,10 @@
 // kind is written with its symbols and brackets, operands bracketed by the
 // precedence rule; operator applications follow the operator's template,
 // sequence operands included.  Long lists (displays, tuples, products,
-// sequence operands) are built by loops, one shape per element.
+// sequence operands) are built by loops, one shape per element; the part a
+// term builds last (an operand, a body, a display's last element) through
+// lastterm, so that terms nested there to any depth are built by the loop
+// of spines.cpp.
 #include <vector>
 
 #include "page.h"
@@ -18,6 +21,8 @@ namespace {
 
 // ppfancily with the shape of the first operand already built (0: none).
 listtype fancily(celltype term, celltype arg, celltype fix, Boolean chaining, prectype baseprec, celltype left);
+// The shapes of an application, its first part's shape left (0: none).
+listtype appshapes(celltype term, celltype left);
 
 
 celltype txt(const char *text) { return text2shape(text); }
@@ -37,14 +42,20 @@ listtype operandshapes(celltype term, celltype shape, bool follows, Boolean left
 }
 
 // An operand: the left one is followed by the rest of the outer term.
+// The operand the term builds last (last) may be left to the spine loop.
 void pushoperand(std::vector<celltype> &v, celltype term, Boolean leftrand, prectype outp, assoctype outa,
-                 fixitytype outf) {
-    pushshapes(v, operandshapes(term, ppterm(term), leftrand == TRUE, leftrand, outp, outa, outf));
+                 fixitytype outf, bool last = false) {
+    celltype shape = last ? lastterm(term) : ppterm(term);
+    pushshapes(v, operandshapes(term, shape, leftrand == TRUE, leftrand, outp, outa, outf));
 }
+
+// The shapes of a term list; with deferlast its last element is the last
+// part of the term being built.
+listtype termsof(celltype terms, listtype sep, bool deferlast);
 
 // open, a block of the term list, close: a tuple or a set display.
 listtype bracketed(const char *open, celltype terms, const char *close) {
-    return listof({txt(open), mkblockshape(ppterms(terms, commasep())), txt(close)});
+    return listof({txt(open), mkblockshape(termsof(terms, commasep(), true)), txt(close)});
 }
 
 // The shapes of a reference without an operator form.
@@ -86,7 +97,9 @@ listtype pptheta(celltype term) {
     listtype typedecs = sigdecs(schematype_sig(type));
     for (listtype l = decors; l != nil; l = conslist_tail(l)) typedecs = dcdecs(typedecs, conslist_head(l));
     if (length(decs) != length(typedecs)) return shapes;
-    return renamereleased(decs, typedecs, shapes, txt("let"));
+    // The word let stands apart from the first renamed name, as in a let
+    // term.
+    return renamereleased(decs, typedecs, shapes, texts2shape("let%c", HALFEM));
 }
 
 // A schema text binding over a term, the spot and the term: a λ, μ, let or
@@ -104,7 +117,7 @@ listtype ppdefinite(celltype binder, celltype sch, celltype term, ordtype dot) {
     if (dot == TRUEBOOLE) {
         v.push_back(binder);
         pushbinder(v, sch, term);
-        v.push_back(ppterm(term));
+        v.push_back(lastterm(term));
         return listof(v);
     }
     v.push_back(txt("("));
@@ -120,7 +133,7 @@ listtype ppcomprehension(celltype term) {
     std::vector<celltype> inner{ppsch(sch, body, ctterm)};
     if (compterm_dot(term) == TRUEBOOLE) {
         pushspot(inner);
-        inner.push_back(ppterm(body));
+        inner.push_back(lastterm(body));
     } else {
         pushshapes(inner, emptysels(ppterm(body)));
     }
@@ -139,9 +152,10 @@ listtype ppproduct(celltype term) {
         }
         tracez("Ts");
         pushshapes(v, emptyitem());
-        pushoperand(v, consterms_fore(l), l == prodterm_terms(term) ? TRUE : FALSE, 108, NonAssoc, NoFix);
+        pushoperand(v, consterms_fore(l), l == prodterm_terms(term) ? TRUE : FALSE, 108, NonAssoc, NoFix,
+                    kindof(consterms_rear(l)) != con::consterms);
     }
-    tracez("Ts");
+    traceafter("Ts");
     pushshapes(v, emptyitem());
     return listof(v);
 }
@@ -149,13 +163,13 @@ listtype ppproduct(celltype term) {
 listtype ppif(celltype term) {
     return listof({texts2shape("if%c", HALFEM), pppred(ifterm_pred(term), FALSE), SH_BREAK1,
                    texts2shape("then%c", HALFEM), ppterm(ifterm_term1(term)), SH_BREAK1,
-                   texts2shape("else%c", HALFEM), ppterm(ifterm_term2(term))});
+                   texts2shape("else%c", HALFEM), lastterm(ifterm_term2(term))});
 }
 
 // A term kind that puts a prefix text before its operand.
 listtype prefixed(celltype prefix, celltype term, celltype operand) {
     std::vector<celltype> v{prefix};
-    pushoperand(v, operand, FALSE, termprec(term), RightAssoc, PreFix);
+    pushoperand(v, operand, FALSE, termprec(term), RightAssoc, PreFix, true);
     return listof(v);
 }
 
@@ -189,11 +203,20 @@ ordtype jokerone(celltype jok) { return kindof(jok) == con::jokterm ? jokterm_on
 listtype ppquantified(celltype term) {
     std::vector<celltype> v{quantifiershape(qntterm_qnt(term), "ppterm qntterm")};
     pushbinder(v, qntterm_sch(term), qntterm_term(term));
-    v.push_back(ppterm(qntterm_term(term)));
+    v.push_back(lastterm(qntterm_term(term)));
     return listof(v);
 }
 
-listtype termshapes(celltype term) {
+// The left operand of a postfix form (a selection, a decoration, a
+// renaming, a hiding): its shape left when it is built already, else built
+// here.
+void pushleft(std::vector<celltype> &v, celltype operand, celltype left, prectype outp, assoctype outa) {
+    pushshapes(v, operandshapes(operand, left != 0 ? left : ppterm(operand), true, TRUE, outp, outa, PostFix));
+}
+
+// The shapes of a term; left is the shape of its first part (see
+// leftpart) when that is built already, else 0.
+listtype termshapes(celltype term, celltype left) {
     std::vector<celltype> v;
     switch (kindof(term)) {
     case con::refterm: {
@@ -211,7 +234,7 @@ listtype termshapes(celltype term) {
     case con::lambdaterm:
         v.push_back(texts2shape("%c%c", LAMBDA, SIXTHEM));
         pushbinder(v, lambdaterm_sch(term), lambdaterm_term(term));
-        pushoperand(v, lambdaterm_term(term), FALSE, 50, LeftAssoc, PreFix);
+        pushoperand(v, lambdaterm_term(term), FALSE, 50, LeftAssoc, PreFix, true);
         return listof(v);
     case con::choiceterm:
         return ppdefinite(texts2shape("%c%c", MU, SIXTHEM), choiceterm_sch(term), choiceterm_term(term),
@@ -223,7 +246,7 @@ listtype termshapes(celltype term) {
     case con::selterm:
     case con::tuselterm: {
         bool named = kindof(term) == con::selterm;
-        pushoperand(v, named ? selterm_term(term) : tuselterm_term(term), TRUE, prectop(-76), NonAssoc, PostFix);
+        pushleft(v, named ? selterm_term(term) : tuselterm_term(term), left, prectop(-76), NonAssoc);
         v.push_back(ppsixthems('.'));
         if (named) {
             v.push_back(ppselectshape(ppname(selterm_name(term)), name_site(selterm_name(term))));
@@ -237,9 +260,9 @@ listtype termshapes(celltype term) {
     case con::psterm:
         v.push_back(texts2shape("%c%c", POWER, SIXTHEM));
         v.push_back(SH_BREAK0);
-        pushoperand(v, psterm_term(term), FALSE, prectop(-100), RightAssoc, PreFix);
+        pushoperand(v, psterm_term(term), FALSE, prectop(-100), RightAssoc, PreFix, true);
         return listof(v);
-    case con::appterm: return ppappterm(term);
+    case con::appterm: return appshapes(term, left);
     case con::numbterm: return ppnumb(numbterm_numb(term));
     case con::strterm: return ppstr(strterm_str(term));
     case con::ifterm: return ppif(term);
@@ -253,7 +276,7 @@ listtype termshapes(celltype term) {
             v.push_back(ppterm(inner));
             v.push_back(txt(")"));
         } else {
-            pushoperand(v, inner, TRUE, termprec(term), LeftAssoc, PostFix);
+            pushleft(v, inner, left, termprec(term), LeftAssoc);
         }
         v.push_back(zchar2shape(HALFEM));
         pushshapes(v, ppdecors(mkconslist(decorterm_decor(term), nil)));
@@ -263,11 +286,11 @@ listtype termshapes(celltype term) {
         v.push_back(texts2shape("undecor%c", THIRDEM));
         pushshapes(v, ppdecors(mkconslist(undecorterm_decor(term), nil)));
         v.push_back(zchar2shape(THIRDEM));
-        pushoperand(v, undecorterm_term(term), FALSE, termprec(term), RightAssoc, PreFix);
+        pushoperand(v, undecorterm_term(term), FALSE, termprec(term), RightAssoc, PreFix, true);
         return listof(v);
     case con::schterm: return listof({txt("["), ppsch(schterm_sch(term), bottom, nullptr), txt("]")});
     case con::srenmterm:
-        pushoperand(v, srenmterm_term(term), TRUE, prectop(-81), LeftAssoc, PostFix);
+        pushleft(v, srenmterm_term(term), left, prectop(-81), LeftAssoc);
         v.push_back(SH_IBREAK16);
         v.push_back(txt("["));
         pushshapes(v, pprenms(srenmterm_renms(term)));
@@ -283,7 +306,7 @@ listtype termshapes(celltype term) {
     case con::zovterm: return ppcomposition(term);
     case con::qntterm: return ppquantified(term);
     case con::hideterm:
-        pushoperand(v, hideterm_term(term), TRUE, 70, LeftAssoc, PostFix);
+        pushleft(v, hideterm_term(term), left, 70, LeftAssoc);
         v.push_back(pphalfems(HIDE));
         v.push_back(SH_BREAK0);
         v.push_back(mkblockshape(mkconslist(txt("("), append(ppnames(hideterm_names(term)), mkconslist(txt(")"), nil)))));
@@ -294,7 +317,7 @@ listtype termshapes(celltype term) {
         return listof(v);
     case con::asterm:
         pushasjoker(v, jokername(asterm_jok(term)));
-        pushoperand(v, asterm_term(term), FALSE, termprec(term), RightAssoc, PreFix);
+        pushoperand(v, asterm_term(term), FALSE, termprec(term), RightAssoc, PreFix, true);
         return listof(v);
     case con::wildterm: return mkconslist(txt("_expr"), nil);
     case con::hushterm: return mkconslist(txt(" ... "), emptysels(ppterm(hushterm_term(term))));
@@ -316,11 +339,21 @@ bool operatorform(celltype term) {
     return kindof(fun) == con::refterm && fix != bottom && refterm_inst(fun) == FALSEBOOLE;
 }
 
-// The part an application prints first as a term of its own: its function
-// when it is written by juxtaposition, the first operand of an operator
-// whose template begins with an expression place; else 0.
+// The part a term prints first as a term of its own: an application's
+// function when it is written by juxtaposition, the first operand of an
+// operator whose template begins with an expression place, the operand of
+// a postfix form; else 0.
 celltype leftpart(celltype term) {
-    if (kindof(term) != con::appterm) return 0;
+    switch (kindof(term)) {
+    case con::appterm: break;
+    case con::selterm: return selterm_term(term);
+    case con::tuselterm: return tuselterm_term(term);
+    case con::srenmterm: return srenmterm_term(term);
+    case con::hideterm: return hideterm_term(term);
+    // A decorated θ is bracketed: its θ is not printed first.
+    case con::decorterm: return kindof(decorterm_term(term)) == con::thetaterm ? 0 : decorterm_term(term);
+    default: return 0;
+    }
     if (!operatorform(term)) return appterm_fun(term);
     celltype fix = appterm_fix(term), arg = appterm_arg(term);
     listtype temp = fix_temp(fix);
@@ -344,21 +377,24 @@ listtype appshapes(celltype term, celltype left) {
     pushshapes(v, operandshapes(fun, left, true, TRUE, prectop(-91), LeftAssoc, f));
     v.push_back(zchar2shape(THIRDEM));
     // The reader takes no prefix operator as an argument unbracketed.
-    pushshapes(v, operandshapes(arg, ppterm(arg), true, FALSE, prectop(-91), LeftAssoc, f));
+    pushshapes(v, operandshapes(arg, lastterm(arg), true, FALSE, prectop(-91), LeftAssoc, f));
     return listof(v);
 }
 
-// An application whose first part is itself such an application, to any
-// depth (a + b + c + ..., f x y z ...): the spine down the first parts is
-// taken apart once and built from the innermost application outwards, each
-// level given the shape of the one below.
-celltype ppappspine(celltype term) {
+// A term whose first part is built before anything else of it, to any
+// depth (a + b + c + ..., f x y z ..., s.a.b.c ..., x′′′ ...): the spine
+// down the first parts is taken apart once and built from the innermost
+// level outwards, each level given the shape of the one below.
+celltype ppleftspine(celltype term) {
     std::vector<celltype> spine{term};
-    for (celltype l = leftpart(term); kindof(l) == con::appterm && leftpart(l) != 0; l = leftpart(l)) spine.push_back(l);
+    for (celltype l = leftpart(term); leftpart(l) != 0; l = leftpart(l)) spine.push_back(l);
     for (size_t i = 0; i < spine.size(); i++) tracez("T");
     celltype shape = ppterm(leftpart(spine.back()));
-    for (size_t i = spine.size(); i-- > 0;) shape = termframe(spine[i], appshapes(spine[i], shape));
-    return shape;
+    {
+        holdwhole below;
+        for (size_t i = spine.size(); i-- > 1;) shape = termframe(spine[i], termshapes(spine[i], shape));
+    }
+    return termframe(term, termshapes(term, shape));
 }
 
 }  // namespace
@@ -372,20 +408,25 @@ celltype quantifiershape(ordtype qnt, const char *caller) {
     }
 }
 
-celltype ppterm(celltype term) {
-    if (leftpart(term) != 0) return ppappspine(term);
+celltype termlevel(celltype term) {
+    if (leftpart(term) != 0) return ppleftspine(term);
     tracez("T");
-    return termframe(term, termshapes(term));
+    return termframe(term, termshapes(term, 0));
 }
 
-listtype ppterms(celltype terms, listtype sep) {
+listtype ppterms(celltype terms, listtype sep) { return termsof(terms, sep, false); }
+
+namespace {
+
+listtype termsof(celltype terms, listtype sep, bool deferlast) {
     std::vector<celltype> v;
     for (celltype l = terms;;) {
-        tracez("Ts");
+        traceafter("Ts");
         pushshapes(v, emptyitem());
         switch (kindof(l)) {
         case con::consterms:
-            v.push_back(ppterm(consterms_fore(l)));
+            v.push_back(deferlast && kindof(consterms_rear(l)) == con::nilterms ? lastterm(consterms_fore(l))
+                                                                               : ppterm(consterms_fore(l)));
             if (kindof(consterms_rear(l)) != con::nilterms) pushshapes(v, sepafter(termjoins(consterms_fore(l)), sep));
             l = consterms_rear(l);
             continue;
@@ -401,6 +442,8 @@ listtype ppterms(celltype terms, listtype sep) {
         return listof(v);
     }
 }
+
+}  // namespace
 
 listtype pptermlist(listtype terms, listtype sep) {
     if (terms == nil) return nil;
@@ -436,7 +479,7 @@ listtype ppinfixterm(prectype prec, celltype term1, celltype term2, zchartype op
     pushoperand(v, term1, TRUE, prec, LeftAssoc, InFix);
     v.push_back(pphalfems(opchar));
     v.push_back(SH_BREAK0);
-    pushoperand(v, term2, FALSE, prec, LeftAssoc, InFix);
+    pushoperand(v, term2, FALSE, prec, LeftAssoc, InFix, true);
     return listof(v);
 }
 
@@ -469,7 +512,7 @@ listtype sepafter(Boolean joins, listtype sep) {
 namespace {
 
 // The last element of a term list, or bottom.
-celltype lastterm(celltype terms) {
+celltype lastelement(celltype terms) {
     celltype last = bottom;
     for (celltype l = terms; kindof(l) == con::consterms; l = consterms_rear(l)) last = consterms_fore(l);
     return last;
@@ -487,16 +530,16 @@ bool endsinplace(celltype fix) {
 // a generic operator, the one argument, or the last of the tuple (the last
 // value of a sequence operand).
 celltype lastoperand(celltype fix, celltype generics, celltype arg) {
-    if (fix_cat(fix) == GENCAT) return lastterm(generics);
+    if (fix_cat(fix) == GENCAT) return lastelement(generics);
     if (fixvalc(fix) < 2) return arg;
-    celltype last = lastterm(tupleterm_terms(arg));
+    celltype last = lastelement(tupleterm_terms(arg));
     if (last == bottom || kindof(last) != con::setterm) return last;
     // A sequence operand: its last value, when it has one.
     listtype t = fix_temp(fix);
     while (conslist_tail(t) != nil) t = conslist_tail(t);
     celltype place = pair_left(conslist_head(t));
     if (place == bottom || natbox_val(place) != SEQRAND) return last;
-    celltype element = lastterm(setterm_terms(last));
+    celltype element = lastelement(setterm_terms(last));
     return element == bottom ? bottom : sequencevalue(element);
 }
 
@@ -531,7 +574,7 @@ Boolean termjoins(celltype term) {
             }
             continue;
         case con::psterm: term = psterm_term(term); continue;
-        case con::prodterm: term = lastterm(prodterm_terms(term)); continue;
+        case con::prodterm: term = lastelement(prodterm_terms(term)); continue;
         // Infix forms end with their second operand, prefix forms and
         // binders with their operand or body.
         case con::logterm:
@@ -621,7 +664,9 @@ listtype fancily(celltype term, celltype arg, celltype fix, Boolean chaining, pr
         if (!items[i].word) {
             celltype o = operands.at(next++);
             pushshapes(v, emptyitem());
-            listtype shapes = next == 1 && left != 0 ? mkconslist(left, nil) : pprandterm(o, items[i].rand);
+            listtype shapes = next == 1 && left != 0              ? mkconslist(left, nil)
+                              : last && items[i].rand != SEQRAND ? mkconslist(lastterm(o), nil)
+                                                                 : pprandterm(o, items[i].rand);
             if (!last && items[i].rand != SEQRAND && weakprefix(o) == TRUE) shapes = inbrackets(shapes);
             else shapes = parenslist(last ? FALSE : TRUE, prec, side, termprec(o), termassoc(o), shapes);
             pushshapes(v, shapes);
@@ -657,7 +702,7 @@ listtype fancily(celltype term, celltype arg, celltype fix, Boolean chaining, pr
             v.push_back(SH_BREAK0);
         }
     }
-    tracez("Tn");
+    traceafter("Tn");
     pushshapes(v, emptyitem());
     return listof(v);
 }

@@ -85,6 +85,65 @@ TEST(Predicates, LayoutsOfConnectives) {
     });
 }
 
+// Deep data, built with the makers (the parser bounds the depth of what it
+// reads), typeset in the sanitizer build without a C++ frame per level:
+// nested to the right, implications, negations, quantifiers, a sum
+// bracketed to the right, applications to applications, power sets and
+// set displays of set displays; nested to the left, selections and
+// decorations; 10,000 deep.  The marks stay in step with the sites.
+TEST(Predicates, DeepRightNesting) {
+    inparsed([](builder &b) {
+        const int n = 10000;
+        auto lt = [&](int i) { return b.rel(b.lt, b.num(i), b.num(i + 1)); };
+        celltype implies = lt(n), nots = lt(0), alls = lt(0);
+        for (int i = n; i-- > 0;) {
+            implies = mklogpred(mkimplog(), lt(i), implies);
+            nots = mknegpred(nots);
+            alls = builder::forall(builder::text({b.var(U"x", b.ref(b.nat))}, bottom), alls);
+        }
+        celltype a = b.var(U"a", b.ref(b.nat));
+        b.enter({a});
+        celltype sum = b.ref(U"a"), applied = b.ref(U"a"), powers = b.ref(b.nat), sets = b.ref(U"a");
+        celltype postfix = b.ref(U"a");
+        for (int i = 0; i < n; i++) {
+            postfix = i % 2 ? mkselterm(postfix, builder::name(U"s")) : mkdecorterm(postfix, mknextdecor());
+            sum = b.app(b.plus, b.ref(U"a"), sum);
+            applied = mkappterm(b.ref(U"a"), applied, bottom);
+            powers = mkpsterm(powers);
+            sets = mksetterm(builder::terms({sets}));
+        }
+        celltype terms = b.rel(b.lt, sum, applied), selections = b.rel(b.lt, postfix, b.num(0));
+        celltype def = b.thm({}, {}, {}, {implies, nots, alls, terms, mkrelpred(powers, sets, bottom), selections});
+        ptdef(def, b.doc);
+        // Each typeset at the tests' line length, the text's two ends shown,
+        // and the marks counted.
+        auto shown = [&](celltype node, ordtype style) {
+            celltype shape = 0;
+            bool term = familyof[kindof(node)] == fam::term;
+            long marks = 0;
+            std::string s = built(
+                [&] {
+                    shape = term ? ppterm(node) : pppred(node, FALSE);
+                    marks = startmarks(shape);
+                    return shape;
+                },
+                style);
+            EXPECT_EQ(marks, static_cast<long>(walked(node).sites.size()));
+            for (char &c : s)
+                if (c == '\n') c = '/';
+            return s.substr(0, 24) + "|" + s.substr(s.size() - 24);
+        };
+        EXPECT_EQ(shown(implies, con::asciistyle), "0 < 1 => /      1 < 2 =>|                   10001");
+        EXPECT_EQ(shown(implies, con::setstyle), "{{{}{}{{}0}\\|{<{}}\\|{}{{|}}}}}}}}}}}}}}}}}}}}}}}}");
+        EXPECT_EQ(shown(nots, con::asciistyle), "not /not /not /not /not |ot not not not not 0 < 1");
+        EXPECT_EQ(shown(alls, con::asciistyle), "forallx : NAT @/      fo|                       1");
+        EXPECT_EQ(shown(terms, con::asciistyle), "a + /(a + / (a + /  (a +|))))))))))))))))))))))))");
+        EXPECT_EQ(shown(powers, con::asciistyle), "power/power/power/power/|rpowerpowerpowerpowerNAT");
+        EXPECT_EQ(shown(sets, con::setstyle), "{{{}{{{}{{{}{{{}{{{}{{{}|{}}}{}}}{}}}{}}}{}}}{}}}");
+        EXPECT_EQ(shown(selections, con::asciistyle), "a '.s '.s '.s '.s '.s '.|'.s '.s '.s '.s '.s < /0");
+    });
+}
+
 // With the debugging letter z each item traces its letter: "P" a
 // predicate, "X" a schema text, "Ds" a declaration list's node, "D" a
 // declaration, "N" a name's site, "T" a term or an operand tuple, "Ts" a
