@@ -434,10 +434,6 @@ TEST(Programs, PlainTextReadsBack) {
                 plain += m.open + taken(sputprogram(unitadec(def), con::asciistyle)) + m.close;
             }
             testsupport::Outcome o = testsupport::runprogram({testsupport::bindir() + "/" + m.converter}, plain);
-            // The LaTeX converter knows the line break "\\" in Z only and
-            // reports it in program text, where newlines do not count.
-            const std::string linebreak = "No Spark mark-up directive for command: \\\\\n";
-            for (size_t at; (at = o.err.find(linebreak)) != std::string::npos;) o.err.erase(at, linebreak.size());
             EXPECT_EQ(o.err, "") << plain;
             parsetest::document again = parsetest::readdocument(o.out);
             EXPECT_EQ(again.keys, "") << plain;
