@@ -4,6 +4,8 @@
 // marks shown; the marks of every statement and declaration in step with
 // its sites, and those of the examples' unit, refinement and expansion
 // paragraphs.
+#include <sstream>
+
 #include "files.h"
 #include "zparsed.h"
 
@@ -433,7 +435,18 @@ TEST(Programs, PlainTextReadsBack) {
                 ptdef(def, b.doc);
                 plain += m.open + taken(sputprogram(unitadec(def), con::asciistyle)) + m.close;
             }
-            testsupport::Outcome o = testsupport::runprogram({testsupport::bindir() + "/" + m.converter}, plain);
+            // The LaTeX program keys (the line break among them) are the
+            // installed prelude's key directives: a document's section
+            // imports them.
+            std::string input = plain;
+            if (latexmarkup()) {
+                std::istringstream prelude(testsupport::readfile(testsupport::libdir() + "/prelude.tex"));
+                input.clear();
+                for (std::string line; std::getline(prelude, line);)
+                    if (line.rfind("%%", 0) == 0 || line.rfind("\\begin{zsection}", 0) == 0) input += line + "\n";
+                input += "\\begin{zsection} \\SECTION spec \\parents prelude \\end{zsection}\n" + plain;
+            }
+            testsupport::Outcome o = testsupport::runprogram({testsupport::bindir() + "/" + m.converter}, input);
             EXPECT_EQ(o.err, "") << plain;
             parsetest::document again = parsetest::readdocument(o.out);
             EXPECT_EQ(again.keys, "") << plain;
