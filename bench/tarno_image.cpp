@@ -5,7 +5,9 @@
 // and an image loads only into an unused store), timed inside it; both
 // ways must end with the same roots (the size of every root in registry
 // order).  The table gives checking time as a multiple of loading time,
-// each the fastest of its runs, with the page faults of the last run.
+// each the fastest of its runs, with the page faults of the last run, and
+// as a multiple of the floor of a load: the store started and the image
+// file read into it, without a check.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +16,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +179,39 @@ void BM_loadimage(benchmark::State &state) {
     timed(state, loaded, [&] { return cumin(path.c_str(), 50, hp_cuminroots, nullptr) == CUMREAD; });
 }
 
+// The floor of any load that reads the image into the store: the store
+// started with the oracle of the image's size and the whole file read into
+// it, nothing checked, relocated or grabbed.
+outcome floored;
+void BM_readimage(benchmark::State &state) {
+    const std::string &path = image();
+    for (auto _ : state) {
+        floored = inchild(
+            [&] {
+                int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                struct stat st;
+                if (fd < 0 || fstat(fd, &st) != 0) return false;
+                size_t n = static_cast<size_t>(st.st_size);
+                heapstore.oraclesize = imageoraclesize(static_cast<nattype>(n));
+                initheap();
+                char *to = heapbase + heapstore.oracle->heapstore;
+                for (size_t done = 0; done < n;) {
+                    ssize_t r = pread(fd, to + done, n - done, static_cast<off_t>(done));
+                    if (r <= 0) return false;
+                    done += static_cast<size_t>(r);
+                }
+                return close(fd) == 0;
+            },
+            false);
+        if (floored.seconds < 0) {
+            state.SkipWithError("the child failed");
+            return;
+        }
+        state.SetIterationTime(floored.seconds);
+    }
+    state.counters["faults"] = static_cast<double>(floored.faults);
+}
+
 }  // namespace
 
 // The fastest of the runs, which a busy machine disturbs least (a run of a
@@ -185,10 +222,15 @@ BENCHMARK(BM_checksource)->Iterations(1)->Repetitions(10)->ComputeStatistics("mi
     ->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_loadimage)->Iterations(1)->Repetitions(30)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_readimage)->Iterations(1)->Repetitions(30)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchratio::keeper k;
+    // Gathered once here: a child that found it not yet gathered would
+    // gather it again for itself.
+    gathered();
     benchmark::RunSpecifiedBenchmarks(&k);
     printf("\nThe toolkit (%zu bytes gathered) into the heap:\n", readall(fopen(gathered().c_str(), "r")).size());
     if (checked.roots != loaded.roots) printf("  the roots differ after checking and after loading\n");
@@ -197,6 +239,9 @@ int main(int argc, char **argv) {
                       benchratio::growth(k, "BM_checksource/iterations:1/repeats:10/manual_time_min",
                                          "BM_loadimage/iterations:1/repeats:30/manual_time_min"),
                       ">= 20");
+    benchratio::ratio("check time / image file read into the store alone (the floor)",
+                      benchratio::growth(k, "BM_checksource/iterations:1/repeats:10/manual_time_min",
+                                         "BM_readimage/iterations:1/repeats:30/manual_time_min"));
     benchmark::Shutdown();
     return 0;
 }

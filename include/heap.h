@@ -201,6 +201,8 @@ inline celltype doorval(doortype door) {
 [[noreturn]] void hp_lockeddoor();
 void hp_initdoortable();
 void hp_notedoor(doortype door);
+// The same for n doors in order, the table growing once.
+void hp_notedoors(const doortype *doors, size_t n);
 doortype hp_finddoor(didtype id);
 void hp_gcdoortable();
 // Debugging reports of the door table: one line per opened door with the

@@ -44,6 +44,9 @@ struct lexstate {
     bool ateof = false;            // the stream has ended
     nattype lineno = 0;            // lines read so far
     unsigned language = ZEDLEX;    // the lexicon in force
+    // The token lexed last was a name or ')': in the program language a
+    // quote after it is the attribute mark, not a character literal.
+    bool afterprimary = false;
     zchartype pending[MAXPENDING];
     int npending = 0;
     std::vector<zchartype> yytext;  // the token being read, or gathered informal text

@@ -1,5 +1,6 @@
 // Doors and welds: identity cells with a level and a serial number, and the
 // door table that finds every DOOR and WELD of this process by its id.
+#include <iterator>
 #include <vector>
 
 #include "eject.h"
@@ -62,6 +63,15 @@ void hp_initdoortable() {
 }
 
 void hp_notedoor(doortype door) { doortable[doorid(door) & 127].push_back(door); }
+
+void hp_notedoors(const doortype *doors, size_t n) {
+    // Each bucket grows once for the whole batch.
+    size_t count[std::size(doortable)] = {};
+    for (size_t i = 0; i < n; i++) count[doorid(doors[i]) & 127]++;
+    for (size_t b = 0; b < std::size(doortable); b++)
+        if (count[b] != 0) doortable[b].reserve(doortable[b].size() + count[b]);
+    for (size_t i = 0; i < n; i++) doortable[doorid(doors[i]) & 127].push_back(doors[i]);
+}
 
 void hp_gcdoortable() {
     for (std::vector<doortype> &bucket : doortable) {

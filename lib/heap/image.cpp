@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ constexpr nattype blocksize = 8192;
 constexpr nattype oraclestep = 524288;
 
 FILE *imageout = nullptr;          // the image being written
-std::vector<uint32_t> imageroots;  // the roots of the image being read
+const uint32_t *imageroots = nullptr;  // the roots of the image being read, in host order
+size_t nimageroots = 0;
 size_t nextroot = 0;
 celltype imagebase = 0;            // where the loaded oracle starts
 bool rootsshort = false;           // roots asked for past the image's last
@@ -64,10 +66,10 @@ void cumoutroot(celltype root) {
 }
 
 celltype cuminroot() {
-    if (nextroot < imageroots.size()) return imagebase + imageroots[nextroot++];
+    if (nextroot < nimageroots) return imagebase + imageroots[nextroot++];
     // The registry asks for more roots than the image holds: the load is
     // refused once the registry is through.
-    if (imageroots.empty() && nextroot == 0) eject("fread failed in cuminroot");
+    if (nimageroots == 0 && nextroot == 0) eject("fread failed in cuminroot");
     rootsshort = true;
     return bottom;
 }
@@ -200,31 +202,49 @@ struct imageparts {
 };
 
 // One header line at text[at...]: up to and with its newline, at most 64
-// bytes; false at the end of the text.
-bool headerline(const char *text, size_t len, size_t &at, std::string &line) {
-    line.clear();
+// bytes; false at the end of the text.  The line is a view into the text.
+struct headertext {
+    const char *at = nullptr;
+    size_t len = 0;
+};
+bool headerline(const char *text, size_t len, size_t &at, headertext &line) {
+    line.at = text + at;
+    line.len = 0;
     while (at < len) {
         char c = text[at++];
-        line += c;
-        if (c == '\n' || line.size() > 63) return true;
+        line.len++;
+        if (c == '\n' || line.len > 63) return true;
     }
-    return !line.empty();
+    return line.len != 0;
 }
 
-bool numberafter(const std::string &line, const char *word, long &value) {
+// The decimal number after word at the start of the line, read as strtol
+// reads it (blanks, a sign, digits, within a long) and ending the line.
+bool numberafter(const headertext &line, const char *word, long &value) {
     size_t n = strlen(word);
-    if (line.compare(0, n, word) != 0) return false;
-    char *end = nullptr;
-    errno = 0;
-    value = strtol(line.c_str() + n, &end, 10);
-    return end != line.c_str() + n && errno == 0 && (*end == '\n' || *end == '\0');
+    if (line.len < n || memcmp(line.at, word, n) != 0) return false;
+    const char *p = line.at + n, *end = line.at + line.len;
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) p++;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    if (p == end || *p < '0' || *p > '9') return false;
+    unsigned long magnitude = 0;
+    const unsigned long limit = negative ? 0ul + LONG_MAX + 1 : LONG_MAX;
+    for (; p < end && *p >= '0' && *p <= '9'; p++) {
+        unsigned d = static_cast<unsigned>(*p - '0');
+        if (magnitude > (limit - d) / 10) return false;
+        magnitude = magnitude * 10 + d;
+    }
+    if (p != end && *p != '\n') return false;
+    value = negative ? static_cast<long>(0ul - magnitude) : static_cast<long>(magnitude);
+    return true;
 }
 
 // Reads the header (the first bytes of a file of filesize bytes) and checks
 // that the counters, at least one root and whole blocks covering H fill the
 // rest exactly.
 cumintype parseheader(const char *text, size_t len, size_t filesize, int version, imageparts &parts) {
-    std::string line;
+    headertext line;
     size_t at = 0;
     long v, h;
     if (!headerline(text, len, at, line)) return BADFORMAT;
@@ -266,14 +286,13 @@ inline size_t bitmapwords(nattype H) { return H / 4 / 64 + 2; }
 // cell that is neither (its content's header is read where it stands, in
 // the image's order when the sweep has not reached it); the offset of each
 // one goes to door.  False for a malformed image, whose blocks are then
-// left half converted.
+// left half converted.  Kept out of its caller, so that the loop has the
+// registers to itself.
 template <bool Invert, typename Door>
-bool sweepblocks(char *mem, nattype H, uint32_t base, uint64_t *starts, uint64_t *named, const uint32_t *roots,
-                 size_t nroots, Door door) {
+[[gnu::noinline]] bool sweepblocks(char *mem, nattype H, uint32_t base, uint64_t *starts, uint64_t *named,
+                                   const uint32_t *roots, size_t nroots, Door door) {
     using order = wordorder<Invert>;
     const scanentry *tab = scantable();
-    size_t startword = 0;
-    uint64_t startbits = 0;
     // A reference: a word offset inside the blocks, marked for the check at
     // the end.
     auto reference = [&](uint32_t &word) {
@@ -305,14 +324,7 @@ bool sweepblocks(char *mem, nattype H, uint32_t base, uint64_t *starts, uint64_t
         if (uint64_t(p) + 4 + b > H) return false;
         const uint32_t x = p + 4;
         char *body = mem + x;
-        // The starts of one bitmap word gather in a register (the cells come
-        // in address order): a store per word, not a read and write per cell.
-        if (x / 4 / 64 != startword) {
-            starts[startword] |= startbits;
-            startword = x / 4 / 64;
-            startbits = 0;
-        }
-        startbits |= uint64_t(1) << (x / 4 % 64);
+        starts[x / 4 / 64] |= uint64_t(1) << (x / 4 % 64);
         uint32_t *words = reinterpret_cast<uint32_t *>(body);
         if (k > WSYMK) {
             if (Invert) {
@@ -330,7 +342,7 @@ bool sweepblocks(char *mem, nattype H, uint32_t base, uint64_t *starts, uint64_t
             }
             if ((e.flags & SCANORDS) && !ordsvalid(constable[k], body)) return false;
             if (e.nrefs <= inlinerefs) [[likely]] {
-                for (unsigned i = 0; i < e.nrefs; i++)
+                for (unsigned i = 0, n = e.nrefs; i < n; i++)
                     if (!reference(words[e.word[i]])) return false;
             } else {
                 const consdesc &d = constable[k];
@@ -360,7 +372,6 @@ bool sweepblocks(char *mem, nattype H, uint32_t base, uint64_t *starts, uint64_t
         p = x + b;
     }
     if (p != H) return false;
-    starts[startword] |= startbits;
     const size_t n = bitmapwords(H);
     for (size_t i = 0; i < n; i++)
         if ((named[i] & ~starts[i]) != 0) return false;
@@ -409,26 +420,41 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
     if (fstat(fd, &st) != 0) return done(BADFORMAT);
     size_t filesize = static_cast<size_t>(st.st_size);
 
-    // The text header, then the counters and roots, then the blocks straight
-    // into the oracle.
-    char head[160];
+    // The text header, the counters and the roots in one read (a larger
+    // image's roots in a second), then the blocks straight into the oracle.
+    alignas(4) char head[1024];
     ssize_t got = pread(fd, head, sizeof head, 0);
     if (got < 0) return done(BADFORMAT);
     imageparts parts;
     cumintype r = parseheader(head, static_cast<size_t>(got), filesize, version, parts);
     if (r != CUMREAD) return done(r);
-    // The door counters, then the roots, in host order.
-    uint32_t counters[5];
-    imageroots.resize(parts.nroots);
-    if (pread(fd, counters, sizeof counters, static_cast<off_t>(parts.counters)) != static_cast<ssize_t>(sizeof counters) ||
-        pread(fd, imageroots.data(), 4 * parts.nroots, static_cast<off_t>(parts.counters + 20)) !=
-            static_cast<ssize_t>(4 * parts.nroots)) {
-        imageroots.clear();
-        return done(BADFORMAT);
+    // The door counters, then the roots, in host order: in the buffer when
+    // they start on a word boundary of it (behind the usual 52 bytes of
+    // text), else read apart.
+    static_assert(sizeof head % 4 == 0);
+    std::vector<uint32_t> more;
+    uint32_t *words;
+    if (parts.blocks <= static_cast<size_t>(got) && parts.counters % 4 == 0) {
+        words = reinterpret_cast<uint32_t *>(head + parts.counters);
+    } else {
+        more.resize(5 + parts.nroots);
+        if (pread(fd, more.data(), 4 * more.size(), static_cast<off_t>(parts.counters)) !=
+            static_cast<ssize_t>(4 * more.size()))
+            return done(BADFORMAT);
+        words = more.data();
     }
-    auto host = [&](uint32_t w) { return parts.invert ? __builtin_bswap32(w) : w; };
-    for (uint32_t &w : counters) w = host(w);
-    for (uint32_t &w : imageroots) w = host(w);
+    if (parts.invert)
+        for (size_t i = 0; i < 5 + parts.nroots; i++) words[i] = __builtin_bswap32(words[i]);
+    const uint32_t *counters = words;
+    imageroots = words + 5;
+    nimageroots = parts.nroots;
+    // The roots are read only while this frame lives.
+    struct forget {
+        ~forget() {
+            imageroots = nullptr;
+            nimageroots = 0;
+        }
+    } forgetroots;
 
     invertbytes = parts.invert ? TRUE : FALSE;
     heapstore.oraclesize = imageoraclesize(parts.H);
@@ -449,30 +475,40 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
     for (size_t at = 0, want = size_t(parts.nblocks) * blocksize; at < want;) {
         ssize_t n = pread(fd, dest + at, want - at, static_cast<off_t>(parts.blocks + at));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            imageroots.clear();
-            return done(BADFORMAT);
-        }
+        if (n <= 0) return done(BADFORMAT);
         at += static_cast<size_t>(n);
     }
 
     // The sweep's bitmaps in the nursery, which holds nothing yet (memory
     // the store has already, where fresh memory would cost faults and a
-    // mapping), or for an image too large for it in memory of their own; the
-    // doors go straight into the door table, emptied again when the image is
-    // refused.
+    // mapping), or for an image too large for it in memory of their own.
+    // The doors are gathered in the nursery's rest and go into the door
+    // table a batch at a time, in the order met (the table is emptied again
+    // when the image is refused).
     const size_t bitmapbytes = 2 * 8 * bitmapwords(parts.H);
     const chunktype *nursery = heapstore.nursery;
     const bool innursery = bitmapbytes <= nursery->size;
     const size_t mapped = (bitmapbytes + hugepage - 1) / hugepage * hugepage;
     char *bitmaps = innursery ? heapbase + nursery->heapstore : maphuge(mapped, PROT_READ | PROT_WRITE);
     if (bitmaps == nullptr) eject("malloc failed in cumin");
+    const size_t used = innursery ? bitmapbytes : 0;
+    doortype *const gathered = reinterpret_cast<doortype *>(heapbase + nursery->heapstore + used);
+    const size_t room = (nursery->size - used) / 4;
+    size_t ndoors = 0;
+    auto door = [&](doortype d) {
+        if (ndoors == room) {
+            hp_notedoors(gathered, ndoors);
+            ndoors = 0;
+        }
+        if (room == 0) hp_notedoor(d);
+        else gathered[ndoors++] = d;
+    };
     bool whole = sweepimage(dest, parts.H, parts.invert, imagebase, reinterpret_cast<uint64_t *>(bitmaps),
-                            imageroots.data(), imageroots.size(), [](uint32_t d) { hp_notedoor(d); });
+                            imageroots, nimageroots, door);
+    if (whole) hp_notedoors(gathered, ndoors);
     if (!innursery) unmaphuge(bitmaps, mapped);
     if (!whole) {
         hp_initdoortable();
-        imageroots.clear();
         return done(BADFORMAT);
     }
     for (int i = 0; i < 5; i++) delays[i].nextdid = counters[i];
@@ -490,8 +526,7 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
             fclose(fp);
         }
     }
-    bool allroots = nextroot == imageroots.size() && !rootsshort;
-    imageroots.clear();
+    bool allroots = nextroot == nimageroots && !rootsshort;
     if (!allroots) return done(BADFORMAT);
     done(CUMREAD);
     if (!heapstore.flipping) {

@@ -4,7 +4,8 @@
 // order the sites number them: a subprogram's parameters, its
 // specification statement, its declarations, its statements.  A
 // subprogram declared without a body (a declaration, or the specification
-// of a renaming) writes its header alone.
+// of a renaming) writes its header alone, a stub its header and "is
+// separate".
 #include <string>
 
 #include "eject.h"
@@ -147,6 +148,14 @@ void subprogheader(std::vector<celltype> &v, celltype body) {
     nl(v);
 }
 
+// " is separate; ", the rest of a stub.
+void separate(std::vector<celltype> &v) {
+    half(v);
+    keyword(v, "is");
+    bold(v, "separate");
+    v.push_back(texts2shape(";%c", HALFEM));
+}
+
 // "is", the body text, "end" and the name.
 void bodytail(std::vector<celltype> &v, celltype body) {
     half(v);
@@ -164,25 +173,18 @@ void pushbody(std::vector<celltype> &v, celltype body) {
         keyword(v, "package");
         keyword(v, "body");
         v.push_back(ppaname(body_name(body)));
-        if (body_astms(body) == bottom) {
-            // A stub.
-            half(v);
-            keyword(v, "is");
-            bold(v, "separate");
-            v.push_back(texts2shape(";%c", HALFEM));
-        } else {
-            bodytail(v, body);
-        }
+        // A stub has no statement list.
+        if (body_astms(body) == bottom) separate(v);
+        else bodytail(v, body);
         return;
     }
     if (k != con::funbody && k != con::prcbody) badcons(body, "ppbody");
     subprogheader(v, body);
-    // A subprogram declaration: its header alone.
-    if (body_astms(body) == bottom) {
-        v.push_back(texts2shape(";%c", HALFEM));
-        return;
-    }
-    bodytail(v, body);
+    // A subprogram declaration has no statement list: its header alone; a
+    // stub has an empty one.
+    if (body_astms(body) == bottom) v.push_back(texts2shape(";%c", HALFEM));
+    else if (body_astms(body) == nil) separate(v);
+    else bodytail(v, body);
 }
 
 void pprenaming(std::vector<celltype> &v, celltype unit, celltype old) {
@@ -274,13 +276,13 @@ void items(std::vector<celltype> &v, celltype adec) {
     }
     case con::oprnadec:
         keyword(v, "function");
-        v.push_back(ppsymbytes(oprnadec_op(adec)));
+        v.push_back(ppstrliteral(oprnadec_op(adec)));
         v.push_back(pppars(oprnadec_pars(adec)));
         pushgap(v);
         keyword(v, "return");
         v.push_back(ppaname(oprnadec_tnam(adec)));
         pushgap(v);
-        pprenaming(v, oprnadec_unit(adec), ppsymbytes(oprnadec_old(adec)));
+        pprenaming(v, oprnadec_unit(adec), ppstrliteral(oprnadec_old(adec)));
         break;
     case con::adrepadec:
         forhead(v, ppaname(adrepadec_name(adec)));

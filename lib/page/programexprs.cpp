@@ -130,6 +130,15 @@ celltype ppsymbytes(celltype sym) {
     return ppbytes(text, strlen(text));
 }
 
+celltype ppstrliteral(celltype sym) {
+    std::string text = symtext(sym);
+    // Plain text is read again: a double quote inside is doubled, as the
+    // mark-up writes it.
+    if (!set())
+        for (size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 2)) text.insert(at, 1, '"');
+    return blockof({zchar2shape('"'), ppbytes(text.data(), text.size()), zchar2shape('"')});
+}
+
 void pushgap(std::vector<celltype> &v) {
     if (outputstyle != con::setstyle) v.push_back(half());
 }
@@ -181,7 +190,7 @@ celltype ppaexp(celltype aexp) {
         v = {txt("'"), ppbytes(&ch, ch == '\0' ? 0 : 1), txt("'")};
         break;
     }
-    case con::straexp: v = {zchar2shape('"'), ppsymbytes(straexp_sym(aexp)), zchar2shape('"')}; break;
+    case con::straexp: v.push_back(ppstrliteral(straexp_sym(aexp))); break;
     case con::nameaexp: v.push_back(ppanam(nameaexp_anam(aexp))); break;
     case con::callaexp:
         v.push_back(ppaname(callaexp_name(aexp)));

@@ -51,6 +51,8 @@ celltype ppacon(celltype acon);
 // statement's text, an operator symbol), made safe for troff in setstyle.
 celltype ppbytes(const char *bytes, size_t n);
 celltype ppsymbytes(celltype sym);
+// A string literal of the byte text: the bytes between double quotes.
+celltype ppstrliteral(celltype sym);
 // Before a bold keyword that directly follows a name, a bracket or another
 // keyword: in troff the renderings of the bold characters keep the two
 // apart, in the plain styles (whose maps render them as nothing) a half-em

@@ -181,6 +181,12 @@ TEST(Image, WrongAndDamagedImagesAreRefused) {
         memcpy(&s[at], &v, 4);
         return s;
     };
+    const std::string size = std::to_string(std::stol(good.substr(good.find("HEAP_SIZE ") + 10)));
+    // The image with its first or second line replaced.
+    auto line = [&](int n, const std::string &text) {
+        size_t first = good.find('\n') + 1, second = good.find('\n', first) + 1;
+        return n == 1 ? text + good.substr(first) : good.substr(0, first) + text + good.substr(second);
+    };
     const struct {
         const char *what;
         std::string bytes;
@@ -190,6 +196,10 @@ TEST(Image, WrongAndDamagedImagesAreRefused) {
         {"not a version line", "hello\n" + good.substr(good.find('\n') + 1), WRONGVERSION},
         {"version 49", "VOREDIZ_VERSION  49\n" + good.substr(good.find('\n') + 1), WRONGVERSION},
         {"no size line", good.substr(0, good.find('\n') + 1), BADFORMAT},
+        {"a version with more after it", line(1, "VOREDIZ_VERSION  50x\n"), WRONGVERSION},
+        {"a size with more after it", line(2, "HEAP_SIZE " + size + "x\n"), BADFORMAT},
+        {"a negative size", line(2, "HEAP_SIZE -" + size + "\n"), BADFORMAT},
+        {"a size past a long", line(2, "HEAP_SIZE 99999999999999999999\n"), BADFORMAT},
         {"cut short", good.substr(0, good.size() - 100), BADFORMAT},
         {"a root outside the heap", poke(heapstart - 4, 0x7ffffff0), BADFORMAT},
         {"an unknown constructor", poke(heapstart, 700), BADFORMAT},
@@ -272,4 +282,43 @@ TEST(Image, TheDoorTableHoldsEachLoadedDoorOnce) {
         std::sort(ids.begin(), ids.end());
         EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << o.out;
     }
+}
+
+// The door counters and roots come with the header when they fit in its
+// first read and start on a word boundary of it; an image of many roots, or
+// one whose version takes four digits (the text one byte longer), has them
+// read apart, to the same cells.
+TEST(Image, CountersAndRootsReadWithTheHeaderOrApart) {
+    static celltype many[300];
+    static size_t count;
+    static void (*const each)(rootops) = [](rootops op) {
+        for (size_t i = 0; i < count; i++) rootop(op, &many[i]);
+    };
+    std::string path = testsupport::scratchdir() + "/many.k";
+    for (int version : {50, 1000})
+        for (size_t n : {size_t(3), size_t(300)}) {
+            count = n;
+            auto kept = testsupport::inchild([&] {
+                hp_hooks.flipping = flip;
+                storetest::startstore();
+                for (size_t i = 0; i < count; i++) {
+                    nattype v = static_cast<nattype>(i);
+                    many[i] = mkpair(mknatbox(v), mkdoor(mknatbox(v + 1)));
+                }
+                for (size_t i = 0; i < count; i++) puts(printed(many[i], TRUE).c_str());
+                printf("next %u\n", delays[BIOLAZY].nextdid);
+                fflush(stdout);
+                if (cumout(path.c_str(), version, [] { each(STASH); }, nullptr, [] { each(GC); }) != CUMWRITTEN)
+                    _exit(3);
+            });
+            ASSERT_EQ(kept.exitstatus, 0) << kept.err;
+            auto loaded = testsupport::inchild([&] {
+                hp_hooks.flipping = flip;
+                if (cumin(path.c_str(), version, [] { each(GRAB); }, nullptr) != CUMREAD) _exit(3);
+                for (size_t i = 0; i < count; i++) puts(printed(many[i], TRUE).c_str());
+                printf("next %u\n", doorid(mkdoor(bottom)) - 1);
+            });
+            ASSERT_EQ(loaded.exitstatus, 0) << version << " " << n << loaded.err;
+            EXPECT_EQ(loaded.out, kept.out) << version << " " << n;
+        }
 }

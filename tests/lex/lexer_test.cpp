@@ -131,6 +131,28 @@ TEST(Tokens, ProgramKeywordsInAnyCase) {
     });
 }
 
+// Symbols of program text are delimiters: a run of them is cut after the
+// longest keyword it begins with.  A quote after a name or ')' is the
+// attribute mark, elsewhere it begins a character literal.
+TEST(Tokens, ProgramDelimitersAndCharacterLiterals) {
+    expectrows({
+        {"a box before a comma", unit(" (I RANGE <>, J RANGE <>)"),
+         "UNIT ( NAME(I) FWRANGE BOX , NAME(J) FWRANGE BOX ) END"},
+        {"two keywords run together", unit(" X:=-1; Y=>-2..-3"),
+         "UNIT NAME(X) BECOMES - ANUMERAL(1.-E-) ; NAME(Y) ARROW - ANUMERAL(2.-E-) DOTDOT - ANUMERAL(3.-E-) END"},
+        {"a string after a dot", unit(" K.\"-\";"), "UNIT NAME(K) . STRING(\"-\") ; END"},
+        {"a run that begins with no keyword", unit(" #<> x"), "UNIT NAME(#<>) NAME(X) END"},
+        {"symbols of Z stay one word", zed(" <>, :=-"), "ZED NAME(<>,) NAME(:=-) END"},
+        {"character literals", unit(" 'A' & 'b' & ''' & ' ' & '\"'"),
+         "UNIT ANUMERAL('A') & ANUMERAL('b') & ANUMERAL(''') & ANUMERAL(' ') & ANUMERAL('\"') END"},
+        {"attribute marks", unit(" A'FIRST T'('x') F(X)'LAST"),
+         "UNIT NAME(A) ' NAME(FIRST) NAME(T) ' ( ANUMERAL('x') ) NAME(F) ( NAME(X) ) ' NAME(LAST) END"},
+        {"a literal after a keyword", unit(" WHEN 'A' | 'B' =>"),
+         "UNIT FWWHEN ANUMERAL('A') | ANUMERAL('B') ARROW END"},
+        {"a quote that begins no literal", unit(" 'AB' '\u00e9'"), "UNIT ' NAME(AB) ' ' NAME(\u00e9) ' END"},
+    });
+}
+
 TEST(Lengths, NoFixedCaps) {
     inheap([] {
         // A word as long as a heap string holds lexes whole; a longer one is

@@ -73,6 +73,7 @@ inline std::string decor(celltype d) {
 }
 
 inline std::string aexp(celltype v) {
+    if (kindof(v) == con::charaexp) return "'" + std::string(1, static_cast<char>(charaexp_nat(v))) + "'";
     auto opt = [](celltype box, bool isint) -> std::string {
         if (box == bottom) return "-";
         return isint ? std::to_string(intbox_val(box)) : std::to_string(natbox_val(box));
@@ -86,7 +87,7 @@ inline std::string aexp(celltype v) {
 }
 
 // One token as text: NAME(x'), keyword tokens NAME-like with their word,
-// STROKE(?), UNIVERSAL(3/2), ANUMERAL(16#255#-), STRING("a").
+// STROKE(?), UNIVERSAL(3/2), ANUMERAL(16#255#-), ANUMERAL('c'), STRING("a").
 inline std::string show(nattype t, celltype v) {
     std::string name = tokname(t);
     switch (t) {

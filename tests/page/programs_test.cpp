@@ -172,6 +172,12 @@ TEST(Programs, GoldenTable) {
          "\".ab\" & \"'x\"",
          "=",
          "\"\\&.ab\"\\h'1u'&\\h'1u'\"\\&'x\""}},
+        // Character literals; a double quote inside a string is doubled in
+        // plain text, which is read again.
+        {EXP, {"'A' & \"say \\\"hi\\\"\"",
+         "'A' & \"say \"\"hi\"\"\"",
+         "=",
+         "'A'\\h'1u'&\\h'1u'\"say \"hi\"\""}},
         // Aggregates.
         {EXP, {"T'(OTHERS => 0)",
          "T'(others => 0)",
@@ -313,6 +319,28 @@ TEST(Programs, GoldenTable) {
          "package K is \n\\web{3}{.xy}\nend K;",
          "package K is \n\\web{3}{.xy}\\\\\nend K;",
          "{\\fBpackage\\fP\\|K\\|\\fBis\\fP\\|\n{\\(la\\&.xy\\(ra\n.sp -1\n\t(3)}\n\\fBend\\fP\\|K;}"}},
+        // Stubs; the clauses of a type by its type mark; renamings of
+        // operators as string literals.
+        {UNIT, {"PACKAGE BODY K IS PROCEDURE P (A : INTEGER) IS SEPARATE; FUNCTION F RETURN INTEGER IS SEPARATE; "
+                "END K;",
+         "package body K is \n    \n    procedure P(A :  INTEGER) is separate; \n    \n"
+         "    function F return INTEGER is separate; \nend K; ",
+         "package body K is \n    \\\\\n    procedure P(A :  INTEGER) is separate; \\\\\n    \\\\\n"
+         "    function F return INTEGER is separate; \\\\\nend K; ",
+         "{\\fBpackage\\fP\\|\\fBbody\\fP\\|K\\|\\fBis\\fP\\|\n"
+         "\\h'5u'{\\fBprocedure\\fP\\|P({A\\|:\\|\\|INTEGER})\\|\\fBis\\fP\\|\\fBseparate\\fP;\\|}\n"
+         "\\h'5u'{\\fBfunction\\fP\\|F\\h'1u'\\fBreturn\\fP\\|INTEGER\\|\\fBis\\fP\\|\\fBseparate\\fP;\\|}\n"
+         "\\h'1u'\\fBend\\fP\\|K;\\|}"}},
+        {UNIT, {"PACKAGE K IS TYPE T IS (A, B); FOR T USE (A => 1, B => 2); FOR T'SIZE USE 8; "
+                "FUNCTION \"+\" (A, B : INTEGER) RETURN INTEGER RENAMES K.\"-\"; END K;",
+         "package K is \ntype T is (A, B);\nfor T use ( A => 1,  B => 2);\nfor T'SIZE use 8;\n"
+         "function \"+\"(A, B :  INTEGER) return INTEGER renames K.\"-\";\nend K;",
+         "package K is \ntype T is (A, B);\\\\\nfor T use ( A => 1,  B => 2);\\\\\nfor T'SIZE use 8;\\\\\n"
+         "function \"+\"(A, B :  INTEGER) return INTEGER renames K . \"-\";\\\\\nend K;",
+         "{\\fBpackage\\fP\\|K\\|\\fBis\\fP\\|\n{\\fBtype\\fP\\|T\\|\\fBis\\fP\\|(A,\\|B);}\n"
+         "{\\fBfor\\fP\\|T\\|\\fBuse\\fP\\|(\\|A\\|=>\\|1,\\|\\|B\\|=>\\|2);}\n{\\fBfor\\fP\\|T'SIZE\\|\\fBuse\\fP\\|8;}\n"
+         "{\\fBfunction\\fP\\|\"+\"({A,\\|\n\\h'22u'B\\|:\\|\\|INTEGER})\\fBreturn\\fP\\|INTEGER\\fBrenames\\fP\\|"
+         "K\\,.\\,\"-\";}\n\\fBend\\fP\\|K;}"}},
         {DEC, {"FOR R USE RECORD AT MOD 4; X AT 0 RANGE 0 .. 7; END RECORD;",
          "",
          "=",
@@ -371,6 +399,56 @@ TEST(Programs, Paragraphs) {
     });
 }
 
+// The plain text of program paragraphs, converted back by the mark-up's
+// converter, reads as the same syntax: delimiters written together,
+// character literals, string literals and web texts with quotes and
+// backslashes inside, renamings of operators and among a package's visible
+// items, the clauses of a type, stubs.
+TEST(Programs, PlainTextReadsBack) {
+    const std::string text =
+        UNITC " PACKAGE K IS TYPE T IS (A, B); FOR T USE (A => 1, B => 2); FOR T'SIZE USE 8; "
+        "TYPE V IS ARRAY (INTEGER RANGE <>, INTEGER RANGE <>) OF INTEGER; "
+        "PROCEDURE P RENAMES L.Q; FUNCTION \"+\" (X, Y : INTEGER) RETURN INTEGER RENAMES L.\"-\"; "
+        WEBC " 3 \"a \\\"q\\\" \\\\ b\" END K;" ENDC
+        UNITC " PACKAGE BODY K IS PROCEDURE P (A : INTEGER) IS SEPARATE; FUNCTION F RETURN INTEGER IS SEPARATE; "
+        "PACKAGE BODY L IS SEPARATE; "
+        "PROCEDURE R IS BEGIN X := 'A'; Y := \"say \\\"hi\\\" \\\\\" & 'b'; Z := INTEGER'FIRST; END R; END K;" ENDC;
+    // Each unit's declaration in a unit paragraph of the mark-up (plain
+    // text writes no frame around a unit).
+    struct { const char *name, *converter, *map, *open, *close; } markups[] = {
+        {"groff", "roffmark", "orv/lib/uniroffmarkup", ".ZU\n", "\n.ZE\n"},
+        {"latex", "rararor", "orv/lib/ucs2larararorup", "\\begin{unit}\n", "\n\\end{unit}\n"}};
+    for (auto &m : markups) {
+        inprograms([&](builder &b) {
+            markup = m.name;
+            u2smappingtype *map = cachemap(m.map, " ", "\n", unknownmarkup);
+            if (latexmarkup()) larararorupmapping = map;
+            else troffmarkupmapping = map;
+            parsetest::document first = parsetest::readdocument(text);
+            ASSERT_EQ(first.keys, "");
+            std::string units, plain;
+            for (celltype def : first.defs) {
+                if (!programdef(def)) continue;
+                units += zsupport::dump(unitdef_unit(def)) + "\n";
+                ptdef(def, b.doc);
+                plain += m.open + taken(sputprogram(unitadec(def), con::asciistyle)) + m.close;
+            }
+            testsupport::Outcome o = testsupport::runprogram({testsupport::bindir() + "/" + m.converter}, plain);
+            // The LaTeX converter knows the line break "\\" in Z only and
+            // reports it in program text, where newlines do not count.
+            const std::string linebreak = "No Spark mark-up directive for command: \\\\\n";
+            for (size_t at; (at = o.err.find(linebreak)) != std::string::npos;) o.err.erase(at, linebreak.size());
+            EXPECT_EQ(o.err, "") << plain;
+            parsetest::document again = parsetest::readdocument(o.out);
+            EXPECT_EQ(again.keys, "") << plain;
+            std::string back;
+            for (celltype def : again.defs)
+                if (programdef(def)) back += zsupport::dump(unitdef_unit(def)) + "\n";
+            EXPECT_EQ(back, units) << m.converter << ":\n" << plain;
+        });
+    }
+}
+
 // A sum of 10,000 operands nests to the left: typeset in the sanitizer
 // build with no C++ frame per operand.
 TEST(Programs, DeepSum) {
@@ -400,13 +478,14 @@ TEST(Programs, MadeCells) {
         const std::pair<celltype, golden> rows[] = {
             {mkcharaexp('.'), {"'.'", "'.'", "=", "'\\&.'"}},
             {mkdnumaexp(3, mknatbox(5), mkintbox(-2)), {"3.5E-2, no digit count", "3.5E-2", "=", "3.5E-2"}},
-            // The operator symbols are byte texts as the parser keeps them.
+            // The operator symbols are byte texts as the parser keeps them,
+            // written as string literals.
             {op,
              {"+",
-              "function +(A, B :  INTEGER) return INTEGER renames K.\\-;",
-              "function +(A, B :  INTEGER) return INTEGER renames K . \\-;",
-              "{\\fBfunction\\fP\\|+({A,\\|\n\\h'20u'B\\|:\\|\\|INTEGER})\\fBreturn\\fP\\|INTEGER\\fBrenames\\fP\\|"
-              "K\\,.\\,\\e-;}"}},
+              "function \"+\"(A, B :  INTEGER) return INTEGER renames K.\"\\-\";",
+              "function \"+\"(A, B :  INTEGER) return INTEGER renames K . \"\\-\";",
+              "{\\fBfunction\\fP\\|\"+\"({A,\\|\n\\h'22u'B\\|:\\|\\|INTEGER})\\fBreturn\\fP\\|INTEGER\\fBrenames\\fP\\|"
+              "K\\,.\\,\"\\e-\";}"}},
             // Plain text puts a null statement's text on a line above it.
             {null, {".x", ".x\nnull;", "=", "{\\fBnull\\fP;}"}},
         };
@@ -459,6 +538,7 @@ TEST(Programs, MarksOfEveryStatementAndDeclaration) {
         "N : WHILE U > 0 UNTIL {u > 0} LOOP EXIT WHEN U = 3; FOR J IN REVERSE I UNTIL {p} LOOP NULL; END LOOP; "
         "END LOOP N; RETURN (W); END F2; "
         "PROCEDURE M2 (Y : OUT INTEGER) RENAMES K.M3; PROCEDURE Q (A : INTEGER) IS BEGIN NULL; END Q; "
+        "PROCEDURE S2 (B : INTEGER) IS SEPARATE; "
         "BEGIN Q(A => 1); END K;" ENDC
         UNITC " SEPARATE (K) PROCEDURE P IS BEGIN NULL; END P;" ENDC
         REFINEC " 5 W := 1; \u0394{6}{w}{}{q}" ENDC EXPANDC " 4 X : INTEGER; PROCEDURE Q;" ENDC;

@@ -83,9 +83,29 @@ TEST(Programs, DeclarationsStatementsAndExpressions) {
          "unitdef", "",
          {"(pkgadec name=(litname word=\"K\") vdecs=[(varadec", "(bodyadec body=(prcbody name=(litname word=\"P\") pars=[(paradec names=[(litname word=\"A\")] nat=3",
           "pdecs=[(ptypadec name=(litname word=\"T\") ltd=63)]"}},
-        // A stub stands as a body declaration.
-        {UNITC " PACKAGE BODY K IS PROCEDURE P IS SEPARATE; END K;" ENDC, "unitdef", "",
-         {"adecs=[(bodyadec body=(prcbody name=(litname word=\"P\"))"}},
+        // Character literals stand where numerals do; where a slot number
+        // goes one is a malformed number.
+        {assign("'A' & X'SUCC('b')"), "unitdef", "",
+         {"(appaexp fun=(litname word=\"&\") lhs=(charaexp nat=65) rhs=(attraexp", "(charaexp nat=98)"}},
+        {UNITC " PACKAGE K IS " WEBC " 'A' \"x\" END K;" ENDC, "", "S_BADSLOTFMT", {}},
+        {proc("", "\u0394{'A'}{x}{}{p}"), "", "S_BADSLOT", {}},
+        // The clauses of a type name it by its type mark; a type mark is
+        // the prefix of an attribute.
+        {UNITC " PACKAGE K IS TYPE T IS (A, B); FOR T USE (A => 1, B => 2); "
+               "FOR T USE RECORD X AT 0 RANGE 0 .. 7; END RECORD; FOR T'SIZE USE 8; END K;" ENDC,
+         "unitdef", "",
+         {"(enrepadec tnam=(litname word=\"T\") agg=(nameagg", "(rcrepadec tnam=(litname word=\"T\")",
+          "(lnrepadec attr=(attraexp pre=(nameaexp anam=(anam name=(litname word=\"T\"))) attrs=[(pair left=(litname word=\"SIZE\"))])"}},
+        {assign("INTEGER'FIRST"), "unitdef", "",
+         {"(attraexp pre=(nameaexp anam=(anam name=(litname word=\"INTEGER\"))) attrs=[(pair left=(litname word=\"FIRST\"))]"}},
+        // Renamings, of operators too, among declarations and among a
+        // package's visible items.
+        {UNITC " PACKAGE K IS PROCEDURE P RENAMES L.Q; FUNCTION \"+\" (A, B : INTEGER) RETURN INTEGER RENAMES L.\"-\"; "
+               "END K;" ENDC
+         UNITC " PACKAGE BODY K IS FUNCTION \"*\" (A : INTEGER) RETURN INTEGER RENAMES L.\"/\"; END K;" ENDC,
+         "unitdef unitdef", "",
+         {"vdecs=[(sprnadec body=(prcbody name=(litname word=\"P\")) unit=(litname word=\"L\") old=(litname word=\"Q\"))",
+          "(oprnadec op='+' pars=[(paradec", "old='-')", "adecs=[(oprnadec op='*'", "old='/')"}},
         {UNITC " PROCEDURE P IS X : INTEGER; BEGIN NULL" ENDC, "", "S_BEGINSTMT", {}},
         {UNITC " PROCEDURE P IS X : INTEGER; NULL; END P;" ENDC, "", "S_DECLBEGIN", {}},
     };
@@ -135,6 +155,28 @@ TEST(Programs, ABodyWithASpecificationRefinesItAtAFreshSlot) {
         celltype def = conslist_head(slot_defs(slot));
         EXPECT_EQ(rfinedef_slot(def), slot);
         EXPECT_EQ(length(rfinedef_astms(def)), 2u);
+    });
+}
+
+// A stub stands as the declaration of its body: a subprogram's body with
+// an empty statement list (a declaration's has none), a package's with
+// none.
+TEST(Programs, StubsAreToldFromDeclarations) {
+    inparseheap([] {
+        document d = readdocument(UNITC " PACKAGE BODY K IS PROCEDURE P IS SEPARATE; FUNCTION F RETURN INTEGER IS "
+                                        "SEPARATE; PACKAGE BODY L IS SEPARATE; END K;" ENDC
+                                  UNITC " PACKAGE K IS PROCEDURE P; END K;" ENDC);
+        ASSERT_EQ(kinds(d), "unitdef unitdef") << d.keys;
+        std::vector<celltype> stubs;
+        for (celltype l = body_adecs(unitbody(d.defs[0])); l != nil; l = conslist_tail(l))
+            stubs.push_back(bodyadec_body(conslist_head(l)));
+        ASSERT_EQ(stubs.size(), 3u);
+        EXPECT_EQ(body_astms(stubs[0]), nil);
+        EXPECT_EQ(body_astms(stubs[1]), nil);
+        EXPECT_EQ(kindof(stubs[2]), con::pkgbody);
+        EXPECT_EQ(body_astms(stubs[2]), bottom);
+        celltype declared = conslist_head(pkgadec_vdecs(unit_adec(unitdef_unit(d.defs[1]))));
+        EXPECT_EQ(body_astms(bodyadec_body(declared)), bottom);
     });
 }
 

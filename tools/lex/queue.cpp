@@ -24,6 +24,8 @@ tqnode &at(size_t i) {
         tqnode t = lextok();
         t.lang = lexer->language;
         if (t.tok == tok::WORD) t.tok = nametok(t.val, t.lang);
+        lexer->afterprimary = t.tok == tok::NAME || t.tok == tok::TYPEMARK || t.tok == tok::PROCNAME ||
+                              t.tok == tok::FUNCNAME || t.tok == ')';
         q.push_back(t);
     }
     return q[i];

@@ -1,6 +1,6 @@
 // Token recognition: the character that begins a token decides what it is
-// (an opener, a directive, a bracket, a stroke, a string, a numeral or a
-// word), and the reader of strings.
+// (an opener, a directive, a bracket, a stroke, a string, a numeral, a
+// character literal or a word), and the reader of strings.
 // Every token consumes at least one character, so lexing always advances;
 // a character that begins no token is consumed with the report S_BADCHAR.
 #include "lexinternal.h"
@@ -49,6 +49,25 @@ tqnode opener(nattype tok, unsigned language) {
     return simple(tok);
 }
 
+// A quote of program text.  After a name or a closing bracket it is the
+// attribute mark (A'FIRST, T'(1, 2)); elsewhere a quote, a graphic
+// character and a quote are a character literal, which the grammar reads
+// where a numeral may stand: ANUMERAL with the character's code.  A quote
+// that begins no literal is the mark.
+tqnode quote() {
+    gobble();
+    if (lexer->afterprimary) return {'\'', 0};
+    zchartype c = nibble();
+    if (c < 0x20 || c > 0x7E) return {'\'', 0};
+    gobble();
+    if (nibble() != '\'') {
+        spewup(c);
+        return {'\'', 0};
+    }
+    gobble();
+    return {tok::ANUMERAL, mkcharaexp(c)};
+}
+
 }  // namespace
 
 tqnode lextok() {
@@ -85,9 +104,9 @@ tqnode lextok() {
         case zc::RBIND: return simple(tok::RBINDBRA);
         case '(': case ')': case '[': case ']': case '{': case '}': return simple(c);
         case '"': return lexstr();
-        // In the program language a quote is the attribute mark and '!' a
-        // character of its own, never strokes.
-        case '\'': return s->language == FWLEX ? simple('\'') : stroke(mknextdecor());
+        // In the program language a quote is a character literal or the
+        // attribute mark, and '!' a character of its own, never strokes.
+        case '\'': return s->language == FWLEX ? quote() : stroke(mknextdecor());
         case '?': return stroke(mkindecor());
         case '!': return s->language == ZEDLEX ? stroke(mkoutdecor()) : simple('!');
         default: break;

@@ -1,9 +1,10 @@
 // Words and strokes: runs of letters and digits or of symbols joined by '_'
-// or the script arrows, the strokes after them, the numbered stroke that a
-// word written x↘2↖ ends with, and the balance of the script arrows in a
-// word or in the words of an operator template.  Words are interned in the
-// symbol table; texts too long for a heap string are cut to its limit with a
-// report.
+// or the script arrows (in the program language a run of symbols is cut
+// after the keyword it begins with), the strokes after them, the numbered
+// stroke that a word written x↘2↖ ends with, and the balance of the script
+// arrows in a word or in the words of an operator template.  Words are
+// interned in the symbol table; texts too long for a heap string are cut to
+// its limit with a report.
 #include "eject.h"
 #include "list.h"
 #include "lexinternal.h"
@@ -33,6 +34,38 @@ void lexalphastr() {
 
 void lexsymbolstr() {
     while (lexsymbol(nibble())) swallow();
+}
+
+// Whether the text is a keyword of the program language.
+bool programkeyword(std::vector<zchartype> text) {
+    text.push_back(0);
+    nattype t = wordtok(findword(text.data()), FWLEX);
+    return t != 0 && t != tok::NAME;
+}
+
+// In the program language symbols are delimiters, as in Ada: a run of them
+// that begins with a keyword gives the longest keyword it begins with (the
+// symbol keywords have one or two characters), so that "<>," is "<>" and
+// ",", and ":=-" is ":=" and "-".  False, with the run's first symbol
+// taken, when the run begins with no keyword: it is one word, as in the
+// other languages.
+bool lexdelimiter() {
+    lexstate *s = lexer;
+    swallow();
+    if (lexsymbol(nibble())) {
+        swallow();
+        if (programkeyword(s->yytext)) return true;
+        spewup(s->yytext.back());
+        s->yytext.pop_back();
+    }
+    return programkeyword(s->yytext);
+}
+
+// The word of the text, interned, with the decorations.
+tqnode word(std::vector<zchartype> &text, celltype decors) {
+    celltype name = mklitname(yylookup(fitzstring(text)), decors);
+    text.pop_back();
+    return {tok::WORD, name};
 }
 
 // The value of a decimal digit.
@@ -88,6 +121,7 @@ tqnode lexdecorword() {
             lexalphastr();
             joined = false;
         } else if (joined && lexsymbol(c)) {
+            if (s->language == FWLEX && text.empty() && lexdelimiter()) return word(text, nil);
             lexsymbolstr();
             joined = false;
         } else {
@@ -113,9 +147,7 @@ tqnode lexdecorword() {
         text.resize(n - 3);
         if (text.empty()) return {tok::STROKE, conslist_head(decors)};
     }
-    celltype name = mklitname(yylookup(fitzstring(text)), decors);
-    text.pop_back();
-    return {tok::WORD, name};
+    return word(text, decors);
 }
 
 // ---------------------------------------------------------------- script balance

@@ -228,6 +228,9 @@ celltype subprogbody(celltype body, celltype part, listtype stmts, celltype endn
 celltype subprogerror(const char *key, celltype body, celltype part);
 celltype properbody(celltype pair);
 celltype subunit(celltype pname, celltype pair);
+// The declaration of a subprogram's stub: its body with an empty statement
+// list.
+celltype bodystub(celltype body);
 // A word declared again: reported with its text; the name.
 celltype redeclared(const char *key, celltype name);
 // A type declaration named, paired with its name's TYPEMARK token, and the

@@ -1181,6 +1181,7 @@ privateitems
 visibleitem
     : basicdeclitem
     | subprogdecl                       { $$ = mkpair($1, nil); }
+    | renamingdecl                      { $$ = mkpair($1, nil); }
     | webdecl                           { $$ = webitem($1, tok::SLOTVISDECLS); }
     ;
 
@@ -1228,10 +1229,12 @@ properbody
     | pkgbody                           { $$ = mkpair(bodydecl($1), nil); }
     ;
 
-/* A stub stands in the declarations as the declaration of its body. */
+/* A stub stands in the declarations as the declaration of its body: a
+   subprogram's has an empty statement list (a declaration has none, a
+   proper body at least one statement), a package's none. */
 bodystub
-    : procspec FWIS FWSEPARATE ';'      { $$ = mkbodyadec($1, nil); }
-    | funcspec FWIS FWSEPARATE ';'      { $$ = mkbodyadec($1, nil); }
+    : procspec FWIS FWSEPARATE ';'      { $$ = bodystub($1); }
+    | funcspec FWIS FWSEPARATE ';'      { $$ = bodystub($1); }
     | FWPACKAGE FWBODY simplename FWIS FWSEPARATE ';'
                                         { $$ = mkbodyadec(mkpkgbody($3, nil, bottom), nil); }
     ;
@@ -1459,12 +1462,18 @@ renamingdecl
 
 opsymbol: STRING                        { $$ = rawsym($1); } ;
 
+/* The clauses of enumeration and record types name their type, which is a
+   type mark once declared. */
 repclause
     : FWFOR attribute FWUSE simpleexp ';'
                                         { $$ = mklnrepadec($2, $4); }
     | FWFOR simplename FWUSE aggregate ';'
                                         { $$ = mkenrepadec($2, $4); }
+    | FWFOR TYPEMARK FWUSE aggregate ';'
+                                        { $$ = mkenrepadec($2, $4); }
     | FWFOR simplename FWUSE FWRECORD alignclause compclauses FWEND FWRECORD ';'
+                                        { $$ = mkrcrepadec($2, $5, reverse($6)); }
+    | FWFOR TYPEMARK FWUSE FWRECORD alignclause compclauses FWEND FWRECORD ';'
                                         { $$ = mkrcrepadec($2, $5, reverse($6)); }
     | FWFOR simplename FWUSE FWAT simpleexp ';'
                                         { $$ = mkadrepadec($2, $5); }
@@ -1761,7 +1770,12 @@ aexplist
     | aexplist ',' aexp                 { $$ = mkconslist($3, $1); }
     ;
 
-attribute: prefix '\'' attrdesignators  { $$ = mkattraexp($1, reverse($3)); } ;
+/* The prefix of an attribute may be a type mark too (INTEGER'FIRST, the
+   T'SIZE of a length clause); its name is then the prefix's name. */
+attribute
+    : prefix '\'' attrdesignators       { $$ = mkattraexp($1, reverse($3)); }
+    | TYPEMARK '\'' attrdesignators     { $$ = mkattraexp(mknameaexp(mkanam($1, nil)), reverse($3)); }
+    ;
 
 /* Newest first; each a pair (name, argument or bottom). */
 attrdesignators

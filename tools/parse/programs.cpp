@@ -25,10 +25,12 @@ bool plaindecimal(celltype numeral) {
     return kindof(numeral) == con::dnumaexp && dnumaexp_frac(numeral) == bottom && dnumaexp_expo(numeral) == bottom;
 }
 
-// A numeral read where a slot number goes is always one the lexer makes.
+// A numeral read where a slot number goes is always one the lexer makes: a
+// decimal or based numeral, or a character literal, which is reported as a
+// malformed number as a based numeral is.
 void checkslotnumeral(celltype numeral) {
     unsigned k = kindof(numeral);
-    if (k != con::dnumaexp && k != con::bnumaexp) eject("parser:slot_num");
+    if (k != con::dnumaexp && k != con::bnumaexp && k != con::charaexp) eject("parser:slot_num");
 }
 
 // A slot that has its token already: "S_SLOTUSED" with its number.
@@ -218,6 +220,11 @@ celltype properbody(celltype pair) {
 celltype subunit(celltype pname, celltype pair) {
     unscopetoks(pair_right(pair));
     return mksubadec(pname, bodyadec_body(pair_left(pair)), pair_right(pair));
+}
+
+celltype bodystub(celltype body) {
+    setbodyastms(body, nil);
+    return mkbodyadec(body, nil);
 }
 
 // ---------------------------------------------------------------- types
