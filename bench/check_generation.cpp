@@ -101,6 +101,15 @@ void generate(benchmark::State &state, celltype (*build)(long)) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(typecheck(sequent));
     }
+    // The store generation and solving fill per node, measured once more
+    // outside the timing: at the larger sizes this working set outgrows the
+    // caches, which the growth per doubling shows while the work per node
+    // stays the same.
+    gc(roots);
+    celltype sequent = build(n);
+    nattype before = bytesinuse();
+    benchmark::DoNotOptimize(typecheck(sequent));
+    state.counters["heap bytes/node"] = static_cast<double>(bytesinuse() - before) / static_cast<double>(n);
 }
 
 void BM_SetExtension(benchmark::State &state) { generate(state, setextension); }
@@ -130,6 +139,10 @@ int main(int argc, char **argv) {
             std::string what = std::string(name) + ", " + std::to_string(n) + " to " + std::to_string(2 * n);
             benchratio::ratio(what.c_str(), benchratio::growth(k, run(name, 2 * n), run(name, n)), "<= 2.2");
         }
+    printf("\nThe store filled by generating and solving, per node (the working set of one run):\n");
+    for (const char *name : {"BM_SetExtension", "BM_Conjunction"})
+        for (long n = 2000; n <= 32000; n *= 2)
+            printf("  %-16s %6ld nodes: %6.0f bytes per node\n", name + 3, n, k.counter(run(name, n), "heap bytes/node"));
     // One step alone also shows where the working set outgrows a cache.
     printf("\nThe same over the whole range (time at 32,000 / time at 2,000, to the power 1/4):\n");
     for (const char *name : {"BM_SetExtension", "BM_Conjunction"}) {

@@ -65,6 +65,8 @@ void setdefline(celltype d, nattype line);
 // ---------------------------------------------------------------- names
 // 1 when the two names spell the same word with equal decorations.
 Boolean equalnames(celltype a, celltype b);
+// 1 when two lists of decorations are equal, element by element.
+Boolean equaldecors(celltype a, celltype b);
 Boolean membername(celltype name, celltype names);
 // The names of the list in their order, each left out when an equal name
 // follows it later.

@@ -13,9 +13,11 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "list.h"
 #include "types.h"
@@ -129,9 +131,84 @@ pairtype nonmergeddecls(celltype decls);
 // serial, which no collection changes.
 bool namekey(celltype name, std::string &key);
 
+// A name's spelling for the tables below: its word, its decorations and a
+// hash of both (false for a joker or wild name, which equals nothing).  Two
+// names are spelt alike exactly when equalnames holds of them.  The word is
+// a cell, so spellings serve only while no collection runs.
+struct namespelt {
+    celltype word, decors;
+    uint64_t hash;
+};
+bool namehash(celltype name, namespelt *out);
+bool samespelling(const namespelt &a, const namespelt &b);
+
+// A hash table from names to values, for a walk that meets many names
+// while no collection runs: open addressing over the spellings, with no
+// allocation per entry.
+template <typename V>
+class namemap {
+public:
+    // The value of the name's entry, or nullptr (also for a name without a
+    // spelling).
+    V *find(celltype name) {
+        namespelt s;
+        return slots.empty() || !namehash(name, &s) ? nullptr : find(s);
+    }
+    V *find(const namespelt &s) {
+        if (slots.empty()) return nullptr;
+        slot &x = at(s);
+        return x.used ? &x.value : nullptr;
+    }
+    // The name's entry, made with value v when it had none (*added says
+    // which); nullptr for a name without a spelling.
+    V *insert(celltype name, const V &v, bool *added) {
+        namespelt s;
+        return namehash(name, &s) ? insert(s, v, added) : nullptr;
+    }
+    V *insert(const namespelt &s, const V &v, bool *added) {
+        if (2 * (used + 1) > slots.size()) grow();
+        slot &x = at(s);
+        *added = !x.used;
+        if (!x.used) {
+            x = slot{s, v, true};
+            used++;
+        }
+        return &x.value;
+    }
+    size_t size() const { return used; }
+    // f(spelling, value) for every entry, in no particular order.
+    template <typename F>
+    void each(F f) const {
+        for (const slot &x : slots)
+            if (x.used) f(x.name, x.value);
+    }
+
+private:
+    struct slot {
+        namespelt name;
+        V value;
+        bool used;
+    };
+    std::vector<slot> slots;   // a power of two in size, at most half used
+    size_t used = 0;
+
+    slot &at(const namespelt &s) {
+        size_t mask = slots.size() - 1;
+        for (size_t i = s.hash & mask;; i = (i + 1) & mask)
+            if (!slots[i].used || (slots[i].name.hash == s.hash && samespelling(slots[i].name, s))) return slots[i];
+    }
+    void grow() {
+        std::vector<slot> old(slots.empty() ? 16 : 2 * slots.size());
+        old.swap(slots);
+        for (slot &x : old)
+            if (x.used) at(x.name) = x;
+    }
+};
+
 // The declarations of a list by name, each name standing for the first
 // element that has it, as finddec finds it: elements without a name
-// (inclusions and the pattern forms) are passed over.
+// (inclusions and the pattern forms) are passed over.  Made and used while
+// no collection runs.
 class decsbyname {
 public:
     explicit decsbyname(listtype decs);
@@ -145,7 +222,7 @@ private:
         celltype first;
         nattype count;
     };
-    std::unordered_map<std::string, entry> index;
+    mutable namemap<entry> index;
 };
 
 celltype finddec(celltype name, listtype decs);

@@ -32,7 +32,20 @@ Boolean equalnames(celltype a, celltype b) {
     b = plainname(b, "equalnames");
     unsigned ka = kindof(a), kb = kindof(b);
     if (ka == con::jokname || ka == con::wildname || kb == con::jokname || kb == con::wildname) return FALSE;
-    return nameword(a) == nameword(b) && equal(namedecors(a), namedecors(b)) ? TRUE : FALSE;
+    return nameword(a) == nameword(b) && equaldecors(namedecors(a), namedecors(b)) ? TRUE : FALSE;
+}
+
+// Decorations have no fields but a subscript's number, so two lists are
+// compared here without the general walk of equal (which this, the most
+// frequent comparison of the checker, would pay for in allocations).
+Boolean equaldecors(celltype a, celltype b) {
+    for (; a != nil && b != nil; a = conslist_tail(a), b = conslist_tail(b)) {
+        celltype x = conslist_head(a), y = conslist_head(b);
+        if (x == y) continue;
+        if (kindof(x) != kindof(y)) return FALSE;
+        if (kindof(x) == con::natdecor && natdecor_nat(x) != natdecor_nat(y)) return FALSE;
+    }
+    return a == nil && b == nil ? TRUE : FALSE;
 }
 
 Boolean membername(celltype name, celltype names) {

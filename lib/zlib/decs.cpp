@@ -34,28 +34,45 @@ bool namekey(celltype name, std::string &key) {
     return true;
 }
 
+bool namehash(celltype name, namespelt *out) {
+    while (name != bottom && kindof(name) == con::asname) name = asname_name(name);
+    if (!namespelling(name, &out->word, &out->decors)) {
+        unsigned k = name == bottom ? 0 : kindof(name);
+        if (k == con::jokname || k == con::wildname) return false;
+        badcons(name, "equalnames");
+    }
+    uint64_t h = static_cast<uint64_t>(out->word) * 0x9E3779B97F4A7C15ull;
+    for (listtype l = out->decors; l != nil; l = conslist_tail(l)) {
+        celltype d = conslist_head(l);
+        h = (h ^ kindof(d)) * 0x100000001B3ull;
+        if (kindof(d) == con::natdecor) h = (h ^ natdecor_nat(d)) * 0x100000001B3ull;
+    }
+    out->hash = h ^ (h >> 29);
+    return true;
+}
+
+bool samespelling(const namespelt &a, const namespelt &b) {
+    return a.word == b.word && equaldecors(a.decors, b.decors) == TRUE;
+}
+
 decsbyname::decsbyname(listtype decs) {
-    std::string key;
     for (listtype l = decs; l != nil; l = conslist_tail(l)) {
         celltype dec = conslist_head(l);
-        if (!searchable(dec) || !namekey(decname(dec), key)) continue;
-        auto [it, added] = index.emplace(key, entry{dec, 1});
-        if (!added) it->second.count++;
+        if (!searchable(dec)) continue;
+        bool added;
+        entry *e = index.insert(decname(dec), entry{dec, 0}, &added);
+        if (e != nullptr) e->count++;
     }
 }
 
 celltype decsbyname::find(celltype name) const {
-    std::string key;
-    if (!namekey(name, key)) return bottom;
-    auto it = index.find(key);
-    return it == index.end() ? bottom : it->second.first;
+    entry *e = index.find(name);
+    return e == nullptr ? bottom : e->first;
 }
 
 nattype decsbyname::count(celltype name) const {
-    std::string key;
-    if (!namekey(name, key)) return 0;
-    auto it = index.find(key);
-    return it == index.end() ? 0 : it->second.count;
+    entry *e = index.find(name);
+    return e == nullptr ? 0 : e->count;
 }
 
 // ---------------------------------------------------------------- the signatures types give

@@ -16,17 +16,35 @@ namespace tarno {
 
 namespace {
 
+// What freshening can change: variables, generic parameters and given
+// types (when the environment maps their declarations).  A signature in
+// which the walk meets no variable and no generic parameter comes back
+// itself under the empty environment, and under every environment when it
+// holds no given type either; it stays so, since bindings are never undone
+// and normalisation rewrites a type in place only into an equal one.  Such
+// signatures are remembered (by cell, until the heap's epoch moves on), so
+// that the signature of a declaration referred to again and again is
+// walked once, not once per reference.
 struct renewals {
     std::unordered_map<celltype, celltype> vartypes, varsigs;
     uint32_t epoch = 0;
+    // Counts of what the walks met: variables and generic parameters, and
+    // given types.
+    unsigned long open = 0, givens = 0;
+    // The signatures known to be inert, with whether they hold a given type.
+    std::unordered_map<celltype, bool> inert;
 
     void reset() {
         vartypes.clear();
         varsigs.clear();
-        epoch = heapepoch;
+        check();
     }
     void check() {
-        if (epoch != heapepoch) reset();
+        if (epoch == heapepoch) return;
+        vartypes.clear();
+        varsigs.clear();
+        inert.clear();
+        epoch = heapepoch;
     }
 };
 
@@ -38,6 +56,25 @@ celltype genericentry(celltype dec, listtype env) {
     celltype r = assoc(dec, env);
     return r == bottom ? 0 : r;
 }
+
+// The list with each element renewed by f, in order, each once; the list
+// itself when no element changed, else a new list sharing nothing of it.
+template <typename F>
+listtype renewlist(listtype list, F f) {
+    for (listtype l = list; l != nil; l = conslist_tail(l)) {
+        celltype r = f(conslist_head(l));
+        if (r == conslist_head(l)) continue;
+        listbuilder b;
+        for (listtype k = list; k != l; k = conslist_tail(k)) b.add(conslist_head(k));
+        b.add(r);
+        for (l = conslist_tail(l); l != nil; l = conslist_tail(l)) b.add(f(conslist_head(l)));
+        return b.finish(nil);
+    }
+    return list;
+}
+
+// The walk of freshsig, without the look-up of inert signatures at the top.
+celltype renewsig(celltype sig, listtype env);
 
 }  // namespace
 
@@ -53,10 +90,12 @@ celltype fresh(celltype t, listtype env) {
     t = prune(t);   // a bound variable stands for what it is bound to
     switch (t == bottom ? 0 : kindof(t)) {
     case con::giventype: {
+        renewed.givens++;
         celltype r = assoc(giventype_dec(t), env);
         return r == bottom ? t : r;
     }
     case con::gentype: {
+        renewed.open++;
         celltype r = genericentry(gentype_dec(t), env);
         return r == 0 ? t : r;
     }
@@ -65,23 +104,15 @@ celltype fresh(celltype t, listtype env) {
         return e == pstype_type(t) ? t : mkpstype(e);
     }
     case con::prodtype: {
-        listtype parts = prodtype_types(t);
-        std::vector<celltype> renewedparts;
-        bool changed = false;
-        for (listtype l = parts; l != nil; l = conslist_tail(l)) {
-            renewedparts.push_back(fresh(conslist_head(l), env));
-            changed = changed || renewedparts.back() != conslist_head(l);
-        }
-        if (!changed) return t;
-        listbuilder b;
-        for (celltype p : renewedparts) b.add(p);
-        return mkprodtype(b.finish(nil));
+        listtype parts = renewlist(prodtype_types(t), [env](celltype p) { return fresh(p, env); });
+        return parts == prodtype_types(t) ? t : mkprodtype(parts);
     }
     case con::schematype: {
         celltype s = freshsig(schematype_sig(t), env);
         return s == schematype_sig(t) ? t : mkschematype(s);
     }
     case con::vartype: {
+        renewed.open++;
         auto it = renewed.vartypes.find(t);
         if (it != renewed.vartypes.end()) return it->second;
         if (vartype_fsh(t) != TRUEBOOLE) return t;
@@ -90,18 +121,11 @@ celltype fresh(celltype t, listtype env) {
         return v;
     }
     case con::abbrtype: {
-        std::vector<celltype> pairs;
-        bool changed = false;
-        for (listtype l = abbrtype_env(t); l != nil; l = conslist_tail(l)) {
-            celltype p = conslist_head(l);
+        listtype pairs = renewlist(abbrtype_env(t), [env](celltype p) {
             celltype r = fresh(pair_right(p), env);
-            pairs.push_back(r == pair_right(p) ? p : mkpair(pair_left(p), r));
-            changed = changed || pairs.back() != p;
-        }
-        if (!changed) return t;
-        listbuilder b;
-        for (celltype p : pairs) b.add(p);
-        return mkabbrtype(abbrtype_dec(t), b.finish(nil));
+            return r == pair_right(p) ? p : mkpair(pair_left(p), r);
+        });
+        return pairs == abbrtype_env(t) ? t : mkabbrtype(abbrtype_dec(t), pairs);
     }
     default: badcons(t, "fresh");
     }
@@ -109,10 +133,22 @@ celltype fresh(celltype t, listtype env) {
 
 celltype freshsig(celltype sig, listtype env) {
     renewed.check();
+    auto known = renewed.inert.find(sig);
+    if (known != renewed.inert.end() && (env == nil || !known->second)) return sig;
+    unsigned long open = renewed.open, givens = renewed.givens;
+    celltype made = renewsig(sig, env);
+    if (made == sig && renewed.open == open) renewed.inert.emplace(sig, renewed.givens != givens);
+    return made;
+}
+
+namespace {
+
+celltype renewsig(celltype sig, listtype env) {
     auto leaf = [env](celltype s) {
         switch (s == bottom ? 0 : kindof(s)) {
         case con::varsig: {
             if (varsig_sig(s) != bottom) return sigagain(varsig_sig(s));
+            renewed.open++;
             auto it = renewed.varsigs.find(s);
             if (it != renewed.varsigs.end()) return sigvalue(it->second);
             if (varsig_fsh(s) != TRUEBOOLE) return sigvalue(s);
@@ -125,6 +161,7 @@ celltype freshsig(celltype sig, listtype env) {
             return sigvalue(decs == schemasig_decs(s) ? s : mkschemasig(decs));
         }
         case con::gensig: {
+            renewed.open++;
             celltype r = genericentry(gensig_dec(s), env);
             return sigvalue(r == 0 ? s : r);
         }
@@ -139,6 +176,8 @@ celltype freshsig(celltype sig, listtype env) {
     return sigwalk(sig, leaf, join);
 }
 
+}  // namespace
+
 listtype freshsigs(listtype sigs, listtype env) {
     listbuilder b;
     for (listtype l = sigs; l != nil; l = conslist_tail(l)) b.add(freshsig(conslist_head(l), env));
@@ -151,7 +190,10 @@ celltype freshdec2(celltype dec, listtype env) {
     case con::instdec:
     case con::localdec: {
         celltype tyte = dectyte(dec);
-        if (tyte == bottom) return dec;
+        if (tyte == bottom) {
+            renewed.open++;   // a type may be given to it later
+            return dec;
+        }
         celltype type = fresh(tyte_type(tyte), env);
         if (type == tyte_type(tyte)) return dec;
         celltype newtyte = mktyte(tyte_term(tyte));
@@ -167,16 +209,7 @@ celltype freshdec2(celltype dec, listtype env) {
 }
 
 listtype freshdecs2(listtype decs, listtype env) {
-    std::vector<celltype> renewedelems;
-    bool changed = false;
-    for (listtype l = decs; l != nil; l = conslist_tail(l)) {
-        renewedelems.push_back(freshdec2(conslist_head(l), env));
-        changed = changed || renewedelems.back() != conslist_head(l);
-    }
-    if (!changed) return decs;
-    listbuilder b;
-    for (celltype d : renewedelems) b.add(d);
-    return b.finish(nil);
+    return renewlist(decs, [env](celltype d) { return freshdec2(d, env); });
 }
 
 namespace {

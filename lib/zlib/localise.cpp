@@ -4,8 +4,6 @@
 // equal type came before it; what is not yet known of an included
 // signature stays a merge part.  Namesakes are found through a table by
 // name, so a text of many components costs one pass.
-#include <unordered_map>
-
 #include "zlib.h"
 #include "zlibinternal.h"
 
@@ -14,21 +12,19 @@ namespace tarno {
 namespace {
 
 struct localisation {
-    listtype decs = nil;   // the components so far, the latest in front
-    std::unordered_map<std::string, celltype> latest;   // by name: the latest component of that name
+    listtype decs = nil;        // the components so far, the latest in front
+    namemap<celltype> latest;   // by name: the latest component of that name
 
     // The component that stands for d: the latest of its name when its type
     // equals d's, else none.
     celltype namesake(celltype d) {
-        std::string key;
-        if (!namekey(decname(d), key)) return bottom;
-        auto it = latest.find(key);
-        return it != latest.end() && equaltypes(decstype(d), decstype(it->second)) ? it->second : bottom;
+        celltype *seen = latest.find(decname(d));
+        return seen != nullptr && equaltypes(decstype(d), decstype(*seen)) ? *seen : bottom;
     }
     void add(celltype d) {
         decs = mkconslist(d, decs);
-        std::string key;
-        if (namekey(decname(d), key)) latest[key] = d;
+        bool added;
+        if (celltype *seen = latest.insert(decname(d), d, &added)) *seen = d;
     }
 };
 

@@ -2,6 +2,8 @@
 // unchanged subtree shared (the shared walk of bindwalk.h with the rules
 // below for declarations, inclusions, type terms and renaming lists), the
 // components of a renamed schema, and the operations on renaming lists.
+#include <unordered_map>
+
 #include "bindwalk.h"
 
 namespace tarno {
@@ -13,6 +15,12 @@ celltype instof(celltype dec, celltype tyte) {
     celltype made = mkinstdec(dec, tyte);
     setinstdecjoks(made, decjoks(dec));
     return made;
+}
+
+// The renaming is the latest taken of its old name.
+void accepted(namemap<celltype> &takers, celltype r) {
+    bool added;
+    if (celltype *taker = takers.insert(renm_name(r), r, &added)) *taker = r;
 }
 
 // A type that is literally ℙ of a schema type.
@@ -171,13 +179,33 @@ pairtype rbschs(listtype schs, listtype pairs) {
 }
 
 // ---------------------------------------------------------------- renamed schemas
+// Each renaming takes the first component of its old name; a component
+// renamed once is paired with its new declaration, a later renaming of it
+// is repeated (with the renaming that took it).  The results are the new
+// declarations and the components left as they were, a name standing once:
+// a later one of a name already among them clashes.  Tables by name keep
+// this one pass over the renamings and one over the components.
 celltype renamedecs(celltype renms, listtype decs) {
     listtype results = nil, pairs = nil, unknown = nil, repeated = nil, clashing = nil;
-    listtype unrenamed = decs;
-    celltype accepted = mknilrenms();
+    decsbyname components(decs);
+    namemap<celltype> resultsbyname, takerbyname;
+    // How often each component stands in the list, and how often it has
+    // been renamed: a component renamed as often as it stands is taken.
+    std::unordered_map<celltype, unsigned> stands, renamed;
+    for (listtype l = decs; l != nil; l = conslist_tail(l)) stands[conslist_head(l)]++;
+    // The declaration of the results with the name of dec; when there is
+    // none, dec becomes a result.
+    auto result = [&](celltype dec) {
+        celltype name = decname(dec);
+        if (celltype *namesake = resultsbyname.find(name)) return *namesake;
+        results = mkconslist(dec, results);
+        bool added;
+        if (searchable(dec)) resultsbyname.insert(name, dec, &added);
+        return bottom;
+    };
     for (celltype l = renms; is(l, con::consrenms); l = consrenms_rear(l)) {
         celltype r = consrenms_fore(l);
-        celltype c = finddec(renm_name(r), decs);
+        celltype c = components.find(renm_name(r));
         if (c == bottom) {
             unknown = mkconslist(r, unknown);
             continue;
@@ -185,22 +213,29 @@ celltype renamedecs(celltype renms, listtype decs) {
         celltype fresh = renm_dec2(r);
         setvardectyte(fresh, dectyte(c));
         setvardecsyn(fresh, decsyn(c));
-        if (finddec(decname(fresh), results) != bottom) clashing = mkconslist(fresh, clashing);
-        else results = mkconslist(fresh, results);
-        if (member(c, unrenamed)) {
+        if (result(fresh) != bottom) clashing = mkconslist(fresh, clashing);
+        unsigned &times = renamed[c];
+        if (times < stands[c]) {
+            times++;
             setrenmdec(r, c);
-            unrenamed = removeset(c, unrenamed);
             pairs = mkconslist(mkpair(c, fresh), pairs);
-            accepted = mkconsrenms(r, accepted);
+            accepted(takerbyname, r);
         } else {
-            repeated = mkconslist(mkpair(r, findrenm(renm_name(r), accepted)), repeated);
+            celltype *taker = takerbyname.find(renm_name(r));
+            repeated = mkconslist(mkpair(r, taker == nullptr ? bottom : *taker), repeated);
         }
     }
-    for (listtype l = unrenamed; l != nil; l = conslist_tail(l)) {
+    // The components not renamed, in order: a renamed one is passed over at
+    // as many of its first places as it was renamed.
+    for (listtype l = decs; l != nil; l = conslist_tail(l)) {
         celltype c = conslist_head(l);
-        celltype namesake = finddec(decname(c), results);
+        auto times = renamed.find(c);
+        if (times != renamed.end() && times->second > 0) {
+            times->second--;
+            continue;
+        }
+        celltype namesake = result(c);
         if (namesake != bottom) clashing = mkconslist(namesake, clashing);
-        else results = mkconslist(c, results);
     }
     return mkquin(results, pairs, unknown, repeated, clashing);
 }

@@ -75,6 +75,42 @@ TEST(Fresh, OneNewVariablePerOldOneAndCall) {
     });
 }
 
+// A signature that nothing in it lets change is remembered as such and
+// not walked again; the cases where it could still change must not be.
+TEST(Fresh, WhatCannotChangeIsRememberedOnlyWhereNothingCan) {
+    inheap([] {
+        celltype A = givenset(U"A"), B = givenset(U"B");
+        // Given types: unchanged under the empty environment, replaced
+        // under one that maps their declaration, however often asked.
+        celltype withgiven = mkschemasig(list({named(U"x", "", A)}));
+        for (int i = 0; i < 2; i++) EXPECT_EQ(freshsig(withgiven, nil), withgiven);
+        celltype mapped = freshsig(withgiven, list({mkpair(giventype_dec(A), B)}));
+        ASSERT_NE(mapped, withgiven);
+        EXPECT_EQ(decstype(conslist_head(schemasig_decs(mapped))), B);
+        // Nothing but types of types: unchanged under any environment.
+        celltype X = mkgendec(builder::name(U"X"));
+        generify(list({X}));
+        celltype bare = mkschemasig(list({named(U"y", "", schemapower({}))}));
+        EXPECT_EQ(freshsig(bare, nil), bare);
+        EXPECT_EQ(freshsig(bare, list({mkpair(X, A)})), bare);
+        // A variable not renewed now may be bound to one that is, and a
+        // component without a type may be given one: neither signature is
+        // remembered as unchangeable.
+        celltype rigid = mkvartype();
+        celltype later = mkschemasig(list({named(U"z", "", rigid)}));
+        EXPECT_EQ(freshsig(later, nil), later);
+        setvartypetype(rigid, renewable());
+        EXPECT_NE(schematype_sig(pair_left(freshstart(mkschematype(later), nil, nil))), later);
+        celltype untyped = mkvardec(mklitname(builder::word(U"w"), nil), FALSEBOOLE, bottom);
+        celltype open = mkschemasig(list({untyped}));
+        EXPECT_EQ(freshsig(open, nil), open);
+        celltype tyte = mktyte(bottom);
+        settytetype(tyte, renewable());
+        setvardectyte(untyped, tyte);
+        EXPECT_NE(freshsig(open, nil), open);
+    });
+}
+
 TEST(Fresh, RigidParametersAndGivenSets) {
     inheap([] {
         celltype A = givenset(U"A"), B = givenset(U"B");

@@ -5,6 +5,10 @@
 // schemas, and the renaming-list operations.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "zdump.h"
 #include "zfixtures.h"
 #include "zlibtest.h"
@@ -248,6 +252,135 @@ TEST(Rename, UnknownRepeatedAndClashingRenamings) {
         ASSERT_NE(r, l);
         EXPECT_EQ(renm_dec(consrenms_fore(r)), bb);
         EXPECT_EQ(consrenms_fore(consrenms_rear(r)), az);
+    });
+}
+
+// The components of a renamed schema as a walk of the lists finds them,
+// every lookup a search from the front: the reference the table-driven
+// renamedecs is held to.  It runs after renamedecs, which has given the
+// new declarations their types already.
+celltype renamedecsbywalk(celltype renms, listtype decs) {
+    listtype results = nil, pairs = nil, unknown = nil, repeated = nil, clashing = nil;
+    listtype unrenamed = decs;
+    celltype accepted = mknilrenms();
+    for (celltype l = renms; kindof(l) == con::consrenms; l = consrenms_rear(l)) {
+        celltype r = consrenms_fore(l), c = finddec(renm_name(r), decs), fresh = renm_dec2(r);
+        if (c == bottom) unknown = mkconslist(r, unknown);
+        if (c == bottom) continue;
+        EXPECT_EQ(dectyte(fresh), dectyte(c));
+        if (finddec(decname(fresh), results) != bottom) clashing = mkconslist(fresh, clashing);
+        else results = mkconslist(fresh, results);
+        if (member(c, unrenamed)) {
+            setrenmdec(r, c);
+            unrenamed = removeset(c, unrenamed);
+            pairs = mkconslist(mkpair(c, fresh), pairs);
+            accepted = mkconsrenms(r, accepted);
+        } else {
+            repeated = mkconslist(mkpair(r, findrenm(renm_name(r), accepted)), repeated);
+        }
+    }
+    for (listtype l = unrenamed; l != nil; l = conslist_tail(l)) {
+        celltype c = conslist_head(l);
+        celltype namesake = finddec(decname(c), results);
+        if (namesake != bottom) clashing = mkconslist(namesake, clashing);
+        else results = mkconslist(c, results);
+    }
+    return mkquin(results, pairs, unknown, repeated, clashing);
+}
+
+TEST(Rename, TheTablesGiveWhatTheWalkOfTheListsGives) {
+    inheap([] {
+        builder b;
+        b.prelude();
+        // Components by letter: a and b of two types, a second a (a
+        // namesake), and c standing twice in one list.
+        std::map<char32_t, celltype> comps;
+        for (char32_t ch : std::u32string(U"abcdefgh")) {
+            char32_t text[2] = {ch, 0};
+            comps[ch] = b.var(text, b.ref(ch == U'b' ? b.ints : b.nat));
+        }
+        celltype a2 = b.var(U"a", b.ref(b.ints));
+        auto decsof = [&](const std::u32string &letters) {
+            std::vector<celltype> ds;
+            for (char32_t ch : letters) ds.push_back(ch == U'A' ? a2 : comps[ch]);
+            return list(ds);
+        };
+        // "xa yb": x for a, y for b.
+        auto renmsof = [](const std::vector<std::pair<std::u32string, std::u32string>> &rs) {
+            celltype l = mknilrenms();
+            for (auto r = rs.rbegin(); r != rs.rend(); ++r)
+                l = mkconsrenms(mkrenm(mkvardec(builder::name(r->first.c_str()), FALSEBOOLE, mktyte(bottom)),
+                                       builder::name(r->second.c_str())),
+                                l);
+            return l;
+        };
+        struct {
+            const char *what;
+            std::u32string decs;
+            std::vector<std::pair<std::u32string, std::u32string>> renms;
+        } cases[] = {
+            {"no renamings", U"abc", {}},
+            {"one", U"abc", {{U"x", U"a"}}},
+            {"each", U"abc", {{U"x", U"a"}, {U"y", U"b"}, {U"z", U"c"}}},
+            {"onto a component", U"abc", {{U"b", U"a"}}},
+            {"two onto one name", U"abc", {{U"x", U"a"}, {U"x", U"b"}}},
+            {"one renamed twice", U"abc", {{U"x", U"a"}, {U"y", U"a"}, {U"z", U"a"}}},
+            {"unknown", U"abc", {{U"x", U"q"}, {U"y", U"b"}}},
+            {"swapped", U"ab", {{U"b", U"a"}, {U"a", U"b"}}},
+            {"a namesake behind", U"aAb", {{U"x", U"a"}}},
+            {"a namesake taken by the renaming", U"aAb", {{U"x", U"a"}, {U"y", U"a"}}},
+            {"a component standing twice", U"cbc", {{U"x", U"c"}, {U"y", U"c"}, {U"z", U"c"}}},
+            {"a chain", U"abcdefgh", {{U"b", U"a"}, {U"c", U"b"}, {U"d", U"c"}, {U"h", U"g"}, {U"g", U"h"}}},
+            {"empty list", U"", {{U"x", U"a"}}},
+        };
+        auto same = [](celltype q1, celltype q2, const char *what) {
+            EXPECT_EQ(elements(quin_first(q1)), elements(quin_first(q2))) << what << ": results";
+            EXPECT_EQ(elements(quin_second(q1)).size(), elements(quin_second(q2)).size()) << what << ": pairs";
+            for (listtype x = quin_second(q1), y = quin_second(q2); x != nil && y != nil;
+                 x = conslist_tail(x), y = conslist_tail(y)) {
+                EXPECT_EQ(pair_left(conslist_head(x)), pair_left(conslist_head(y))) << what;
+                EXPECT_EQ(pair_right(conslist_head(x)), pair_right(conslist_head(y))) << what;
+            }
+            EXPECT_EQ(elements(quin_third(q1)), elements(quin_third(q2))) << what << ": unknown";
+            std::vector<std::pair<celltype, celltype>> r1, r2;
+            for (listtype x = quin_fourth(q1); x != nil; x = conslist_tail(x))
+                r1.push_back({pair_left(conslist_head(x)), pair_right(conslist_head(x))});
+            for (listtype x = quin_fourth(q2); x != nil; x = conslist_tail(x))
+                r2.push_back({pair_left(conslist_head(x)), pair_right(conslist_head(x))});
+            EXPECT_EQ(r1, r2) << what << ": repeated";
+            EXPECT_EQ(elements(quin_fifth(q1)), elements(quin_fifth(q2))) << what << ": clashing";
+        };
+        // Each renaming's declaration as renamedecs set it, then forgotten
+        // for the walk to set again.
+        auto taken = [](celltype renms) {
+            std::vector<celltype> decs;
+            for (celltype l = renms; kindof(l) == con::consrenms; l = consrenms_rear(l)) {
+                decs.push_back(renm_dec(consrenms_fore(l)));
+                setrenmdec(consrenms_fore(l), bottom);
+            }
+            return decs;
+        };
+        auto check = [&](celltype renms, listtype decs, const char *what) {
+            celltype tabled = renamedecs(renms, decs);
+            std::vector<celltype> set = taken(renms);
+            same(tabled, renamedecsbywalk(renms, decs), what);
+            size_t i = 0;
+            for (celltype l = renms; kindof(l) == con::consrenms; l = consrenms_rear(l), i++)
+                EXPECT_EQ(renm_dec(consrenms_fore(l)), set[i]) << what;
+        };
+        for (auto &c : cases) check(renmsof(c.renms), decsof(c.decs), c.what);
+        // Many components, every other one renamed onto its successor's
+        // name and the rest to new names.
+        std::vector<celltype> many;
+        std::vector<std::pair<std::u32string, std::u32string>> rs;
+        for (int i = 0; i < 400; i++) {
+            std::u32string n = U"v" + std::u32string(1, U'a' + i % 26) + std::u32string(1, U'a' + i / 26);
+            many.push_back(b.var(n.c_str(), b.ref(i % 3 == 0 ? b.ints : b.nat)));
+            if (i % 2 == 1) rs.push_back({n, std::u32string(U"v") + std::u32string(1, U'a' + (i - 1) % 26) +
+                                                 std::u32string(1, U'a' + (i - 1) / 26)});
+            else if (i % 5 == 0) rs.push_back({U"w" + n, n});
+        }
+        check(renmsof(rs), list(many), "400 components");
     });
 }
 

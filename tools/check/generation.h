@@ -14,14 +14,19 @@ namespace tarno {
 
 // One rule applied to one sequent.  Spawned sequents and constraints are
 // put in front of their lists as they are made, so both hold the newest
-// first.
+// first; the worklist has the spawned sequents pushed onto its own stack
+// instead, in the order they are spawned.
 struct generation {
     celltype env;
     listtype spawned = nil;
     listtype constraints;
+    std::vector<celltype> *into = nullptr;
 
-    generation(celltype e, listtype k) : env(e), constraints(k) {}
-    void spawn(celltype sequent) { spawned = mkconslist(sequent, spawned); }
+    generation(celltype e, listtype k, std::vector<celltype> *stack = nullptr) : env(e), constraints(k), into(stack) {}
+    void spawn(celltype sequent) {
+        if (into != nullptr) into->push_back(sequent);
+        else spawned = mkconslist(sequent, spawned);
+    }
     void add(celltype constraint) { constraints = mkconslist(constraint, constraints); }
 
     // An equation queued as it stands, never decided here.  Its texts are

@@ -82,6 +82,8 @@ celltype decinsig(celltype name, celltype sig, celltype sch) {
 
 celltype knowndec(celltype name, celltype sig) { return decinsig(name, sig, bottom); }
 
+scopeanswer envlookup(celltype name, celltype sig) { return lookup(name, sig, bottom); }
+
 celltype decinenv(celltype name, celltype sig) { return lookup(name, sig, bottom).dec; }
 
 namespace {

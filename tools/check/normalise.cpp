@@ -9,6 +9,7 @@
 // The walk keeps its work on an explicit stack, so that long conjunctions
 // and declaration lists cost no native stack; the order in which parts are
 // visited is the order in which reports are made.
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -39,6 +40,24 @@ struct passstate {
 };
 
 passstate pass;
+
+// Every unbound variable or generic parameter the normalisation meets
+// counts here.  A schema type in whose normalisation nothing counted is
+// closed: its normal form is final, and is remembered (by cell, until the
+// heap's epoch moves on) so that the type of a schema referred to again and
+// again is normalised once, not once per reference.
+unsigned long opened = 0;
+struct closedschemas {
+    std::unordered_map<celltype, celltype> normal;
+    uint32_t epoch = 0;
+    std::unordered_map<celltype, celltype> &now() {
+        if (epoch != heapepoch) {
+            normal.clear();
+            epoch = heapepoch;
+        }
+        return normal;
+    }
+} closed;
 
 // The paragraph being checked has no reports yet (a phrase or a level with
 // no paragraph counts as clean).
@@ -115,11 +134,26 @@ celltype normtype(celltype t) {
             setpairright(p, normtype(pair_right(p)));
         }
         return t;
-    case con::schematype: return mkschematype(expandsig(normsig(schematype_sig(t))));
-    case con::gentype: generifiedopen(gentype_dec(t)); return t;
+    case con::schematype: {
+        auto &normal = closed.now();
+        auto known = normal.find(t);
+        if (known != normal.end()) return known->second;
+        unsigned long before = opened;
+        celltype n = mkschematype(expandsig(normsig(schematype_sig(t))));
+        if (opened == before) {
+            normal.emplace(t, n);
+            normal.emplace(n, n);
+        }
+        return n;
+    }
+    case con::gentype:
+        opened++;
+        generifiedopen(gentype_dec(t));
+        return t;
     case con::vartype: {
         celltype p = prune(t);
         if (!is(p, con::vartype)) return normtype(p);
+        opened++;
         openvariable(governedtype(vartype_id(p)));
         setvartypefsh(p, TRUEBOOLE);
         return p;
@@ -133,6 +167,7 @@ celltype normsig(celltype s) {
     case con::varsig: {
         celltype p = prunesig(s);
         if (!is(p, con::varsig)) return normsig(p);
+        opened++;
         openvariable(governedsig(varsig_id(p)));
         setvarsigfsh(p, TRUEBOOLE);
         return p;
@@ -141,6 +176,7 @@ celltype normsig(celltype s) {
         for (listtype l = schemasig_decs(s); l != nil; l = conslist_tail(l)) {
             celltype tyte = componenttyte(conslist_head(l));
             if (tyte != bottom) settytetype(tyte, normtype(tyte_type(tyte)));
+            else opened++;   // a type may be given to it later
         }
         return s;
     case con::mergesig: {
@@ -151,7 +187,10 @@ celltype normsig(celltype s) {
         celltype a = normsig(oversig_sig1(s)), b = normsig(oversig_sig2(s));
         return a == oversig_sig1(s) && b == oversig_sig2(s) ? s : mkoversig(a, b);
     }
-    case con::gensig: generifiedopen(gensig_dec(s)); return s;
+    case con::gensig:
+        opened++;
+        generifiedopen(gensig_dec(s));
+        return s;
     default: badcons(s, "normsig");
     }
 }

@@ -25,7 +25,7 @@
 //
 // Signatures are keyed by cell, which stays put between collections: every
 // index is dropped when the heap's epoch moves on.  Names are keyed by
-// their word's door serial and decorations (namekey).
+// their word and decorations (namehash).
 #include "scopeindex.h"
 
 #include <memory>
@@ -49,7 +49,7 @@ struct hit {
 };
 
 struct scope {
-    std::unordered_map<std::string, hit> names;   // the own part
+    namemap<hit> names;   // the own part
     std::vector<pending> rest;   // blocked: the walk's stack, the variable on top
     bool usable = true;          // false: a part the index cannot follow
     bool leaf = false;           // some schema or generic signature searched
@@ -75,11 +75,17 @@ bool composite(celltype sig) {
 
 celltype given(celltype from, celltype own) { return from != bottom ? from : own; }
 
+// The spelling of a literal or reference name (false for any other name);
+// the indexes hold cells, so they are keyed by spellings of this epoch.
+bool spelt(celltype name, namespelt *key) {
+    unsigned k = kindof(name);
+    return (k == con::litname || k == con::refname) && namehash(name, key);
+}
+
 // The own part of the index of root walked on from the stack, until the
 // walk ends, meets its tail, or stops at an unbound variable.
 void fill(scope &ix, std::vector<pending> stack, celltype root) {
     celltype docenv = docenvnow();
-    std::string key;
     while (!stack.empty()) {
         pending p = stack.back();
         stack.pop_back();
@@ -104,11 +110,13 @@ void fill(scope &ix, std::vector<pending> stack, celltype root) {
             for (listtype l = schemasig_decs(s); l != nil; l = conslist_tail(l)) {
                 celltype dec = conslist_head(l);
                 if (!searchabledec(dec)) continue;
-                if (!indexkey(decname(dec), &key)) {
+                namespelt key;
+                if (!spelt(decname(dec), &key)) {
                     ix.usable = false;
                     return;
                 }
-                ix.names.try_emplace(key, hit{dec, p.sch});
+                bool added;
+                ix.names.insert(key, hit{dec, p.sch}, &added);
             }
             break;
         default: break;   // a generic signature
@@ -127,7 +135,10 @@ void absorb(scope &ix) {
         if (t == scopes.end()) return;
         const scope &tail = *t->second;
         if (!tail.usable || tail.blocked() || tail.names.size() > ix.names.size()) return;
-        for (const auto &[key, h] : tail.names) ix.names.try_emplace(key, hit{h.dec, given(ix.tailsch, h.sch)});
+        tail.names.each([&ix](const namespelt &key, const hit &h) {
+            bool added;
+            ix.names.insert(key, hit{h.dec, given(ix.tailsch, h.sch)}, &added);
+        });
         if (tail.leaf) {
             ix.leaf = true;
             ix.lastsch = given(ix.tailsch, tail.lastsch);
@@ -190,8 +201,8 @@ bool scopeindexfind(celltype name, celltype sig, celltype sch, scopeanswer *out)
         scopes.clear();
         epoch = heapepoch;
     }
-    std::string key;
-    if (!indexkey(name, &key)) return false;
+    namespelt key;
+    if (!spelt(name, &key)) return false;
     celltype docenv = docenvnow(), doc = checker != nullptr ? checker->doc : bottom;
     celltype lastsch = sch;
     for (celltype node = sig;;) {
@@ -220,9 +231,8 @@ bool scopeindexfind(celltype name, celltype sig, celltype sch, scopeanswer *out)
         scope &ix = scopeof(node);
         if (!ix.usable) return false;
         for (;;) {
-            auto h = ix.names.find(key);
-            if (h != ix.names.end()) {
-                *out = {true, h->second.dec, given(sch, h->second.sch)};
+            if (const hit *h = ix.names.find(key)) {
+                *out = {true, h->dec, given(sch, h->sch)};
                 return true;
             }
             if (!ix.blocked()) break;

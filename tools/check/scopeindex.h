@@ -45,6 +45,9 @@ bool scopeindexfind(celltype name, celltype sig, celltype sch, scopeanswer *out)
 // a part of an environment lost a declaration.
 void scopeindexclear();
 
+// The lookup of knowndec, answered without making its triple.
+scopeanswer envlookup(celltype name, celltype sig);
+
 // A test hook: every lookup that an index answers is also walked, and a
 // difference is fatal ("scope index differs from the walk").
 extern bool scopeindexverify;

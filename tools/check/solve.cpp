@@ -13,13 +13,13 @@
 // checker's state at that moment; while the epoch stays the same its answer
 // cannot change, so the pass moves it (and traces it) without running it.
 #include <cstdio>
-#include <unordered_map>
 #include <vector>
 
 #include "check.h"
 #include "eject.h"
 #include "normalise.h"
 #include "schemacalc.h"
+#include "scopeindex.h"
 #include "solve.h"
 #include "zlib.h"
 
@@ -78,9 +78,8 @@ struct lookup {
     celltype dec, sch;
 };
 lookup find(celltype name, celltype env) {
-    celltype r = knowndec(name, env);
-    celltype known = trip_first(r);
-    return {is(known, con::boolebox) ? boolebox_boole(known) == TRUEBOOLE : known != FALSE, trip_second(r), trip_third(r)};
+    scopeanswer r = envlookup(name, env);
+    return {r.known, r.dec, r.sch};
 }
 
 void setdec(void (*set)(celltype, celltype), celltype cell, celltype dec) {
@@ -126,19 +125,16 @@ outcome scunify(celltype c) {
     }
 }
 
-// Namesakes seen so far, by word; decorations compared by equalnames.
+// Namesakes seen so far: the first declaration of each name.
 struct seendecs {
-    std::unordered_map<celltype, std::vector<celltype>> byword;
+    namemap<celltype> byname;
     celltype earlier(celltype name) {
-        celltype word, decors;
-        if (!namespelling(name, &word, &decors)) return bottom;
-        for (celltype d : byword[word])
-            if (equalnames(decname(d), name)) return d;
-        return bottom;
+        celltype *d = byname.find(name);
+        return d == nullptr ? bottom : *d;
     }
     void add(celltype dec) {
-        celltype word, decors;
-        if (namespelling(decname(dec), &word, &decors)) byword[word].push_back(dec);
+        bool added;
+        byname.insert(decname(dec), dec, &added);
     }
 };
 
@@ -598,9 +594,49 @@ listtype gtcsenv(listtype gtcs) {
     return env;
 }
 
+namespace {
+
+// The epoch at which each waiting constraint last said "not yet", 0 for
+// none: a flat table by cell, open addressing, that one pass after another
+// reads for every constraint of the list.
+class waitingtable {
+public:
+    uint64_t &operator[](celltype c) {
+        if (2 * (used + 1) > slots.size()) grow();
+        slot &x = at(c);
+        if (x.cell == 0) {
+            x = {c, 0};
+            used++;
+        }
+        return x.epoch;
+    }
+    uint64_t get(celltype c) const { return slots.empty() ? 0 : at(c).epoch; }
+
+private:
+    struct slot {
+        celltype cell;   // 0: empty (no constraint is at offset 0)
+        uint64_t epoch;
+    };
+    std::vector<slot> slots;
+    size_t used = 0;
+
+    slot &at(celltype c) const {
+        size_t mask = slots.size() - 1;
+        for (size_t i = (static_cast<uint64_t>(c) * 0x9E3779B97F4A7C15ull) >> 20 & mask;; i = (i + 1) & mask)
+            if (slots[i].cell == c || slots[i].cell == 0) return const_cast<slot &>(slots[i]);
+    }
+    void grow() {
+        std::vector<slot> old(slots.empty() ? 64 : 2 * slots.size());
+        old.swap(slots);
+        for (const slot &x : old)
+            if (x.cell != 0) at(x.cell) = x;
+    }
+};
+
+}  // namespace
+
 listtype solve(listtype constraints) {
-    // The epoch at which each waiting constraint last said "not yet".
-    std::unordered_map<celltype, uint64_t> waiting;
+    waitingtable waiting;
     counts.constraints += length(constraints);
     long phase = 1;
     listtype l = constraints;
@@ -620,15 +656,14 @@ listtype solve(listtype constraints) {
             outcome out{false, {}};
             if (phaseof(k) == phase) {
                 counts.calls++;
-                auto w = waiting.find(c);
-                if (skipping && w != waiting.end() && w->second == epoch) {
+                if (skipping && waiting.get(c) == epoch) {
                     counts.skipped++;
                 } else {
                     out = runsolver(c);
                     if (out.solved) {
                         progress = true;
                         raisesolveepoch();
-                        waiting.erase(c);
+                        if (waiting.get(c) != 0) waiting[c] = 0;
                     } else {
                         waiting[c] = epoch;
                     }

@@ -5,6 +5,8 @@
 // the sequents of the parts it leaves to later and adds constraints; the
 // equations it can decide at once are decided at once.  Also the check of
 // a whole paragraph, ckdef.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -414,10 +416,16 @@ listtype distinctcells(listtype cs) {
 
 // ---------------------------------------------------------------- the worklist
 
-celltype lcsequent(celltype sequent, listtype constraints) {
+namespace {
+
+// The trace of a sequent about to be worked, and the check that it is one.
+void begin(celltype sequent) {
     if (dcopt) fpdebug("In lcsequent, %s\n", hp_constext(kindof(sequent)));
     if (kindof(sequent) < con::defsequent || kindof(sequent) > con::renmssequent) badcons(sequent, "lcsequent");
-    generation g(sequent_env(sequent), constraints);
+}
+
+// The rule of the sequent's kind applied to it.
+void generate(generation &g, celltype sequent) {
     switch (kindof(sequent)) {
     case con::defsequent: lcdef(g, defsequent_def(sequent)); break;
     case con::schsequent: lcsch(g, schsequent_sch(sequent)); break;
@@ -431,21 +439,33 @@ celltype lcsequent(celltype sequent, listtype constraints) {
     case con::renmssequent: lcrenms(g, renmssequent_renms(sequent)); break;
     default: badcons(sequent, "lcsequent");
     }
+}
+
+}  // namespace
+
+celltype lcsequent(celltype sequent, listtype constraints) {
+    begin(sequent);
+    generation g(sequent_env(sequent), constraints);
+    generate(g, sequent);
     return mkpair(g.spawned, g.constraints);
 }
 
 listtype typecheck(celltype sequent) {
-    // The waiting sequents, the next on top.  A rule's sequents come newest
-    // first; pushed in that order, the first one spawned is worked next, so
-    // the walk is a depth-first, left-to-right preorder of the syntax.
+    // The waiting sequents, the next on top.  A rule's sequents are pushed
+    // as it spawns them and then turned round, so the first one spawned is
+    // worked next: the walk is a depth-first, left-to-right preorder of the
+    // syntax, with no cell made per sequent for the worklist itself.
     std::vector<celltype> waiting{sequent};
     listtype constraints = nil;
     while (!waiting.empty()) {
         celltype next = waiting.back();
         waiting.pop_back();
-        celltype result = lcsequent(next, constraints);
-        for (listtype l = pair_left(result); l != nil; l = conslist_tail(l)) waiting.push_back(conslist_head(l));
-        constraints = pair_right(result);
+        begin(next);
+        size_t base = waiting.size();
+        generation g(sequent_env(next), constraints, &waiting);
+        generate(g, next);
+        std::reverse(waiting.begin() + static_cast<std::ptrdiff_t>(base), waiting.end());
+        constraints = g.constraints;
     }
     if (dcopt) fpdebug("In typecheck, returning %ld unsolved constraints\n", static_cast<long>(length(constraints)));
     return solve(constraints);
