@@ -4,11 +4,13 @@
 // every root procedure does.
 #include <sys/resource.h>
 
+#include <bit>
 #include <cstdlib>
 
 #include "eject.h"
 #include "heap.h"
 #include "internal.h"
+#include "scan.h"
 
 namespace tarno {
 
@@ -47,24 +49,24 @@ struct tospace {
 
 // The state of one collection's copying besides the bump pointer: the
 // region, the page map (from-space is the pages labelled From, a template
-// parameter so that the test is against a constant) and the scan table.
+// parameter so that the test is against a constant).
 struct copying {
     char *base;
     const uint8_t *map;
-    const scanentry *tab;
 };
 
-inline nattype bodyof(const scanentry *tab, uint32_t header) {
-    nattype b = tab[header & 0x7fff].body;
+// The body size of a cell of from-space, from its header.
+[[gnu::always_inline]] inline nattype bodyof(uint32_t header) {
+    const nattype b = bodybytes[header & 0x7fff];
     return b != 0 ? b : header >> 16;
 }
 
-// Copies the cell at hx (its header already read) to the bump pointer and
-// leaves the forwarding behind.  A body of up to 12 bytes, most cells,
-// moves word by word with its header, by fixed moves (one block of 16 bytes
-// for every short cell, reading and writing past the cell, measured slower).
-[[gnu::always_inline]] inline uint32_t copycell(const copying &c, tospace &t, uint32_t *hx, uint32_t header) {
-    const nattype b = bodyof(c.tab, header);
+// Copies the cell at hx (its header already read, its body b bytes) to the
+// bump pointer and leaves the forwarding behind.  A body of up to 12 bytes,
+// most cells, moves word by word with its header, by fixed moves (one block
+// of 16 bytes for every short cell, reading and writing past the cell,
+// measured slower).
+[[gnu::always_inline]] inline uint32_t copycell(const copying &c, tospace &t, uint32_t *hx, uint32_t header, nattype b) {
     uint32_t at = t.ff;
     if (b <= 12 && at <= t.fits) [[likely]] {
         uint32_t *to = reinterpret_cast<uint32_t *>(c.base + at);
@@ -110,7 +112,7 @@ template <uint8_t From>
             return t;
         }
         if ((header & 0xffff) != con::conslist) return t;
-        y = copycell(c, t, hx, header);
+        y = copycell(c, t, hx, header, bodybytes[con::conslist]);
         tail = y;
     }
 }
@@ -127,7 +129,7 @@ template <uint8_t From>
         return;
     }
     TARNO_ASSERT((header & 0x7fff) <= NCONS);
-    const uint32_t y = copycell(c, t, hx, header);
+    const uint32_t y = copycell(c, t, hx, header, bodyof(header));
     w = y;
     if ((header & 0xffff) == con::conslist) t = copyspine<From>(c, t, y);
 }
@@ -142,7 +144,9 @@ template <uint8_t From>
 // cell-valued word of every cell, the cells copied meanwhile included,
 // until the scan meets the bump pointer.  A closed chunk ends in filler (a
 // MOVED header), where the scan goes on at the next chunk's start; the bump
-// pointer lies in the chunk being filled.
+// pointer lies in the chunk being filled.  Each cell is scanned by the
+// case of the catalogue's generated scan for its shape of body, with the
+// body's size and the offsets of its cell-valued words as constants.
 //
 // What bounds a collection is the wait for the headers of the cells it
 // copies, not its instructions: a word that refers to from-space is not
@@ -152,18 +156,21 @@ template <uint8_t From>
 // cache.
 template <uint8_t From>
 tospace scanfrom(const copying c, tospace t, chunktype *chunk) {
-    constexpr unsigned depth = 16;   // a power of two
-    uint32_t queue[depth];           // region offsets of the waiting words
+    // The words of a cell join the queue as the scan meets them; after
+    // each cell the oldest are forwarded until depth wait, so the queue has
+    // room for depth words and those of the largest cell.
+    constexpr unsigned depth = 16;
+    constexpr unsigned room = std::bit_ceil(depth + MAXSCANREFS);
+    uint32_t queue[room];   // region offsets of the waiting words
     unsigned head = 0, tail = 0;
     auto forwardone = [&] {
-        forwardfrom<From>(c, t, *reinterpret_cast<uint32_t *>(c.base + queue[head++ % depth]));
+        forwardfrom<From>(c, t, *reinterpret_cast<uint32_t *>(c.base + queue[head++ % room]));
     };
-    auto visit = [&](uint32_t &w) {
+    auto visit = [&](uint32_t &w) __attribute__((always_inline)) {
         const uint32_t x = w;
         if (c.map[x / pagesize] != From) return;
         __builtin_prefetch(c.base + x - 4);
-        if (tail - head == depth) forwardone();
-        queue[tail++ % depth] = static_cast<uint32_t>(reinterpret_cast<char *>(&w) - c.base);
+        queue[tail++ % room] = static_cast<uint32_t>(reinterpret_cast<char *>(&w) - c.base);
     };
     uint32_t p = chunk->heapstore;
     for (;;) {
@@ -174,25 +181,26 @@ tospace scanfrom(const copying c, tospace t, chunktype *chunk) {
             forwardone();
             continue;
         }
-        const uint32_t header = *reinterpret_cast<const uint32_t *>(c.base + p);
-        const unsigned k = header & 0x7fff;
-        if (k == MOVEDK) {
-            chunk = chunk->nextchunk;
-            TARNO_ASSERT(chunk != nullptr);
-            p = chunk->heapstore;
-            continue;
-        }
-        TARNO_ASSERT(k <= NCONS);
-        const scanentry *e = c.tab + k;
-        uint32_t *body = reinterpret_cast<uint32_t *>(c.base + p + 4);
-        unsigned n = e->nrefs;
-        if (n <= inlinerefs) [[likely]] {
-            for (const uint8_t *w = e->word; n != 0; n--, w++) visit(body[*w]);
-        } else {
-            const consdesc &d = constable[k];
-            for (unsigned i = 0; i < d.nrefs; i++) visit(body[d.refs[i] / 4]);
-        }
-        p += 4 + (e->body != 0 ? e->body : header >> 16);
+        uint32_t *cell = reinterpret_cast<uint32_t *>(c.base + p);
+        const uint32_t header = cell[0];
+        // The heap kinds: a DOOR's or WELD's value, a SYM's or WSYM's
+        // length, and a closed chunk's filler, whose size takes the scan to
+        // the next chunk's start.
+        auto other = [&](unsigned k) -> uint32_t {
+            switch (k) {
+            case DOORK:
+            case WELDK: visit(cell[2]); return bodybytes[DOORK];
+            case SYMK:
+            case WSYMK: return header >> 16;
+            case MOVEDK:
+                chunk = chunk->nextchunk;
+                TARNO_ASSERT(chunk != nullptr);
+                return chunk->heapstore - p - 4;
+            default: eject("bad cell kind in the collector's scan");
+            }
+        };
+        p += 4 + scanbody(header & 0x7fff, cell + 1, visit, other);
+        while (tail - head > depth) forwardone();
         TARNO_ASSERT(uint64_t(p) <= uint64_t(chunk->heapstore) + chunk->size);
     }
     return t;
@@ -206,7 +214,7 @@ struct evacuation {
     uint8_t from = 0;
 
     void start(uint8_t label) {
-        c = {heapbase, pagespace, scantable()};
+        c = {heapbase, pagespace};
         t = {heapstore.firstfree, heapstore.lastfree - 18};
         from = label;
     }
