@@ -61,20 +61,30 @@ struct copying {
     return b != 0 ? b : header >> 16;
 }
 
+// Moves a cell of 8 to 16 bytes (a body of up to 12 bytes, most cells) as
+// its first 8 bytes and its last 8, which overlap unless the cell is 16
+// bytes long: two fixed moves and no branch on the size, reading and
+// writing nothing outside the cell.
+[[gnu::always_inline]] inline void moveshort(char *to, const uint32_t *hx, nattype bytes) {
+    const char *from = reinterpret_cast<const char *>(hx);
+    memcpy(to, from, 8);
+    memcpy(to + bytes - 8, from + bytes - 8, 8);
+}
+
+// Leaves the forwarding to y in the cell at hx.
+[[gnu::always_inline]] inline uint32_t forwardto(uint32_t *hx, uint32_t y) {
+    TARNO_ASSERT(inallocspace(y) && !validptr(y));
+    *reinterpret_cast<uint16_t *>(hx) = MOVEDK;
+    hx[1] = y;
+    return y;
+}
+
 // Copies the cell at hx (its header already read, its body b bytes) to the
-// bump pointer and leaves the forwarding behind.  A body of up to 12 bytes,
-// most cells, moves word by word with its header, by fixed moves (one block
-// of 16 bytes for every short cell, reading and writing past the cell,
-// measured slower).
+// bump pointer and leaves the forwarding behind.
 [[gnu::always_inline]] inline uint32_t copycell(const copying &c, tospace &t, uint32_t *hx, uint32_t header, nattype b) {
     uint32_t at = t.ff;
     if (b <= 12 && at <= t.fits) [[likely]] {
-        uint32_t *to = reinterpret_cast<uint32_t *>(c.base + at);
-        switch (b) {
-        case 12: to[3] = hx[3]; [[fallthrough]];
-        case 8: to[2] = hx[2]; [[fallthrough]];
-        default: to[1] = hx[1]; to[0] = header;
-        }
+        moveshort(c.base + at, hx, 4 + b);
     } else {
         if (uint64_t(at) + 4 + b > uint64_t(t.fits) + 16) {
             heapstore.firstfree = at;
@@ -84,12 +94,23 @@ struct copying {
         memcpy(c.base + at, hx, 4 + b);
     }
     t.ff = at + 4 + b;
-    const uint32_t y = at + 4;
-    TARNO_ASSERT(inallocspace(y) && !validptr(y));
-    *reinterpret_cast<uint16_t *>(hx) = MOVEDK;
-    hx[1] = y;
-    return y;
+    return forwardto(hx, at + 4);
 }
+
+// For every constructor whose body has a fixed size of up to 12 bytes, the
+// bytes of its cell, header included; 0 for the others and for the heap
+// kinds, the MOVED header among them.  One load of it tells the copy of a
+// cell of from-space both that the cell is not forwarded yet and how much
+// to move, by the short path.
+struct shortsizes {
+    uint8_t bytes[NCONSTABLE];
+};
+constexpr shortsizes shortcells = [] {
+    shortsizes t{};
+    for (unsigned k = WSYMK + 1; k < NCONSTABLE; k++)
+        if (bodybytes[k] <= 12) t.bytes[k] = static_cast<uint8_t>(4 + bodybytes[k]);
+    return t;
+}();
 
 // The list cells after a list cell just copied to y are copied right behind
 // it, so that a list's spine lies in to-space in the order it is walked,
@@ -123,13 +144,20 @@ template <uint8_t From>
 [[gnu::always_inline]] inline void forwardfrom(const copying &c, tospace &t, uint32_t &w) {
     uint32_t *hx = reinterpret_cast<uint32_t *>(c.base + w - 4);
     const uint32_t header = hx[0];
-    if ((header & 0xffff) == MOVEDK) {
+    TARNO_ASSERT((header & 0x7fff) <= NCONS);
+    const nattype bytes = shortcells.bytes[header & 0x7fff];
+    uint32_t y;
+    if (bytes != 0 && t.ff <= t.fits) [[likely]] {
+        moveshort(c.base + t.ff, hx, bytes);
+        y = forwardto(hx, t.ff + 4);
+        t.ff += bytes;
+    } else if ((header & 0xffff) == MOVEDK) {
         TARNO_ASSERT(inallocspace(hx[1]));
         w = hx[1];
         return;
+    } else {
+        y = copycell(c, t, hx, header, bodyof(header));
     }
-    TARNO_ASSERT((header & 0x7fff) <= NCONS);
-    const uint32_t y = copycell(c, t, hx, header, bodyof(header));
     w = y;
     if ((header & 0xffff) == con::conslist) t = copyspine<From>(c, t, y);
 }
@@ -199,6 +227,7 @@ tospace scanfrom(const copying c, tospace t, chunktype *chunk) {
             default: eject("bad cell kind in the collector's scan");
             }
         };
+        TARNO_ASSERT((header & 0x7fff) <= NCONS);
         p += 4 + scanbody(header & 0x7fff, cell + 1, visit, other);
         while (tail - head > depth) forwardone();
         TARNO_ASSERT(uint64_t(p) <= uint64_t(chunk->heapstore) + chunk->size);

@@ -864,11 +864,12 @@ struct familydesc {
     sc << "};\n\n"
           "// Hands visit every cell-valued word of the body b of a cell whose\n"
           "// header's kind is k, in field order, and returns the body's size; a\n"
-          "// kind that is no constructor (a heap kind, or a number past the\n"
-          "// catalogue) is other's, which returns the size itself.\n"
+          "// kind that is no constructor (a heap kind, or a number of the\n"
+          "// catalogue that names none) is other's, which returns the size\n"
+          "// itself.  k is at most NCONS: the heap scanned is trusted.\n"
           "template <typename Visit, typename Other>\n"
           "[[gnu::always_inline]] inline uint32_t scanbody(unsigned k, uint32_t *b, Visit &&visit, Other &&other) {\n"
-          "    switch (k < NCONSTABLE ? scanshape[k] : 0) {\n";
+          "    switch (scanshape[k]) {\n";
     {
         unsigned n = 0;
         for (auto &[shape, nos] : shapes) {
@@ -886,7 +887,7 @@ struct familydesc {
             sc << "        return " << shape.first << ";\n";
         }
     }
-    sc << "    default: return other(k);\n    }\n}\n\n}  // namespace tarno\n";
+    sc << "    case 0: return other(k);\n    default: __builtin_unreachable();\n    }\n}\n\n}  // namespace tarno\n";
 
     if (errors) return 1;
     const std::pair<const char *, std::string> outputs[] = {
