@@ -1,13 +1,14 @@
 // The heap's bulk operations on graphs of live small cells (44 bytes an
 // element: a list cell, a pair, a natbox and a SYM): collection against
-// memcpy of the same bytes, copying the live data in every iteration (in
-// the non-flipping mode each iteration builds the graph afresh in the
-// nursery, untimed, since the oracle is never collected); binary stream
-// writing and reading; loading a heap image against rebuilding the same
-// cells with makers, and the reading of the image file alone against the
-// same (the floor of any load); and a document's collections between its
-// paragraphs, by the growth per doubling of the document.  Built twice, for
-// the non-flipping and the flipping mode; the ratios are printed at the end.
+// memcpy of the same bytes, the fastest collection against the fastest
+// copy, copying the live data in every iteration (in the non-flipping mode
+// each iteration builds the graph afresh in the nursery, untimed, since the
+// oracle is never collected); binary stream writing and reading; loading a
+// heap image against rebuilding the same cells with makers, and the reading
+// of the image file alone against the same (the floor of any load); and a
+// document's collections between its paragraphs, by the growth per doubling
+// of the document.  Built twice, for the non-flipping and the flipping
+// mode; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -105,15 +106,19 @@ void BM_Collect(benchmark::State &state) {
     // the first touch of its fresh memory are not the collection's work.
     if (FLIPPING)
         for (int i = 0; i < 3; i++) gc(roots);
+    double best = 1e30;
     for (auto _ : state) {
         if (!FLIPPING) {
             state.PauseTiming();
             live = build();
             state.ResumeTiming();
         }
+        auto t0 = std::chrono::steady_clock::now();
         gc(roots);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["live_MB"] = bytes / 1e6;
+    state.counters["fastest_s"] = best;
     restoregraph(state, bytes);
 }
 
@@ -121,10 +126,14 @@ void BM_Collect(benchmark::State &state) {
 void BM_Memcpy(benchmark::State &state) {
     nattype bytes = livegraph(state);
     std::vector<char> a(bytes, 1), b(bytes, 0);
+    double best = 1e30;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         memcpy(b.data(), a.data(), bytes);
         benchmark::DoNotOptimize(b.data());
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
+    state.counters["fastest_s"] = best;
     restoregraph(state, bytes);
 }
 
@@ -269,8 +278,12 @@ BENCHMARK(BM_Rebuild)->UseManualTime()->Iterations(1)->Repetitions(10)->ComputeS
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Collect)->Arg(100000)->Arg(1000000)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy)->Arg(100000)->Arg(1000000)->Iterations(10)->Unit(benchmark::kMillisecond);
+// The collections of one size, each timed alone (in the non-flipping mode
+// each leaves its copy in the oracle for good, hence fewer).
+constexpr int collections = FLIPPING ? 40 : 10;
+const std::string iterations = std::to_string(collections);
+BENCHMARK(BM_Collect)->Arg(100000)->Arg(1000000)->Iterations(collections)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Arg(100000)->Arg(1000000)->Iterations(collections)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
@@ -279,10 +292,12 @@ int main(int argc, char **argv) {
     printf("\n%s mode:\n", FLIPPING ? "Flipping" : "Non-flipping");
     for (const char *n : {"100000", "1000000"}) {
         std::string what = std::string("collection of ") + n + " elements against memcpy";
-        benchratio::ratio(what.c_str(),
-                          benchratio::speed(k, std::string("BM_Collect/") + n + "/iterations:10",
-                                            std::string("BM_Memcpy/") + n + "/iterations:10"),
-                          FLIPPING ? ">= 0.15x" : nullptr);
+        // The fastest collection against the fastest copy: on a busy
+        // machine the fastest run is the one least disturbed.
+        const std::string run = std::string("BM_Collect/") + n + "/iterations:" + iterations,
+                          base = std::string("BM_Memcpy/") + n + "/iterations:" + iterations;
+        const double a = k.counter(run, "fastest_s"), b = k.counter(base, "fastest_s");
+        benchratio::ratio(what.c_str(), a > 0 && b > 0 ? b / a : -1, FLIPPING ? ">= 0.15x" : nullptr);
     }
     auto fresh = [](const char *name) { return std::string(name) + "/iterations:1/repeats:10/manual_time_min"; };
     benchratio::ratio("image load against rebuilding with makers",

@@ -4,11 +4,13 @@
 // every root procedure does.
 #include <sys/resource.h>
 
+#include <bit>
 #include <cstdlib>
 
 #include "eject.h"
 #include "heap.h"
 #include "internal.h"
+#include "scan.h"
 
 namespace tarno {
 
@@ -47,32 +49,42 @@ struct tospace {
 
 // The state of one collection's copying besides the bump pointer: the
 // region, the page map (from-space is the pages labelled From, a template
-// parameter so that the test is against a constant) and the scan table.
+// parameter so that the test is against a constant).
 struct copying {
     char *base;
     const uint8_t *map;
-    const scanentry *tab;
 };
 
-inline nattype bodyof(const scanentry *tab, uint32_t header) {
-    nattype b = tab[header & 0x7fff].body;
+// The body size of a cell of from-space, from its header.
+[[gnu::always_inline]] inline nattype bodyof(uint32_t header) {
+    const nattype b = bodybytes[header & 0x7fff];
     return b != 0 ? b : header >> 16;
 }
 
-// Copies the cell at hx (its header already read) to the bump pointer and
-// leaves the forwarding behind.  A body of up to 12 bytes, most cells,
-// moves word by word with its header, by fixed moves (one block of 16 bytes
-// for every short cell, reading and writing past the cell, measured slower).
-[[gnu::always_inline]] inline uint32_t copycell(const copying &c, tospace &t, uint32_t *hx, uint32_t header) {
-    const nattype b = bodyof(c.tab, header);
+// Moves a cell of 8 to 16 bytes (a body of up to 12 bytes, most cells) as
+// its first 8 bytes and its last 8, which overlap unless the cell is 16
+// bytes long: two fixed moves and no branch on the size, reading and
+// writing nothing outside the cell.
+[[gnu::always_inline]] inline void moveshort(char *to, const uint32_t *hx, nattype bytes) {
+    const char *from = reinterpret_cast<const char *>(hx);
+    memcpy(to, from, 8);
+    memcpy(to + bytes - 8, from + bytes - 8, 8);
+}
+
+// Leaves the forwarding to y in the cell at hx.
+[[gnu::always_inline]] inline uint32_t forwardto(uint32_t *hx, uint32_t y) {
+    TARNO_ASSERT(inallocspace(y) && !validptr(y));
+    *reinterpret_cast<uint16_t *>(hx) = MOVEDK;
+    hx[1] = y;
+    return y;
+}
+
+// Copies the cell at hx (its header already read, its body b bytes) to the
+// bump pointer and leaves the forwarding behind.
+[[gnu::always_inline]] inline uint32_t copycell(const copying &c, tospace &t, uint32_t *hx, uint32_t header, nattype b) {
     uint32_t at = t.ff;
     if (b <= 12 && at <= t.fits) [[likely]] {
-        uint32_t *to = reinterpret_cast<uint32_t *>(c.base + at);
-        switch (b) {
-        case 12: to[3] = hx[3]; [[fallthrough]];
-        case 8: to[2] = hx[2]; [[fallthrough]];
-        default: to[1] = hx[1]; to[0] = header;
-        }
+        moveshort(c.base + at, hx, 4 + b);
     } else {
         if (uint64_t(at) + 4 + b > uint64_t(t.fits) + 16) {
             heapstore.firstfree = at;
@@ -82,12 +94,23 @@ inline nattype bodyof(const scanentry *tab, uint32_t header) {
         memcpy(c.base + at, hx, 4 + b);
     }
     t.ff = at + 4 + b;
-    const uint32_t y = at + 4;
-    TARNO_ASSERT(inallocspace(y) && !validptr(y));
-    *reinterpret_cast<uint16_t *>(hx) = MOVEDK;
-    hx[1] = y;
-    return y;
+    return forwardto(hx, at + 4);
 }
+
+// For every constructor whose body has a fixed size of up to 12 bytes, the
+// bytes of its cell, header included; 0 for the others and for the heap
+// kinds, the MOVED header among them.  One load of it tells the copy of a
+// cell of from-space both that the cell is not forwarded yet and how much
+// to move, by the short path.
+struct shortsizes {
+    uint8_t bytes[NCONSTABLE];
+};
+constexpr shortsizes shortcells = [] {
+    shortsizes t{};
+    for (unsigned k = WSYMK + 1; k < NCONSTABLE; k++)
+        if (bodybytes[k] <= 12) t.bytes[k] = static_cast<uint8_t>(4 + bodybytes[k]);
+    return t;
+}();
 
 // The list cells after a list cell just copied to y are copied right behind
 // it, so that a list's spine lies in to-space in the order it is walked,
@@ -110,7 +133,7 @@ template <uint8_t From>
             return t;
         }
         if ((header & 0xffff) != con::conslist) return t;
-        y = copycell(c, t, hx, header);
+        y = copycell(c, t, hx, header, bodybytes[con::conslist]);
         tail = y;
     }
 }
@@ -121,13 +144,20 @@ template <uint8_t From>
 [[gnu::always_inline]] inline void forwardfrom(const copying &c, tospace &t, uint32_t &w) {
     uint32_t *hx = reinterpret_cast<uint32_t *>(c.base + w - 4);
     const uint32_t header = hx[0];
-    if ((header & 0xffff) == MOVEDK) {
+    TARNO_ASSERT((header & 0x7fff) <= NCONS);
+    const nattype bytes = shortcells.bytes[header & 0x7fff];
+    uint32_t y;
+    if (bytes != 0 && t.ff <= t.fits) [[likely]] {
+        moveshort(c.base + t.ff, hx, bytes);
+        y = forwardto(hx, t.ff + 4);
+        t.ff += bytes;
+    } else if ((header & 0xffff) == MOVEDK) {
         TARNO_ASSERT(inallocspace(hx[1]));
         w = hx[1];
         return;
+    } else {
+        y = copycell(c, t, hx, header, bodyof(header));
     }
-    TARNO_ASSERT((header & 0x7fff) <= NCONS);
-    const uint32_t y = copycell(c, t, hx, header);
     w = y;
     if ((header & 0xffff) == con::conslist) t = copyspine<From>(c, t, y);
 }
@@ -142,7 +172,9 @@ template <uint8_t From>
 // cell-valued word of every cell, the cells copied meanwhile included,
 // until the scan meets the bump pointer.  A closed chunk ends in filler (a
 // MOVED header), where the scan goes on at the next chunk's start; the bump
-// pointer lies in the chunk being filled.
+// pointer lies in the chunk being filled.  Each cell is scanned by the
+// case of the catalogue's generated scan for its shape of body, with the
+// body's size and the offsets of its cell-valued words as constants.
 //
 // What bounds a collection is the wait for the headers of the cells it
 // copies, not its instructions: a word that refers to from-space is not
@@ -152,18 +184,21 @@ template <uint8_t From>
 // cache.
 template <uint8_t From>
 tospace scanfrom(const copying c, tospace t, chunktype *chunk) {
-    constexpr unsigned depth = 16;   // a power of two
-    uint32_t queue[depth];           // region offsets of the waiting words
+    // The words of a cell join the queue as the scan meets them; after
+    // each cell the oldest are forwarded until depth wait, so the queue has
+    // room for depth words and those of the largest cell.
+    constexpr unsigned depth = 16;
+    constexpr unsigned room = std::bit_ceil(depth + MAXSCANREFS);
+    uint32_t queue[room];   // region offsets of the waiting words
     unsigned head = 0, tail = 0;
     auto forwardone = [&] {
-        forwardfrom<From>(c, t, *reinterpret_cast<uint32_t *>(c.base + queue[head++ % depth]));
+        forwardfrom<From>(c, t, *reinterpret_cast<uint32_t *>(c.base + queue[head++ % room]));
     };
-    auto visit = [&](uint32_t &w) {
+    auto visit = [&](uint32_t &w) __attribute__((always_inline)) {
         const uint32_t x = w;
         if (c.map[x / pagesize] != From) return;
         __builtin_prefetch(c.base + x - 4);
-        if (tail - head == depth) forwardone();
-        queue[tail++ % depth] = static_cast<uint32_t>(reinterpret_cast<char *>(&w) - c.base);
+        queue[tail++ % room] = static_cast<uint32_t>(reinterpret_cast<char *>(&w) - c.base);
     };
     uint32_t p = chunk->heapstore;
     for (;;) {
@@ -174,25 +209,27 @@ tospace scanfrom(const copying c, tospace t, chunktype *chunk) {
             forwardone();
             continue;
         }
-        const uint32_t header = *reinterpret_cast<const uint32_t *>(c.base + p);
-        const unsigned k = header & 0x7fff;
-        if (k == MOVEDK) {
-            chunk = chunk->nextchunk;
-            TARNO_ASSERT(chunk != nullptr);
-            p = chunk->heapstore;
-            continue;
-        }
-        TARNO_ASSERT(k <= NCONS);
-        const scanentry *e = c.tab + k;
-        uint32_t *body = reinterpret_cast<uint32_t *>(c.base + p + 4);
-        unsigned n = e->nrefs;
-        if (n <= inlinerefs) [[likely]] {
-            for (const uint8_t *w = e->word; n != 0; n--, w++) visit(body[*w]);
-        } else {
-            const consdesc &d = constable[k];
-            for (unsigned i = 0; i < d.nrefs; i++) visit(body[d.refs[i] / 4]);
-        }
-        p += 4 + (e->body != 0 ? e->body : header >> 16);
+        uint32_t *cell = reinterpret_cast<uint32_t *>(c.base + p);
+        const uint32_t header = cell[0];
+        // The heap kinds: a DOOR's or WELD's value, a SYM's or WSYM's
+        // length, and a closed chunk's filler, whose size takes the scan to
+        // the next chunk's start.
+        auto other = [&](unsigned k) -> uint32_t {
+            switch (k) {
+            case DOORK:
+            case WELDK: visit(cell[2]); return bodybytes[DOORK];
+            case SYMK:
+            case WSYMK: return header >> 16;
+            case MOVEDK:
+                chunk = chunk->nextchunk;
+                TARNO_ASSERT(chunk != nullptr);
+                return chunk->heapstore - p - 4;
+            default: eject("bad cell kind in the collector's scan");
+            }
+        };
+        TARNO_ASSERT((header & 0x7fff) <= NCONS);
+        p += 4 + scanbody(header & 0x7fff, cell + 1, visit, other);
+        while (tail - head > depth) forwardone();
         TARNO_ASSERT(uint64_t(p) <= uint64_t(chunk->heapstore) + chunk->size);
     }
     return t;
@@ -206,7 +243,7 @@ struct evacuation {
     uint8_t from = 0;
 
     void start(uint8_t label) {
-        c = {heapbase, pagespace, scantable()};
+        c = {heapbase, pagespace};
         t = {heapstore.firstfree, heapstore.lastfree - 18};
         from = label;
     }

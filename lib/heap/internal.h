@@ -27,8 +27,9 @@ bool ordsvalid(const consdesc &d, const char *body);
 
 // The scan table: for every constructor, the size of its body and the word
 // offsets of its cell-valued words, taken once from the layout's field
-// descriptors into one flat table of 8-byte entries, so that the collector
-// and the image loader read one small entry per cell and no descriptor.  A
+// descriptors into one flat table of 8-byte entries, so that the image
+// loader reads one small entry per cell and no descriptor (the collector
+// has the generated scan of its own).  A
 // DOOR or WELD has one such word, its value; a SYM or WSYM none, and a body
 // whose size is the header's length.  The few constructors with more than
 // four such words find the rest in the layout's descriptor.
