@@ -24,22 +24,9 @@ bool isplainmark(celltype shape) { return ismark(shape, STARTMARK) || ismark(sha
 // with a stack of the rests of the open blocks, so that blocks nested to
 // any depth take no C++ frames.
 void collectsels(celltype shape, std::vector<celltype> &out) {
-    std::vector<listtype> rests;
-    for (;;) {
-        switch (kindof(shape)) {
-        case con::textshape:
-            if (isplainmark(shape)) out.push_back(shape);
-            break;
-        case con::breakshape:
-        case con::ibreakshape: break;
-        case con::blockshape: rests.push_back(blockshape_shapes(shape)); break;
-        default: badcons(shape, "emptysels");
-        }
-        while (!rests.empty() && rests.back() == nil) rests.pop_back();
-        if (rests.empty()) return;
-        shape = conslist_head(rests.back());
-        rests.back() = conslist_tail(rests.back());
-    }
+    fortextshapes(shape, "emptysels", [&](celltype text) {
+        if (isplainmark(text)) out.push_back(text);
+    });
 }
 
 bool isshape(celltype s) {

@@ -39,6 +39,26 @@ inline void pushasjoker(std::vector<celltype> &v, celltype name) {
 
 // The text of a quantifier (∃, ∃ with a subscript 1, ∀) followed by a
 // sixth-em space; another value ends the run with the caller's text.
+// Visits the text shapes of a shape tree in written order, the blocks
+// walked with a stack of their rests so that nesting takes no C++ frames;
+// breaks are skipped and any other cell is badcons(caller).
+template <typename F> void fortextshapes(celltype shape, const char *caller, F text) {
+    std::vector<listtype> rests;
+    for (;;) {
+        switch (kindof(shape)) {
+        case con::textshape: text(shape); break;
+        case con::breakshape:
+        case con::ibreakshape: break;
+        case con::blockshape: rests.push_back(blockshape_shapes(shape)); break;
+        default: badcons(shape, caller);
+        }
+        while (!rests.empty() && rests.back() == nil) rests.pop_back();
+        if (rests.empty()) return;
+        shape = conslist_head(rests.back());
+        rests.back() = conslist_tail(rests.back());
+    }
+}
+
 celltype quantifiershape(ordtype qnt, const char *caller);
 
 // A half-em space and the spot, then the break before the part in scope.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogue.h"
+#include "shapelists.h"
 
 namespace tarno {
 
@@ -79,35 +80,20 @@ void prescan(troffconnection *troff, celltype shape) {
     int savedqns = qnsasked;
     qnsasked = 0;
     std::vector<celltype> outstanding;
-    std::vector<listtype> open;   // the rest of each open block
-    celltype s = shape;
-    for (;;) {
-        switch (kindof(s)) {
-        case con::textshape: {
-            celltype fmt = textshape_fmt(s);
-            const char *text = symtext(fmt_spec(fmt));
-            if (text[0] == '\n' || widthcached(fmt) != bottom) break;
-            if (text[0] == '\0') {
-                cachewidth(fmt, mknatbox(0));
-                break;
-            }
-            if (qnsasked == MAXQUESTIONS) prewidths(troff, outstanding);
-            askwidth(troff, text, writtenastroff(fmt));
-            cachewidth(fmt, bottom);
-            outstanding.push_back(conslist_head(fmt_wids(fmt)));
-            qnsasked++;
-            break;
+    fortextshapes(shape, "prescan", [&](celltype s) {
+        celltype fmt = textshape_fmt(s);
+        const char *text = symtext(fmt_spec(fmt));
+        if (text[0] == '\n' || widthcached(fmt) != bottom) return;
+        if (text[0] == '\0') {
+            cachewidth(fmt, mknatbox(0));
+            return;
         }
-        case con::breakshape:
-        case con::ibreakshape: break;
-        case con::blockshape: open.push_back(blockshape_shapes(s)); break;
-        default: badcons(s, "prescan");
-        }
-        while (!open.empty() && open.back() == nil) open.pop_back();
-        if (open.empty()) break;
-        s = conslist_head(open.back());
-        open.back() = conslist_tail(open.back());
-    }
+        if (qnsasked == MAXQUESTIONS) prewidths(troff, outstanding);
+        askwidth(troff, text, writtenastroff(fmt));
+        cachewidth(fmt, bottom);
+        outstanding.push_back(conslist_head(fmt_wids(fmt)));
+        qnsasked++;
+    });
     if (!outstanding.empty()) prewidths(troff, outstanding);
     qnsasked = savedqns;
 }
