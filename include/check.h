@@ -122,6 +122,18 @@ void pitchdef(celltype def);
 // Stable sort by ascending line of a list given newest first.
 listtype sortdefsbyline(listtype defs);
 
+// The word's text as the base library prints Z strings (characters beyond
+// ASCII as their code points), for traces and report arguments.
+std::string wordtext(celltype word);
+// TRUE when the word is spelt as the ASCII text.
+bool wordis(celltype word, const char *text);
+// A Z string written as a UTF-32 literal.
+inline const zchartype *zstring(const char32_t *text) { return reinterpret_cast<const zchartype *>(text); }
+// The kind of a paragraph behind its door.
+inline unsigned defkind(celltype def) { return kindof(doordefval(def)); }
+// The kind of a declaration behind its door.
+inline unsigned deckindof(celltype dec) { return kindof(doordecval(dec)); }
+
 // ---------------------------------------------------------------- paragraphs and directives
 void performdef(celltype def);
 void inscope(celltype def);

@@ -1,21 +1,22 @@
 // The session of the main program: its options and settings, the window
 // mode, the document name rules, start and end of a session, the heap
-// image of a checked toolkit, the root registry with the heap's hooks, the
-// window records and the processing of checked paragraphs.
+// image of a checked toolkit, the root registry with the heap's hooks, and
+// the processing of checked paragraphs.  The window records and the
+// session's processes are the window library's (window.h).
 #pragma once
 
 #include <string>
 
 #include "heap.h"
 #include "page.h"
+#include "window.h"
 
 namespace tarno {
 
 // ================================================================ options
 // Process-wide settings; Boolean flags are FALSE until an option sets them.
 extern Boolean bopt, eopt, popt, xopt, Popt;   // window modes (vopt: check.h)
-extern Boolean Sopt, jopt, kopt, lopt, topt, zopt;
-extern const char *Gopt;          // the whole -G word, "-G0" by default
+extern Boolean Sopt, kopt, lopt, topt, zopt;   // jopt, Gopt: window.h
 extern const char *fastimppath;   // the compiled toolkit's name; empty: none
 extern Boolean ioptgiven;         // -I given: a peer is wanted
 extern const char *Ioptarg;       // the text after -I
@@ -56,9 +57,7 @@ Boolean newerfile(const char *a, const char *b);
 // installation lacks the file).
 void loadsessionmaps();
 extern Boolean donesetting;       // the end-of-document paragraph has been processed
-extern Boolean quitted;           // a previewer or the peer ended the session
 extern Boolean toolkitloaded;     // the compiled toolkit's roots stand
-extern char *specwindotdit, *errwindotdit;
 
 // Starts the session (the refused options are given to the specification
 // troff); a step that cannot be taken ends the run.
@@ -121,53 +120,12 @@ void weakroots(rootops op);
 void sourceroots(rootops op);
 void testroots(rootops op);
 void apiroots(rootops op);
-extern celltype ctxtadec, untilpred, dagarray, roottheorem;
+extern celltype ctxtadec, untilpred, roottheorem;
 extern celltype unknownscripts, missingscripts, badscripts, invalidscripts, validscripts;
 extern celltype playresponse, goaltable, promptresponses, lemmaresponses, cutresponse;
 extern celltype assresponse, intconresponse, intinvresponse, intvarresponse, variantresponse;
 extern celltype seqresponse, strenresponse, weakresponse, sourceresponse, partdef, toschemasresponse;
 extern celltype apicmd;
-
-// ================================================================ windows
-// A window's previewer: its lines are read from infd, requests written on
-// outfp; pacecatpid is the relay that feeds it the window's typeset file.
-struct proofconnection {
-    Boolean wanted;
-    FILE *outfp;
-    int infd;
-    pid_t pacecatpid;
-};
-
-struct window;
-struct windowops {
-    void (*select)(window *w, const char *doc, int number, const int *more, int nmore);
-    celltype (*selected)(window *w);
-    void (*inform)(window *w, const char *text);
-    void (*titlebar)(window *w, const char *text);
-    void (*nowt)(window *w);
-    void (*wait)(window *w);
-    void (*waitforgc)(window *w);
-    int (*menuhit)(window *w, const char **items, const char **reasons, const char *dflt);
-    char *(*dialogue)(window *w, const char *prompt, const char *dflt);
-    int (*switcher)(window *w, const char *a, const char *b, const char *c, const char *d);
-    void (*showmoan)(window *w, celltype def);
-    void (*endwindow)(window *w);
-};
-
-struct window {
-    windowops ops;
-    proofconnection *proof;
-    Boolean wanted;
-    celltype dfltcmdtext;   // SYM: the menu item offered first
-    celltype boingstack;    // the jump-back stack
-};
-
-extern window specwindow, errwindow, dagwindow;
-extern proofconnection specproof, errproof, dagproof;
-extern troffconnection spectroff, errtroff, dagtroff, predtroff;
-// The windows' cells: INIT sets them, GC collects them.
-void windowroots(rootops op);
-extern celltype lefttail;
 
 // ================================================================ paragraphs
 // One checked paragraph of the checking loop: 1 to go on, 0 to leave it.
@@ -177,6 +135,9 @@ void pitchdocs();
 nattype pitchdefs(listtype defs, nattype first);
 // Appends a result paragraph to the error document and shows it.
 void putleft(celltype def, ordtype style, celltype cmd);
+// The last list cell of the error document's paragraphs, and its root.
+extern celltype lefttail;
+void lefttailroot(rootops op);
 // Announces a typeset file to the specification previewer.
 void swdit(const char *file);
 // Shows a paragraph in the error window.

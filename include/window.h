@@ -14,10 +14,77 @@
 #include <cstdio>
 #include <sys/types.h>
 
+#include "heap.h"
+#include "page.h"
 #include "pagesession.h"  // pacecatoutfp: the names of new graph files, to the graph relay
-#include "user.h"
 
 namespace tarno {
+
+// ---------------------------------------------------------------- settings
+// Set by the session's options; read by the processes.
+extern Boolean jopt;              // -j: the copying layout stage
+extern const char *Gopt;          // the whole -G word, "-G0" by default
+// The windows' typeset files (null while there is none).
+extern char *specwindotdit, *errwindotdit;
+// A previewer or the peer ended the session.
+extern Boolean quitted;
+
+// ---------------------------------------------------------------- the session above
+// What the processes ask of the session that started them: its end (on a
+// termination signal, or when the preprocessor fails), and one round of
+// serving the previewers and the peer (1 when one of them ended the
+// session).  The session fills the record when it starts; until then the
+// end does nothing more and nothing is ever ready.
+struct windowsessiontype {
+    void (*endsession)();
+    int (*service)();
+};
+extern windowsessiontype windowsession;
+
+// ---------------------------------------------------------------- window records
+// A window's previewer: its lines are read from infd, requests written on
+// outfp; pacecatpid is the relay that feeds it the window's typeset file.
+struct proofconnection {
+    Boolean wanted;
+    FILE *outfp;
+    int infd;
+    pid_t pacecatpid;
+};
+
+struct window;
+struct windowops {
+    void (*select)(window *w, const char *doc, int number, const int *more, int nmore);
+    celltype (*selected)(window *w);
+    void (*inform)(window *w, const char *text);
+    void (*titlebar)(window *w, const char *text);
+    void (*nowt)(window *w);
+    void (*wait)(window *w);
+    void (*waitforgc)(window *w);
+    int (*menuhit)(window *w, const char **items, const char **reasons, const char *dflt);
+    char *(*dialogue)(window *w, const char *prompt, const char *dflt);
+    int (*switcher)(window *w, const char *a, const char *b, const char *c, const char *d);
+    void (*showmoan)(window *w, celltype def);
+    void (*endwindow)(window *w);
+};
+
+struct window {
+    windowops ops;
+    proofconnection *proof;
+    Boolean wanted;
+    celltype dfltcmdtext;   // SYM: the menu item offered first
+    celltype boingstack;    // the jump-back stack
+};
+
+// The operations of a window that is not wanted (and, until the previewer
+// protocol is built, of every window).
+extern const windowops neutralops;
+extern window specwindow, errwindow, dagwindow;
+extern proofconnection specproof, errproof, dagproof;
+extern troffconnection spectroff, errtroff, dagtroff, predtroff;
+// The windows' cells: INIT sets them, GC collects them.
+void windowroots(rootops op);
+// The graph window's site array (an array cell: the cells of its sites).
+extern celltype dagarray;
 
 // ---------------------------------------------------------------- the listening socket
 extern int sd;              // the listening socket; -1 when there is none

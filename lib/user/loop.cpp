@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "audit.h"
-#include "checkdocs.h"
+#include "check.h"
 #include "types.h"
 #include "user.h"
 #include "window.h"

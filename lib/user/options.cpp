@@ -13,8 +13,7 @@
 namespace tarno {
 
 Boolean bopt = FALSE, eopt = FALSE, popt = FALSE, xopt = FALSE, Popt = FALSE;
-Boolean Sopt = FALSE, jopt = FALSE, kopt = FALSE, lopt = FALSE, topt = FALSE, zopt = FALSE;
-const char *Gopt = "-G0";
+Boolean Sopt = FALSE, kopt = FALSE, lopt = FALSE, topt = FALSE, zopt = FALSE;
 const char *fastimppath = "toolkit";
 Boolean ioptgiven = FALSE;
 const char *Ioptarg = nullptr;

@@ -6,10 +6,11 @@
 #include "heap.h"
 #include "types.h"
 #include "user.h"
+#include "window.h"
 
 namespace tarno {
 
-celltype dagarray = 0, roottheorem = 0;
+celltype roottheorem = 0;
 celltype unknownscripts = 0, missingscripts = 0, badscripts = 0, invalidscripts = 0, validscripts = 0;
 celltype playresponse = 0, goaltable = 0, promptresponses = 0, lemmaresponses = 0, cutresponse = 0;
 celltype assresponse = 0, intconresponse = 0, intinvresponse = 0, intvarresponse = 0, variantresponse = 0;

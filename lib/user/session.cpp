@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "check.h"
-#include "checkdocs.h"
 #include "eject.h"
 #include "lex.h"
 #include "page.h"
@@ -26,9 +25,7 @@
 namespace tarno {
 
 Boolean donesetting = FALSE;
-Boolean quitted = FALSE;
 Boolean toolkitloaded = FALSE;
-char *specwindotdit = nullptr, *errwindotdit = nullptr;
 
 namespace {
 
@@ -99,6 +96,7 @@ Boolean loadtoolkit() {
 }
 
 void startsession(int refused, char **argv) {
+    windowsession = {endsession, service};
     // 1, 2: the window mode and the connections' marks.
     if (!setbrowsemode()) {
         fpreport("only one of -b -e -p -v -x -P may be used.\n");

@@ -1,8 +1,5 @@
-// The three window records, their previewer and troff connections, the
-// window mode that decides which of them exist, and the error window's
-// paragraphs.  Until the previewer protocol is built every operation is the
-// neutral one a window that is not wanted answers with; the modes that
-// want a previewer do not start.
+// The window mode that decides which of the windows and their connections
+// exist, and the error window's paragraphs.
 #include "page.h"
 #include "check.h"
 #include "types.h"
@@ -13,23 +10,7 @@ namespace tarno {
 
 Boolean spectypesetwanted = FALSE, errtypesetwanted = FALSE;
 
-proofconnection specproof{FALSE, nullptr, -1, 0}, errproof{FALSE, nullptr, -1, 0}, dagproof{FALSE, nullptr, -1, 0};
-troffconnection spectroff{}, errtroff{}, dagtroff{}, predtroff{};
-
 namespace {
-
-void neutralselect(window *, const char *, int, const int *, int) {}
-celltype neutralselected(window *) { return bottom; }
-void neutraltext(window *, const char *) {}
-void neutral(window *) {}
-int neutralmenuhit(window *, const char **, const char **, const char *) { return -1; }
-char *neutraldialogue(window *, const char *, const char *) { return nullptr; }
-// The previewer's default answer to a switch request.
-int neutralswitch(window *, const char *, const char *, const char *, const char *) { return 8388607; }
-void neutralmoan(window *, celltype) {}
-
-constexpr windowops neutralops = {neutralselect, neutralselected, neutraltext, neutraltext,    neutral,      neutral,
-                                  neutral,       neutralmenuhit,  neutraldialogue, neutralswitch, neutralmoan, neutral};
 
 // The window mode table: which of the specification's and the error
 // window's parts are wanted under each mode option.
@@ -48,10 +29,6 @@ const moderow moderows[] = {
 };
 
 }  // namespace
-
-window specwindow{neutralops, &specproof, FALSE, 0, 0};
-window errwindow{neutralops, &errproof, FALSE, 0, 0};
-window dagwindow{neutralops, &dagproof, FALSE, 0, 0};
 
 Boolean setbrowsemode() {
     const moderow *row = &moderows[sizeof moderows / sizeof moderows[0] - 1];
@@ -80,17 +57,9 @@ Boolean setbrowsemode() {
 // known), so that appending a paragraph does not walk the list.
 celltype lefttail = 0;
 
-void windowroots(rootops op) {
+void lefttailroot(rootops op) {
     if (op == INIT || op == GRAB) lefttail = bottom;
     else if (op == GC) collroot2(&lefttail);
-    for (window *w : {&specwindow, &errwindow, &dagwindow}) {
-        if (op == INIT || op == GRAB) w->boingstack = nil;
-        else if (op == GC) collroot2(&w->boingstack);
-    }
-    for (window *w : {&specwindow, &errwindow, &dagwindow}) {
-        if (op == INIT || op == GRAB) w->dfltcmdtext = mksym("");
-        else if (op == GC) collroot2(&w->dfltcmdtext);
-    }
 }
 
 void swdit(const char *) {

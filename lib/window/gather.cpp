@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "checkdocs.h"
+#include "check.h"
 #include "eject.h"
 #include "lex.h"
 #include "children.h"
@@ -60,7 +60,7 @@ void forkzgather(const char *name) {
         close(out);
         unlink(path);
         myfree(path);
-        endsession();
+        windowsession.endsession();
         exit(1);
     }
     // The child wrote through the same open file: read it from its start.

@@ -49,7 +49,7 @@ void install(int sig, void (*handler)(int)) {
             previewersend(p, "Q\n");
             dropconnection(p);
         }
-    endsession();
+    windowsession.endsession();
     // Not exit: its flush of a stalled troff's input would wait for good.
     fflush(stdout);
     fflush(stderr);

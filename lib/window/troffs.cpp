@@ -118,7 +118,7 @@ namespace {
 void afterspecdef(celltype) {
     safepoint();
     if (quitted) return;
-    if (service() != 0) {
+    if (windowsession.service() != 0) {
         quitted = TRUE;
         fpreport("Formatting not yet complete.  Hit interrupt to abort.\n");
     }

@@ -1,7 +1,7 @@
 // What the driver, the documents and the directives of the checker share
 // beyond check.h: the current document (the stand-by one for paragraphs
 // that come before any section header), the index of a document's
-// environment by name, and the text of a word.
+// environment by name.
 #pragma once
 
 #include <string>
@@ -35,17 +35,5 @@ void envindexremoved(celltype doc);
 // index dropped (a new run of the checker).
 void envindexforget(celltype doc);
 void envindexclear();
-
-// The word's text as the base library prints Z strings (characters beyond
-// ASCII as their code points), for traces and report arguments.
-std::string wordtext(celltype word);
-// TRUE when the word is spelt as the ASCII text.
-bool wordis(celltype word, const char *text);
-// A Z string written as a UTF-32 literal.
-inline const zchartype *zstring(const char32_t *text) { return reinterpret_cast<const zchartype *>(text); }
-// The kind of a paragraph behind its door.
-inline unsigned defkind(celltype def) { return kindof(doordefval(def)); }
-// The kind of a declaration behind its door.
-inline unsigned deckindof(celltype dec) { return kindof(doordecval(dec)); }
 
 }  // namespace tarno

@@ -15,12 +15,9 @@ namespace tarno {
 
 namespace {
 
-unsigned deckind(celltype dec) { return kindof(doordecval(dec)); }
-unsigned defkind(celltype def) { return kindof(doordefval(def)); }
-
 // A declaration made by an informal link paragraph.
 bool islinkdec(celltype dec) {
-    if (deckind(dec) != con::vardec) return false;
+    if (deckindof(dec) != con::vardec) return false;
     celltype def = vardec_def(dec);
     return def != bottom && defkind(def) == con::linkdef;
 }
@@ -102,7 +99,7 @@ void cktype(celltype type, celltype env) {
         celltype dec = decinenv(name, env);
         if (dec == bottom) {
             srerror(bottom, name, "R_UNDECNAME");
-        } else if (deckind(dec) != con::gendec) {
+        } else if (deckindof(dec) != con::gendec) {
             srerror(bottom, name, "R_DECNOTTYPE");
         } else {
             celltype def = gendec_def(dec);
@@ -143,7 +140,7 @@ std::vector<long> laternamesakes(const std::vector<celltype> &decs) {
     std::unordered_map<celltype, std::vector<size_t>> byword;  // positions, nearest first at the back
     for (size_t i = decs.size(); i-- > 0;) {
         celltype dec = decs[i];
-        unsigned k = deckind(dec);
+        unsigned k = deckindof(dec);
         if (k == con::incldec || k == con::wilddec || k == con::asdec) continue;
         celltype name = decname(dec), word, decors;
         if (!namespelling(name, &word, &decors)) continue;

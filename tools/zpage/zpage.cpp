@@ -29,7 +29,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "checkdocs.h"
+#include "check.h"
 #include "eject.h"
 #include "page.h"
 #include "pagesession.h"
