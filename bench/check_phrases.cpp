@@ -19,6 +19,7 @@
 
 #include "benchheap.h"
 #include "check.h"
+#include "registry.h"
 #include "user.h"
 #include "ratio.h"
 #include "types.h"

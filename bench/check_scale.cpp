@@ -33,6 +33,7 @@
 #include "solve.h"
 #include "specgen.h"
 #include "types.h"
+#include "registry.h"
 #include "user.h"
 
 using namespace tarno;

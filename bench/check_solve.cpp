@@ -20,6 +20,7 @@
 #include "ratio.h"
 #include "solve.h"
 #include "types.h"
+#include "registry.h"
 #include "user.h"
 
 using namespace tarno;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "check.h"
+#include "registry.h"
 #include "user.h"
 #include "page.h"
 #include "ratio.h"

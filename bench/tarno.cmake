@@ -1,6 +1,6 @@
 # The toolkit brought into the heap by checking its sections and by loading
 # its kept image.
-tarno_bench(tarno_image SOURCES ${CMAKE_CURRENT_LIST_DIR}/tarno_image.cpp LIBS tarno_user)
+tarno_bench(tarno_image SOURCES ${CMAKE_CURRENT_LIST_DIR}/tarno_image.cpp LIBS tarno_registry)
 target_compile_definitions(bench_tarno_image PRIVATE BENCH_ROOT="${TARNO_BUILD_ROOT}")
 add_dependencies(bench_tarno_image zgather orvdata)
 # tarno -v -l and tarno -l through GNU troff on generated specifications,

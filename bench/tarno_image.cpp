@@ -25,6 +25,7 @@
 #include "check.h"
 #include "ratio.h"
 #include "types.h"
+#include "registry.h"
 #include "user.h"
 #include "zlib.h"
 

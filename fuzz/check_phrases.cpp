@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "check.h"
+#include "registry.h"
 #include "user.h"
 #include "types.h"
 #include "univ.h"

@@ -14,6 +14,7 @@
 #include "check.h"
 #include "types.h"
 #include "univ.h"
+#include "registry.h"
 #include "user.h"
 #include "zlib.h"
 

@@ -11,6 +11,7 @@
 #include "check.h"
 #include "checkprelude.h"
 #include "types.h"
+#include "registry.h"
 #include "user.h"
 #include "zlib.h"
 

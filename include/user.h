@@ -75,26 +75,16 @@ void filemenu();
 // The trace lines of -g at the exit.
 void exitstatistics();
 
-// ================================================================ root registry
-// One step of the registry: the label SPACEC prints before it (none: no
-// line), its root procedure and the number of roots it writes to an image.
-struct rootstep {
-    const char *label;
-    void (*hook)(rootops op);
-    unsigned count;
+// ================================================================ roots
+// What the session asks of the root registry (the program's, registry.h),
+// filled by installsessionhooks: every root step for one operation, and the
+// roots of a heap image loaded and kept.
+struct sessionregistrytype {
+    void (*globalroots)(rootops op);
+    void (*cuminroots)();
+    void (*cumoutroots)();
 };
-extern const rootstep rootsteps[];
-extern const unsigned nrootsteps;
-extern const unsigned nimageroots;   // the roots an image holds after bottom
-// Every root step in order for one operation.
-void globalroots(rootops op);
-void hp_cuminroots();
-void hp_cumoutroots();
-// The collection roots of a session: the registry, the windows' cells, the
-// lexer states, the checker's context stack and the local roots.
-void sessionroots();
-// The heap's hooks of a session (traces under -g and -db, the heap mode).
-void installsessionhooks();
+extern sessionregistrytype sessionregistry;
 // Local roots of a suspended command, ended by a null entry.
 constexpr unsigned NGCLOCALS = 32;
 extern celltype *gclocals[NGCLOCALS];

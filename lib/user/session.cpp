@@ -26,6 +26,17 @@ namespace tarno {
 
 Boolean donesetting = FALSE;
 Boolean toolkitloaded = FALSE;
+celltype *gclocals[NGCLOCALS] = {};
+
+namespace {
+
+[[noreturn]] void noregistry() { eject("the session's root registry is not installed"); }
+void noroots(rootops) { noregistry(); }
+void noimageroots() { noregistry(); }
+
+}  // namespace
+
+sessionregistrytype sessionregistry = {noroots, noimageroots, noimageroots};
 
 namespace {
 
@@ -78,7 +89,7 @@ Boolean loadtoolkit() {
     if (!exists(source)) {
         fpreport("can't find %s\n", source);
     } else {
-        switch (cumin(image, IMAGEVERSION, hp_cuminroots, nullptr)) {
+        switch (cumin(image, IMAGEVERSION, sessionregistry.cuminroots, nullptr)) {
         case OPENFAILED: fpreport("couldn't open abstract syntax: %s\n", image); break;
         case BADFORMAT: fpreport("couldn't load abstract syntax: %s\n", image); break;
         case WRONGVERSION: fpreport("wrong format abstract syntax ignored: %s\n", image); break;
@@ -152,7 +163,7 @@ void startsession(int refused, char **argv) {
     if (spectroff.wanted || errtroff.wanted || dagtroff.wanted) troffdevice = &troffdialogue;
     // 13 is the peer's.  14, 15: the compiled toolkit, or every root afresh.
     toolkitloaded = fastimppath[0] != 0 ? loadtoolkit() : FALSE;
-    if (!toolkitloaded) globalroots(INIT);
+    if (!toolkitloaded) sessionregistry.globalroots(INIT);
     rootsready = TRUE;
     // 16: the error window's document.
     errordoc = mkdoc(findword(zstring(U"left_hand_window")), mksym("/dev/stdin"), 1);
@@ -196,7 +207,7 @@ void endsession() {
         pacecatoutfp = nullptr;
     }
     if (dsopt && rootsready) {
-        globalroots(SPACEC);
+        sessionregistry.globalroots(SPACEC);
         hp_roomsizes(stderr);
     }
     if (stdlout != nullptr) fflush(stdout);
@@ -226,7 +237,7 @@ void keepabstractsyntax(Boolean flawed) {
     }
     forgetinformals();
     char *image = changesuffix(rootpath, ".k");
-    switch (cumout(image, IMAGEVERSION, hp_cumoutroots, nullptr, hp_collectroots)) {
+    switch (cumout(image, IMAGEVERSION, sessionregistry.cumoutroots, nullptr, hp_collectroots)) {
     case WRITEFAILED: fpreport("write failed in keeping abstract syntax.\n"); break;
     case CREATFAILED: fpreport("couldn't create file to keep abstract syntax.\n"); break;
     case CUMWRITTEN: break;

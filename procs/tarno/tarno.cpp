@@ -16,6 +16,7 @@
 #include "check.h"
 #include "eject.h"
 #include "misc.h"
+#include "registry.h"
 #include "user.h"
 #include "window.h"
 #include "zlib.h"

@@ -15,6 +15,7 @@
 #include "fatal.h"
 #include "files.h"
 #include "types.h"
+#include "registry.h"
 #include "user.h"
 #include "ucs.h"
 #include "zdump.h"

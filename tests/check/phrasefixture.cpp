@@ -13,6 +13,7 @@
 #include "child.h"
 #include "files.h"
 #include "types.h"
+#include "registry.h"
 #include "user.h"
 #include "zlib.h"
 

@@ -22,6 +22,7 @@
 #include "scopeindex.h"
 #include "solve.h"
 #include "types.h"
+#include "registry.h"
 #include "user.h"
 #include "zlib.h"
 

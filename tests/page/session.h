@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "check.h"
+#include "registry.h"
 #include "user.h"
 #include "child.h"
 #include "files.h"

@@ -14,6 +14,7 @@
 #include "eject.h"
 #include "files.h"
 #include "types.h"
+#include "registry.h"
 #include "user.h"
 #include "zlib.h"
 
@@ -63,8 +64,12 @@ TEST(Registry, AKeptImageRestoresEveryRootWithItsSharing) {
     EXPECT_EQ(grabbed.err, kept.err);
 }
 
+// Every step but the last that writes image roots.
 void allbutlast() {
-    for (unsigned i = 0; i + 1 < nrootsteps; i++) rootsteps[i].hook(STASH);
+    unsigned last = nrootsteps;
+    while (rootsteps[--last].count == 0) {}
+    for (unsigned i = 0; i < nrootsteps; i++)
+        if (i != last) rootsteps[i].hook(STASH);
 }
 void onemore() {
     globalroots(STASH);

@@ -23,6 +23,7 @@
 #include "checkdocs.h"
 #include "eject.h"
 #include "types.h"
+#include "registry.h"
 #include "user.h"
 #include "ucs.h"
 #include "zlib.h"

@@ -35,6 +35,7 @@
 #include "pagesession.h"
 #include "parse.h"
 #include "types.h"
+#include "registry.h"
 #include "user.h"
 #include "ucs.h"
 #include "zlib.h"

@@ -1,22 +1,21 @@
 // The root registry: every module's root procedure in one fixed order,
-// which is also the order of the roots in a heap image, so that a root
-// added anywhere but at its place makes older images unreadable.  Each
-// step's number of image roots is a constant here, and their sum is what
-// an image must hold.  Also the heap's hooks of a session and the table of
-// local roots of a suspended command.
+// which is also the order of the roots in a heap image.  The steps are the
+// rows of roots.def; each module defines its own root procedure, and the
+// sum of the steps' image roots is what an image must hold.  Also the
+// heap's hooks of a session.
 #include "check.h"
 #include "lex.h"
 #include "list.h"
 #include "page.h"
 #include "parse.h"
+#include "registry.h"
 #include "types.h"
 #include "univ.h"
 #include "user.h"
+#include "window.h"
 #include "zlib.h"
 
 namespace tarno {
-
-celltype *gclocals[NGCLOCALS] = {};
 
 namespace {
 
@@ -58,46 +57,39 @@ void fmtstep(rootops op) {
     else if (op == GC) gcfmtroots();
 }
 
+// Cells of a session that no image holds: made afresh when the store
+// starts and when an image is loaded, and collected; keeping an image
+// writes nothing of them.
+template <void (*proc)(rootops)>
+void scratch(rootops op) {
+    if (op == INIT || op == GRAB) proc(INIT);
+    else if (op == GC) proc(GC);
+}
+void jokerenvstep(rootops op) { scratch<jokerenvroots>(op); }
+void windowstep(rootops op) { scratch<windowroots>(op); }
+void lefttailstep(rootops op) { scratch<lefttailroot>(op); }
+
+// The lexers' queued tokens, the checker's context stack and the local
+// roots of a suspended command are collected; the checker's stack starts
+// afresh when an image is loaded (corestep starts it with the store).
+void sessionstep(rootops op) {
+    if (op == GRAB) {
+        checkroots(INIT);
+    } else if (op == GC) {
+        gclexstate();
+        checkroots(GC);
+        for (unsigned i = 0; i < NGCLOCALS && gclocals[i] != nullptr; i++) collroot2(gclocals[i]);
+    }
+}
+
 }  // namespace
 
 constexpr rootstep rootsteps[] = {
-    {nullptr, heapstep, 0},
-    {nullptr, basestep, 2},
-    {"symtable ", symtableroot, 1},
-    {"tuple ", tupleroots, 1},
-    {"univ ", uuroots, 1},
-    {"doc ", docroots, 2},
-    {nullptr, corestep, ncoreroots},
-    {"tokscopes ", tokscopesroots, 1},
-    {"kits ", kitsstep, nkitsroots},
-    {"fwcheck ", fwcheckroots, 2},
-    {"parsedef ", parsedefroots, 1},
-    {"puttype ", puttyperoots, 2},
-    {"shapes ", shapesroots, 1},
-    {nullptr, fmtstep, 0},
-    {"zeorzm ", zeorzmroots, 2},
-    {"browse ", browseroots, 2},
-    {"script ", scriptroots, 5},
-    {"manage ", manageroots, 1},
-    {"goaltable ", goaltableroot, 1},
-    {"quantroots ", quantroots, 1},
-    {"lemmaroots ", lemmaroots, 1},
-    {"cutroots ", cutroots, 1},
-    {"assroots ", assroots, 1},
-    {"intconroots ", intconroots, 1},
-    {"intinvroots ", intinvroots, 1},
-    {"intvarroots ", intvarroots, 1},
-    {"iterationroots ", iterationroots, 1},
-    {"seqroots ", seqroots, 1},
-    {"strenroots ", strenroots, 1},
-    {"weakroots ", weakroots, 1},
-    {"sourceroots ", sourceroots, 1},
-    {"testroots ", testroots, 2},
-    {"apiroots ", apiroots, 1},
+#define ROOTSTEP(label, procedure, count) {label, procedure, count},
+#include "roots.def"
+#undef ROOTSTEP
 };
-constexpr unsigned NROOTSTEPS = sizeof rootsteps / sizeof rootsteps[0];
-static_assert(NROOTSTEPS == 33);
-const unsigned nrootsteps = NROOTSTEPS;
+const unsigned nrootsteps = sizeof rootsteps / sizeof rootsteps[0];
 
 namespace {
 constexpr unsigned sumroots() {
@@ -109,44 +101,24 @@ constexpr unsigned sumroots() {
 constexpr unsigned nimageroots = sumroots();
 static_assert(sumroots() == 99, "a root added or dropped changes the layout of every heap image");
 
-namespace {
-
-// The cells of a session that no image holds: the scratch roots of the
-// syntax operations and the windows' cells.
-void sessionscratch(rootops op) {
-    jokerenvroots(op == GC ? GC : INIT);
-    windowroots(op);
-}
-
-}  // namespace
-
 void globalroots(rootops op) {
     for (const rootstep &s : rootsteps) {
         if (op == SPACEC && s.label != nullptr) fptrace("%s", s.label);
         s.hook(op);
     }
-    if (op == INIT) {
-        sessionscratch(INIT);
-        hp_hooks.collectroots = sessionroots;
-    }
+    if (op == INIT) hp_hooks.collectroots = sessionroots;
 }
 
 void hp_cumoutroots() { globalroots(STASH); }
 
 void hp_cuminroots() {
     globalroots(GRAB);
-    sessionscratch(GRAB);
-    checkroots(INIT);
     hp_hooks.collectroots = sessionroots;
 }
 
 void sessionroots() {
     tuple = bottom;
     globalroots(GC);
-    sessionscratch(GC);
-    gclexstate();
-    checkroots(GC);
-    for (unsigned i = 0; i < NGCLOCALS && gclocals[i] != nullptr; i++) collroot2(gclocals[i]);
 }
 
 namespace {
@@ -177,6 +149,7 @@ FILE *nopeer() { return nullptr; }
 
 void installsessionhooks() {
     hp_hooks = {flipping, expanding, gcbegin, gcend, openingdoor, binoutwrote, nopeer, nopeer, sessionroots};
+    sessionregistry = {globalroots, hp_cuminroots, hp_cumoutroots};
 }
 
 }  // namespace tarno
