@@ -63,6 +63,9 @@ extern Boolean toolkitloaded;     // the compiled toolkit's roots stand
 // troff); a step that cannot be taken ends the run.
 void startsession(int refused, char **argv);
 [[noreturn]] void dontstartsession();
+// The command libraries' services (cmd.h), from the session's windows and
+// options; startsession fills them.
+void fillcmdservices();
 // Ends the session: acts only on what exists, and clears what it used, so
 // that a second call does nothing.
 void endsession();

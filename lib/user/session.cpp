@@ -113,6 +113,7 @@ void startsession(int refused, char **argv) {
         fpreport("only one of -b -e -p -v -x -P may be used.\n");
         exit(1);
     }
+    fillcmdservices();
     // What is not built yet stops the run before any process is started.
     if (ioptgiven && Ioptarg[0] == 0) notyet("a peer on standard input and output is");
     if (ioptgiven) notyet("a peer connection is");
