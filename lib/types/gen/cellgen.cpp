@@ -16,8 +16,15 @@
 //   cells.h, cells.cpp    typed door readers, readers with kind checks,
 //                         checked setters, makers, the generic maker and the
 //                         hand-written hooks' declarations
+//   caselists.h               the case lists: per cell family an enumeration of
+//                         its constructors and the checked conversion of a
+//                         cell to it, for switches checked complete
 //   audit.cpp             the heap audit's family functions
 //   auditmakers.cpp       every maker called once (the audit's tests)
+//   scan.h                the collector's scan of a body, one case per shape
+//
+// Each file has its emitter below; run() computes what several of them
+// share once and calls them.
 //
 // Any slip in the table (a missing number, an offset that does not fit, a
 // maker argument out of order, a name outside its family, a role that does
@@ -830,7 +837,7 @@ std::string cellsh(const std::vector<Accessor> &acc, const Makers &mk) {
     h << banner
       << "// The cell kinds: typed door readers, field readers (each checks the kind\n"
          "// of its cell when checks are on), checked setters and makers.\n"
-         "#pragma once\n\n#include \"heap.h\"\n#include \"invariant.h\"\n\nnamespace tarno {\n\n"
+         "#pragma once\n\n#include \"heap.h\"\n#include \"invariant.h\"\n#include \"caselists.h\"\n\nnamespace tarno {\n\n"
          "// Roots that makers use as defaults.\nextern celltype nil;\nextern celltype n_0;\nextern celltype documents;\n\n";
     h << "// The content of a value of a door- or weld-valued family.  A door that\n"
          "// cannot be opened ends the run, so no caller receives 0 as a cell.\n";
@@ -854,6 +861,51 @@ std::string cellsh(const std::vector<Accessor> &acc, const Makers &mk) {
     for (const Hookuse &u : mk.hooks) h << u.ret << " " << u.name << "(" << u.params << ");\n";
     h << "\n}  // namespace tarno\n";
     return h.str();
+}
+
+// ---------------------------------------------------------------- caselists.h
+// The case lists of the cell families: per family an enumeration of exactly
+// its constructors, its range, and caseof, the checked conversion of a cell
+// to it, so that a switch over a family whole is checked complete.
+std::string caselistsh() {
+    std::ostringstream k;
+    k << banner
+      << "// The case lists of the cell families.  consof::<family> enumerates exactly\n"
+         "// the family's constructors, with their con:: numbers; a switch over\n"
+         "// caseof<consof::<family>>(x, caller) with no default is checked complete\n"
+         "// by -Wswitch, so a constructor added to the family is a compile error in\n"
+         "// every such switch until it has its case.\n"
+         "#pragma once\n\n#include <cstdint>\n\n#include \"heap.h\"\n\nnamespace tarno {\n\nnamespace consof {\n";
+    for (const Family &f : families) {
+        if (f.valuekind == "enum") continue;
+        k << "enum class " << ident(f.name) << " : uint16_t {\n";
+        for (const Cons &c : conses)
+            if (c.family == f.name) k << "    " << ident(c.name) << " = " << c.no << ",\n";
+        k << "};\n";
+    }
+    k << "}  // namespace consof\n\n"
+         "// The constructor range of a case list's family, and the heap kind through\n"
+         "// which its values are reached (DOORK, WELDK, or 0 for a plain family).\n"
+         "template <typename K>\nstruct kindrange;\n";
+    for (const Family &f : families) {
+        if (f.valuekind == "enum") continue;
+        const char *via = f.valuekind == "door" ? "DOORK" : f.valuekind == "weld" ? "WELDK" : "0";
+        k << "template <>\nstruct kindrange<consof::" << ident(f.name) << "> {\n"
+          << "    static constexpr unsigned first = " << f.first << ", last = " << f.last << ", via = " << via << ";\n};\n";
+    }
+    k << "\n// The constructor of x as a value of the case list K.  x is a cell of K's\n"
+         "// family, or for a door- or weld-valued family its DOOR or WELD.  Any\n"
+         "// other cell, bottom among them, ends the run through badcons with caller:\n"
+         "// the report a switch's default gave, made before the switch.\n"
+         "template <typename K>\n"
+         "inline K caseof(celltype x, const char *caller) {\n"
+         "    constexpr unsigned via = kindrange<K>::via;\n"
+         "    unsigned k = kindof(x);\n"
+         "    if (via != 0 && k == via) k = kindof(via == DOORK ? doorval(x) : doorvalfield(x));\n"
+         "    if (k < kindrange<K>::first || k > kindrange<K>::last) badcons(x, caller);\n"
+         "    return static_cast<K>(k);\n"
+         "}\n\n}  // namespace tarno\n";
+    return k.str();
 }
 
 // ---------------------------------------------------------------- cells.cpp
@@ -1024,6 +1076,7 @@ int run(const std::string &outdir) {
         {"layout.cpp", layoutcpp(num)},
         {"nodes.def", nodesdef()},
         {"cells.h", cellsh(acc, mk)},
+        {"caselists.h", caselistsh()},
         {"cells.cpp", cellscpp(acc, mk)},
         {"audit.cpp", auditcpp()},
         {"auditmakers.cpp", auditmakerscpp()},
