@@ -52,11 +52,11 @@ void pushsubdecors(std::vector<celltype> &v, const std::vector<celltype> &run) {
 }
 
 celltype ppdecor(celltype decor) {
-    switch (kindof(decor)) {
-    case con::indecor: return txt("?");
-    case con::outdecor: return txt("!");
-    case con::nextdecor: return txt("'");
-    case con::natdecor: {
+    switch (caseof<consof::decor>(decor, "ppdecors")) {
+    case consof::decor::indecor: return txt("?");
+    case consof::decor::outdecor: return txt("!");
+    case consof::decor::nextdecor: return txt("'");
+    case consof::decor::natdecor: {
         char text[24];
         nattype n = natdecor_nat(decor);
         if (!latexmarkup()) snprintf(text, sizeof text, "^%u", n);
@@ -64,31 +64,31 @@ celltype ppdecor(celltype decor) {
         else snprintf(text, sizeof text, "_{%u}", n);
         return texttoshape(text);
     }
-    default: badcons(decor, "ppdecors");
     }
+    badcons(decor, "ppdecors");
 }
 
 // [start mark, end mark, text]: one site whose text is not an item.
 listtype literalitem(celltype text) { return listof({startmark(), zchar2shape(ENDMARK), text}); }
 
 const char *jokkeyword(celltype jok) {
-    switch (kindof(jok)) {
-    case con::termjok: return "expr";
-    case con::predjok: return "pred";
-    case con::decjok: return "decl";
-    case con::defjok: return "goal";
-    case con::termsjok: return "exprs";
-    case con::declsjok: return "decls";
-    case con::schjok: return "stxt";
-    case con::namejok: return "name";
-    case con::namesjok: return "names";
-    case con::renmsjok: return "renms";
-    case con::strjok: return "str";
-    case con::typejok: return "type";
-    case con::decnjok: return "decn";
-    case con::numbjok: return "numb";
-    default: badcons(jok, "ppjokkey");
+    switch (caseof<consof::jok>(jok, "ppjokkey")) {
+    case consof::jok::termjok: return "expr";
+    case consof::jok::predjok: return "pred";
+    case consof::jok::decjok: return "decl";
+    case consof::jok::defjok: return "goal";
+    case consof::jok::termsjok: return "exprs";
+    case consof::jok::declsjok: return "decls";
+    case consof::jok::schjok: return "stxt";
+    case consof::jok::namejok: return "name";
+    case consof::jok::namesjok: return "names";
+    case consof::jok::renmsjok: return "renms";
+    case consof::jok::strjok: return "str";
+    case consof::jok::typejok: return "type";
+    case consof::jok::decnjok: return "decn";
+    case consof::jok::numbjok: return "numb";
     }
+    badcons(jok, "ppjokkey");
 }
 
 }  // namespace
@@ -159,20 +159,20 @@ char *sputstr(const char *bytes, size_t n) { return mystrdup(strliteral(bytes, n
 celltype ppnameword(celltype name) { return zchars2shape(wordtext(nameword(name, "ppnameword"))); }
 
 celltype ppname(celltype name) {
-    switch (kindof(name)) {
-    case con::litname:
-    case con::refname: {
+    switch (caseof<consof::name>(name, "ppname")) {
+    case consof::name::litname:
+    case consof::name::refname: {
         celltype word, decors;
         namespelling(name, &word, &decors);
         celltype shape = zchars2shape(wordtext(word));
         if (decors == nil) return shape;
         return mkblockshape(mkconslist(shape, ppdecors(decors)));
     }
-    case con::jokname: return ppnameword(jokname_name(name));
-    case con::wildname: return txt("_name");
-    case con::asname: eject("Unexpected asname in ppname");
-    default: badcons(name, "ppname");
+    case consof::name::jokname: return ppnameword(jokname_name(name));
+    case consof::name::wildname: return txt("_name");
+    case consof::name::asname: eject("Unexpected asname in ppname");
     }
+    badcons(name, "ppname");
 }
 
 listtype ppnames(celltype names) {

@@ -196,13 +196,13 @@ void pprenaming(std::vector<celltype> &v, celltype unit, celltype old) {
 }
 
 void items(std::vector<celltype> &v, celltype adec) {
-    switch (kindof(adec)) {
-    case con::varadec:
+    switch (caseof<consof::adec>(adec, "ppadec")) {
+    case consof::adec::varadec:
         declared(v, varadec_names(adec));
         v.push_back(ppaname(varadec_tnam(adec)));
         semi(v);
         break;
-    case con::conadec:
+    case consof::adec::conadec:
         declared(v, conadec_names(adec));
         keyword(v, "constant");
         v.push_back(ppaname(conadec_tnam(adec)));
@@ -212,29 +212,29 @@ void items(std::vector<celltype> &v, celltype adec) {
         }
         semi(v);
         break;
-    case con::ptypadec:
+    case consof::adec::ptypadec:
         typehead(v, ptypadec_name(adec));
         if (ptypadec_ltd(adec) == TRUEBOOLE) keyword(v, "limited");
         bold(v, "private");
         semi(v);
         break;
-    case con::etypadec:
+    case consof::adec::etypadec:
         typehead(v, etypadec_name(adec));
         v.insert(v.end(), {txt("("), commalist(etypadec_names(adec), ppaname), txt(")")});
         semi(v);
         break;
-    case con::itypadec:
+    case consof::adec::itypadec:
         typehead(v, itypadec_name(adec));
         keyword(v, "range");
         v.push_back(ppran(itypadec_ran(adec)));
         semi(v);
         break;
-    case con::rtypadec:
+    case consof::adec::rtypadec:
         typehead(v, rtypadec_name(adec));
         v.push_back(ppacon(rtypadec_acon(adec)));
         semi(v);
         break;
-    case con::atypadec:
+    case consof::adec::atypadec:
         typehead(v, atypadec_name(adec));
         keyword(v, "array");
         if (atypadec_con(adec) == TRUEBOOLE) v.push_back(ppacon(atypadec_acon(adec)));
@@ -244,8 +244,8 @@ void items(std::vector<celltype> &v, celltype adec) {
         v.push_back(ppaname(atypadec_tnam(adec)));
         semi(v);
         break;
-    case con::rctypadec: pprecord(v, adec); break;
-    case con::stypadec:
+    case consof::adec::rctypadec: pprecord(v, adec); break;
+    case consof::adec::stypadec:
         keyword(v, "subtype");
         v.push_back(ppaname(stypadec_name(adec)));
         half(v);
@@ -255,15 +255,15 @@ void items(std::vector<celltype> &v, celltype adec) {
         v.push_back(ppacon(stypadec_acon(adec)));
         semi(v);
         break;
-    case con::pkgadec: pppackage(v, adec); break;
-    case con::bodyadec: v.push_back(ppbody(bodyadec_body(adec))); break;
-    case con::subadec:
+    case consof::adec::pkgadec: pppackage(v, adec); break;
+    case consof::adec::bodyadec: v.push_back(ppbody(bodyadec_body(adec))); break;
+    case consof::adec::subadec:
         keyword(v, "separate");
         v.insert(v.end(), {txt("("), ppanam(subadec_anam(adec)), txt(")")});
         pushgap(v);
         v.push_back(ppbody(subadec_body(adec)));
         break;
-    case con::sprnadec: {
+    case consof::adec::sprnadec: {
         // The specification's header, then the renaming directly.
         celltype body = sprnadec_body(adec);
         if (kindof(body) != con::funbody && kindof(body) != con::prcbody) badcons(body, "ppbody");
@@ -274,7 +274,7 @@ void items(std::vector<celltype> &v, celltype adec) {
         pprenaming(v, sprnadec_unit(adec), ppaname(sprnadec_old(adec)));
         break;
     }
-    case con::oprnadec:
+    case consof::adec::oprnadec:
         keyword(v, "function");
         v.push_back(ppstrliteral(oprnadec_op(adec)));
         v.push_back(pppars(oprnadec_pars(adec)));
@@ -284,27 +284,26 @@ void items(std::vector<celltype> &v, celltype adec) {
         pushgap(v);
         pprenaming(v, oprnadec_unit(adec), ppstrliteral(oprnadec_old(adec)));
         break;
-    case con::adrepadec:
+    case consof::adec::adrepadec:
         forhead(v, ppaname(adrepadec_name(adec)));
         keyword(v, "at");
         v.push_back(ppaexp(adrepadec_aexp(adec)));
         semi(v);
         break;
-    case con::lnrepadec:
+    case consof::adec::lnrepadec:
         forhead(v, ppaexp(lnrepadec_attr(adec)));
         v.push_back(ppaexp(lnrepadec_len(adec)));
         semi(v);
         break;
-    case con::enrepadec:
+    case consof::adec::enrepadec:
         forhead(v, ppaname(enrepadec_tnam(adec)));
         v.push_back(ppagg(enrepadec_agg(adec)));
         semi(v);
         break;
     // A record representation clause shows nothing: an empty item.
-    case con::rcrepadec: break;
-    case con::webadec: ppweb(v, adec); break;
-    case con::paradec: ppparameter(v, adec); break;
-    default: badcons(adec, "ppadec");
+    case consof::adec::rcrepadec: break;
+    case consof::adec::webadec: ppweb(v, adec); break;
+    case consof::adec::paradec: ppparameter(v, adec); break;
     }
 }
 

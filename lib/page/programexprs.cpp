@@ -182,33 +182,32 @@ celltype ppattr(celltype attr) {
 
 celltype ppaexp(celltype aexp) {
     std::vector<celltype> v;
-    switch (kindof(aexp)) {
-    case con::dnumaexp: v.push_back(ppdnumaexp(aexp)); break;
-    case con::bnumaexp: v.push_back(ppbnumaexp(aexp)); break;
-    case con::charaexp: {
+    switch (caseof<consof::aexp>(aexp, "ppaexp")) {
+    case consof::aexp::dnumaexp: v.push_back(ppdnumaexp(aexp)); break;
+    case consof::aexp::bnumaexp: v.push_back(ppbnumaexp(aexp)); break;
+    case consof::aexp::charaexp: {
         char ch = static_cast<char>(charaexp_nat(aexp) & 0xFF);
         v = {txt("'"), ppbytes(&ch, ch == '\0' ? 0 : 1), txt("'")};
         break;
     }
-    case con::straexp: v.push_back(ppstrliteral(straexp_sym(aexp))); break;
-    case con::nameaexp: v.push_back(ppanam(nameaexp_anam(aexp))); break;
-    case con::callaexp:
+    case consof::aexp::straexp: v.push_back(ppstrliteral(straexp_sym(aexp))); break;
+    case consof::aexp::nameaexp: v.push_back(ppanam(nameaexp_anam(aexp))); break;
+    case consof::aexp::callaexp:
         v.push_back(ppaname(callaexp_name(aexp)));
         if (callaexp_pass(aexp) != bottom) v.push_back(pppass(callaexp_pass(aexp)));
         break;
-    case con::convaexp:
+    case consof::aexp::convaexp:
         v = {ppaname(convaexp_tnam(aexp)), txt("("), ppaexp(convaexp_aexp(aexp)), txt(")")};
         break;
-    case con::qualaexp: v = {ppaname(qualaexp_tnam(aexp)), txt("'"), ppagg(qualaexp_agg(aexp))}; break;
-    case con::attraexp:
+    case consof::aexp::qualaexp: v = {ppaname(qualaexp_tnam(aexp)), txt("'"), ppagg(qualaexp_agg(aexp))}; break;
+    case consof::aexp::attraexp:
         v = {ppaexp(attraexp_pre(aexp)), txt("'"), listblock(attraexp_attrs(aexp), ppattr, listof({txt("'")}))};
         break;
-    case con::appaexp: return applications(aexp);
-    case con::inranaexp:
+    case consof::aexp::appaexp: return applications(aexp);
+    case consof::aexp::inranaexp:
         return membership(inranaexp_lhs(aexp), inranaexp_isin(aexp), ppran(inranaexp_ran(aexp)));
-    case con::intypaexp:
+    case consof::aexp::intypaexp:
         return membership(intypaexp_lhs(aexp), intypaexp_isin(aexp), ppaname(intypaexp_tnam(aexp)));
-    default: badcons(aexp, "ppaexp");
     }
     return blockof(v);
 }

@@ -191,9 +191,9 @@ celltype stmtblock(listtype astms) { return pplist(astms, nil, listof({SH_NEWLIN
 
 celltype ppastm(celltype astm) {
     std::vector<celltype> v{startmark()};
-    switch (kindof(astm)) {
-    case con::specastm: ppspec(v, astm); break;
-    case con::nullastm:
+    switch (caseof<consof::astm>(astm, "ppastm")) {
+    case consof::astm::specastm: ppspec(v, astm); break;
+    case consof::astm::nullastm:
         if (ascii() && nullastm_sym(astm) != bottom) {
             v.push_back(ppsymbytes(nullastm_sym(astm)));
             nl(v);
@@ -201,19 +201,19 @@ celltype ppastm(celltype astm) {
         bold(v, "null");
         v.push_back(txt(";"));
         break;
-    case con::assastm:
+    case consof::astm::assastm:
         v.push_back(ppanam(assastm_lval(astm)));
         v.push_back(texts2shape("%c:=%c", HALFEM, HALFEM));
         v.push_back(SH_IBREAK06);
         v.push_back(ppaexp(assastm_rval(astm)));
         v.push_back(txt(";"));
         break;
-    case con::callastm:
+    case consof::astm::callastm:
         v.push_back(ppaname(callastm_name(astm)));
         if (callastm_pass(astm) != bottom) v.push_back(pppass(callastm_pass(astm)));
         v.push_back(txt(";"));
         break;
-    case con::exitastm:
+    case consof::astm::exitastm:
         keyword(v, "exit");
         if (exitastm_aexp(astm) != bottom) {
             keyword(v, "when");
@@ -221,18 +221,17 @@ celltype ppastm(celltype astm) {
         }
         v.push_back(txt(";"));
         break;
-    case con::retastm:
+    case consof::astm::retastm:
         bold(v, "return");
         v.push_back(texts2shape("%c(", HALFEM));
         v.push_back(ppaexp(retastm_aexp(astm)));
         v.push_back(txt(")"));
         v.push_back(txt(";"));
         break;
-    case con::ifastm: ppif(v, astm); break;
-    case con::caseastm: ppcase(v, astm); break;
-    case con::forastm: ppfor(v, astm); break;
-    case con::whileastm: ppwhile(v, astm); break;
-    default: badcons(astm, "ppastm");
+    case consof::astm::ifastm: ppif(v, astm); break;
+    case consof::astm::caseastm: ppcase(v, astm); break;
+    case consof::astm::forastm: ppfor(v, astm); break;
+    case consof::astm::whileastm: ppwhile(v, astm); break;
     }
     v.push_back(zeorzm(astm_site(astm)));
     return blockof(v);

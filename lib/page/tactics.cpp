@@ -25,47 +25,47 @@ struct tacrow {
 // The row of a tactic; a deferred tactic takes its inner tactic's
 // precedence and associativity but is never an operator itself.
 tacrow tacinfo(celltype tac, const char *caller) {
-    switch (kindof(tac)) {
-    case con::seqtac: return {20, LeftAssoc, InFix};
-    case con::alttac: return {10, RightAssoc, InFix};
-    case con::curtailtac: return {30, RightAssoc, PreFix};
-    case con::rectac:
-    case con::pattac:
-    case con::antetac:
-    case con::constac:
-    case con::lettac: return {10, RightAssoc, PreFix};
-    case con::apptac: return {40, LeftAssoc, InFix};
-    case con::scromptac:
-    case con::scrrestac:
-    case con::cattac:
-    case con::appendtac:
-    case con::strapptac: return {50, RightAssoc, InFix};
-    case con::maptac:
-    case con::pamtac:
-    case con::pretac:
-    case con::resumetac:
-    case con::umaptac:
-    case con::busttac: return {50, RightAssoc, PreFix};
-    case con::matchtac:
-    case con::skiptac:
-    case con::failtac:
-    case con::strtac:
-    case con::nattac:
-    case con::joktac:
-    case con::reftac:
-    case con::outtac:
-    case con::partac:
-    case con::goalstac:
-    case con::succtac:
-    case con::listtac:
-    case con::cptac:
-    case con::exttac: return {50, RightAssoc, NoFix};
-    case con::defertac: {
+    switch (caseof<consof::tac>(tac, caller)) {
+    case consof::tac::seqtac: return {20, LeftAssoc, InFix};
+    case consof::tac::alttac: return {10, RightAssoc, InFix};
+    case consof::tac::curtailtac: return {30, RightAssoc, PreFix};
+    case consof::tac::rectac:
+    case consof::tac::pattac:
+    case consof::tac::antetac:
+    case consof::tac::constac:
+    case consof::tac::lettac: return {10, RightAssoc, PreFix};
+    case consof::tac::apptac: return {40, LeftAssoc, InFix};
+    case consof::tac::scromptac:
+    case consof::tac::scrrestac:
+    case consof::tac::cattac:
+    case consof::tac::appendtac:
+    case consof::tac::strapptac: return {50, RightAssoc, InFix};
+    case consof::tac::maptac:
+    case consof::tac::pamtac:
+    case consof::tac::pretac:
+    case consof::tac::resumetac:
+    case consof::tac::umaptac:
+    case consof::tac::busttac: return {50, RightAssoc, PreFix};
+    case consof::tac::matchtac:
+    case consof::tac::skiptac:
+    case consof::tac::failtac:
+    case consof::tac::strtac:
+    case consof::tac::nattac:
+    case consof::tac::joktac:
+    case consof::tac::reftac:
+    case consof::tac::outtac:
+    case consof::tac::partac:
+    case consof::tac::goalstac:
+    case consof::tac::succtac:
+    case consof::tac::listtac:
+    case consof::tac::cptac:
+    case consof::tac::exttac: return {50, RightAssoc, NoFix};
+    case consof::tac::defertac: {
         tacrow inner = tacinfo(defertac_tac(tac), caller);
         return {inner.prec, inner.assoc, NoFix};
     }
-    default: badcons(tac, caller);
     }
+    badcons(tac, caller);
 }
 
 // The operand x of the tactic outer, bracketed by precedence as its left
@@ -198,18 +198,18 @@ wsymtype parseform(celltype taf) {
 
 // The list of alternatives of a pattern.
 listtype alternatives(celltype pat) {
-    switch (kindof(pat)) {
-    case con::termpat: return termpat_terms(pat);
-    case con::predpat: return predpat_preds(pat);
-    case con::termspat: return termspat_termss(pat);
-    case con::declspat: return declspat_declss(pat);
-    case con::schpat: return schpat_schs(pat);
-    case con::decpat: return decpat_decs(pat);
-    case con::namespat: return namespat_namess(pat);
-    case con::typepat: return typepat_types(pat);
-    case con::renmspat: return renmspat_renmss(pat);
-    default: badcons(pat, "pppat");
+    switch (caseof<consof::pat>(pat, "pppat")) {
+    case consof::pat::termpat: return termpat_terms(pat);
+    case consof::pat::predpat: return predpat_preds(pat);
+    case consof::pat::termspat: return termspat_termss(pat);
+    case consof::pat::declspat: return declspat_declss(pat);
+    case consof::pat::schpat: return schpat_schs(pat);
+    case consof::pat::decpat: return decpat_decs(pat);
+    case consof::pat::namespat: return namespat_namess(pat);
+    case consof::pat::typepat: return typepat_types(pat);
+    case consof::pat::renmspat: return renmspat_renmss(pat);
     }
+    badcons(pat, "pppat");
 }
 
 }  // namespace
@@ -301,34 +301,36 @@ celltype pptactic(celltype tac) {
 }
 
 celltype pptaf(celltype taf) {
-    switch (kindof(taf)) {
-    case con::consequenttaf: return blockof({texts2shape("consequent%c", HALFEM), ppint(consequenttaf_num(taf))});
-    case con::antecedenttaf: return blockof({texts2shape("antecedent%c", HALFEM), ppint(antecedenttaf_num(taf))});
-    case con::parseexprtaf:
-    case con::parseexprstaf:
-    case con::parsepredtaf:
-    case con::parsedecltaf:
-    case con::parsedeclstaf:
-    case con::parsenametaf:
-    case con::parsestxttaf: {
+    switch (caseof<consof::taf>(taf, "pptaf")) {
+    case consof::taf::consequenttaf:
+        return blockof({texts2shape("consequent%c", HALFEM), ppint(consequenttaf_num(taf))});
+    case consof::taf::antecedenttaf:
+        return blockof({texts2shape("antecedent%c", HALFEM), ppint(antecedenttaf_num(taf))});
+    case consof::taf::parseexprtaf:
+    case consof::taf::parseexprstaf:
+    case consof::taf::parsepredtaf:
+    case consof::taf::parsedecltaf:
+    case consof::taf::parsedeclstaf:
+    case consof::taf::parsenametaf:
+    case consof::taf::parsestxttaf: {
         static const char *const words[] = {"parseexpr",  "parseexprs", "parsepred", "parsedecl",
                                             "parsedecls", "parsename",  "parsestxt"};
         const char *word = words[kindof(taf) - con::parseexprtaf];
         return mkblockshape(mkconslist(text2shape(word), pptacsym(zchars2str(wsymtext(parseform(taf))), nil)));
     }
-    case con::declsbeforetaf:
+    case consof::taf::declsbeforetaf:
         return blockof({texts2shape("declsbefore%c", HALFEM), pptactic(declsbeforetaf_tac1(taf)), text2shape(" "),
                         pptactic(declsbeforetaf_tac2(taf))});
-    case con::declsaftertaf:
+    case consof::taf::declsaftertaf:
         return blockof({texts2shape("declsafter%c", HALFEM), pptactic(declsaftertaf_tac1(taf)), text2shape(" "),
                         pptactic(declsaftertaf_tac2(taf))});
-    case con::stringtaf: return mkblockshape(pptacsym(symtext(stringtaf_sym(taf)), nil));
-    case con::typeoftaf: return blockof({texts2shape("typeof%c", HALFEM), pptactic(typeoftaf_tac(taf))});
-    case con::decloftaf: return blockof({texts2shape("declof%c", HALFEM), pptactic(decloftaf_tac(taf))});
-    case con::decnoftaf: return blockof({texts2shape("decnof%c", HALFEM), pptactic(decnoftaf_tac(taf))});
-    case con::idtaf: return blockof({ppzed(idtaf_zed(taf))});
-    default: badcons(taf, "pptaf");
+    case consof::taf::stringtaf: return mkblockshape(pptacsym(symtext(stringtaf_sym(taf)), nil));
+    case consof::taf::typeoftaf: return blockof({texts2shape("typeof%c", HALFEM), pptactic(typeoftaf_tac(taf))});
+    case consof::taf::decloftaf: return blockof({texts2shape("declof%c", HALFEM), pptactic(decloftaf_tac(taf))});
+    case consof::taf::decnoftaf: return blockof({texts2shape("decnof%c", HALFEM), pptactic(decnoftaf_tac(taf))});
+    case consof::taf::idtaf: return blockof({ppzed(idtaf_zed(taf))});
     }
+    badcons(taf, "pptaf");
 }
 
 celltype pptab(celltype tab) {

@@ -286,14 +286,14 @@ celltype pptype(celltype type) {
 
 listtype ppsig(celltype sig) {
     std::vector<celltype> v;
-    switch (kindof(sig)) {
-    case con::varsig: {
+    switch (caseof<consof::sig>(sig, "ppsig")) {
+    case consof::sig::varsig: {
         if (varsig_sig(sig) != bottom) return ppsig(varsig_sig(sig));
         nattype n = sigmaenv.position(varsig_id(sig));
         if (n == 0) n = extendsigmaenv(sig);
         return mkconslist(texttoshape(("\\(*s" + std::to_string(n)).c_str()), nil);
     }
-    case con::schemasig:
+    case consof::sig::schemasig:
         for (listtype l = schemasig_decs(sig); l != nil; l = conslist_tail(l)) {
             if (l != schemasig_decs(sig)) {
                 v.push_back(texts2shape(";%c", HALFEM));
@@ -303,8 +303,8 @@ listtype ppsig(celltype sig) {
             v.push_back(blockof({pppodname(dec), pphalfems(':'), pptype(decstype(dec))}));
         }
         return listof(v);
-    case con::mergesig:
-    case con::oversig: {
+    case consof::sig::mergesig:
+    case consof::sig::oversig: {
         bool merge = kindof(sig) == con::mergesig;
         prectype p = merge ? 9950 : 9930;
         pushshapes(v, bsig(TRUE, p, LeftAssoc, InFix, merge ? mergesig_sig1(sig) : oversig_sig1(sig)));
@@ -313,9 +313,9 @@ listtype ppsig(celltype sig) {
         pushshapes(v, bsig(FALSE, p, LeftAssoc, InFix, merge ? mergesig_sig2(sig) : oversig_sig2(sig)));
         return listof(v);
     }
-    case con::gensig: return mkconslist(ppdectype(gensig_dec(sig)), nil);
-    default: badcons(sig, "ppsig");
+    case consof::sig::gensig: return mkconslist(ppdectype(gensig_dec(sig)), nil);
     }
+    badcons(sig, "ppsig");
 }
 
 celltype ppdectype(celltype dec) {

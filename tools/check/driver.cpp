@@ -113,13 +113,13 @@ bool hasdest(celltype informal) {
 }
 
 void dispatch(celltype def) {
-    switch (defkind(def)) {
-    case con::axidef: case con::datdef: case con::thmdef: case con::givdef: case con::linkdef:
-    case con::jumpdef: case con::tacdef:
+    switch (caseof<consof::def>(def, "cknextdef")) {
+    case consof::def::axidef: case consof::def::datdef: case consof::def::thmdef: case consof::def::givdef:
+    case consof::def::linkdef: case consof::def::jumpdef: case consof::def::tacdef:
         performdef(def);
         break;
-    case con::sectdef: performsect(def); break;
-    case con::errordef: {
+    case consof::def::sectdef: performsect(def); break;
+    case consof::def::errordef: {
         // Its syntax report arrives as a paragraph of its own, ahead of it.
         celltype errs = deferrs(def);
         if (errs == nil || defkind(conslist_head(errs)) != con::yydef) badcons(errs, "cknextdef");
@@ -127,38 +127,43 @@ void dispatch(celltype def) {
         pitchdef(def);
         break;
     }
-    case con::reportdef: case con::tcdef: queue(def); break;
-    case con::yydef: syntaxreport(def); break;
-    case con::indexdef:
+    case consof::def::reportdef: case consof::def::tcdef: queue(def); break;
+    case consof::def::yydef: syntaxreport(def); break;
+    case consof::def::indexdef:
         setindexdefdocs(def, documents);
         pitchdef(def);
         break;
-    case con::informaldef:
+    case consof::def::informaldef:
         setinformaldefdoc(def, currentdoc());
         if (hasdest(def)) queue(def);
         else pitchdef(def);
         break;
-    case con::enddocdef: performenddoc(); break;
-    case con::abbrdef: performabbr(def); break;
-    case con::tamedef: performtame(def); break;
-    case con::reckdef: performreckless(def); break;
-    case con::unitdef: case con::rfinedef: case con::xpandef:
+    case consof::def::enddocdef: performenddoc(); break;
+    case consof::def::abbrdef: performabbr(def); break;
+    case consof::def::tamedef: performtame(def); break;
+    case consof::def::reckdef: performreckless(def); break;
+    case consof::def::unitdef: case consof::def::rfinedef: case consof::def::xpandef:
         currentdoc();
         ckfwdef(def);
         break;
-    case con::fixdef:
+    case consof::def::fixdef:
         currentdoc();
         performfixs(fixdef_fixs(def), def);
         pitchdef(def);
         break;
-    case con::operdef: {
+    case consof::def::operdef: {
         celltype doc = currentdoc();
         yynewtoken(operdef_token(def));
         setdoctokens(doc, mkconslist(operdef_token(def), doc_tokens(doc)));
         break;
     }
-    case con::filedef: case con::linedef: break;
-    default: badcons(def, "cknextdef");
+    case consof::def::filedef: case consof::def::linedef: break;
+    // None of these comes from the parser of a document: it keeps a root
+    // directive to itself, a phrase's termdef goes to the phrase's caller,
+    // and the rest are made outside the parse.
+    case consof::def::rootdef: case consof::def::termdef: case consof::def::typdef:
+    case consof::def::asciidef: case consof::def::enddef: case consof::def::tracedef:
+        badcons(def, "cknextdef");
     }
 }
 

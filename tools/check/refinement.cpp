@@ -152,14 +152,15 @@ celltype ckadec(celltype adec, celltype env) {
         setadecdef(adec, def);
         after = ckadecdef(def, env, adec_site(adec));
     }
-    switch (kindof(adec)) {
-    case con::webadec: setwebadecmum(adec, ctxtadec); break;
-    case con::varadec: objects(adec, varadec_names(adec), "R_MULTIVARDECS"); break;
-    case con::paradec: objects(adec, paradec_names(adec), "R_MULTIPARAMDECS"); break;
-    case con::etypadec: case con::itypadec: case con::rtypadec: case con::atypadec: case con::rctypadec:
+    switch (caseof<consof::adec>(adec, "ckadec")) {
+    case consof::adec::webadec: setwebadecmum(adec, ctxtadec); break;
+    case consof::adec::varadec: objects(adec, varadec_names(adec), "R_MULTIVARDECS"); break;
+    case consof::adec::paradec: objects(adec, paradec_names(adec), "R_MULTIPARAMDECS"); break;
+    case consof::adec::etypadec: case consof::adec::itypadec: case consof::adec::rtypadec: case consof::adec::atypadec:
+    case consof::adec::rctypadec:
         putfirst(litname_word(typename_(adec)), adec);
         break;
-    case con::pkgadec: {
+    case consof::adec::pkgadec: {
         celltype mum = ctxtadec;
         setpkgadecmum(adec, mum);
         ctxtadec = adec;
@@ -168,7 +169,7 @@ celltype ckadec(celltype adec, celltype env) {
         ctxtadec = mum;
         break;
     }
-    case con::bodyadec: {
+    case consof::adec::bodyadec: {
         // A subprogram is found by its calls through its name's word.
         celltype mum = ctxtadec;
         putfirst(litname_word(body_name(bodyadec_body(adec))), adec);
@@ -178,14 +179,14 @@ celltype ckadec(celltype adec, celltype env) {
         ctxtadec = mum;
         break;
     }
-    case con::subadec:
+    case consof::adec::subadec:
         ctxtadec = adec;
         ckbody(subadec_body(adec), after);
         break;
-    case con::conadec: case con::sprnadec: case con::oprnadec: case con::ptypadec: case con::stypadec:
-    case con::adrepadec: case con::lnrepadec: case con::enrepadec: case con::rcrepadec:
+    case consof::adec::conadec: case consof::adec::sprnadec: case consof::adec::oprnadec: case consof::adec::ptypadec:
+    case consof::adec::stypadec: case consof::adec::adrepadec: case consof::adec::lnrepadec:
+    case consof::adec::enrepadec: case consof::adec::rcrepadec:
         break;
-    default: badcons(adec, "ckadec");
     }
     return after;
 }
@@ -303,32 +304,32 @@ void ckloopbody(celltype loop, listtype astms, celltype until, celltype env) {
 bool isaexp(celltype c) { return c != bottom && kindof(c) >= con::dnumaexp && kindof(c) <= con::intypaexp; }
 
 void ckastm(celltype astm, celltype env) {
-    switch (kindof(astm)) {
-    case con::specastm: ckspecastm(astm, env); break;
-    case con::nullastm: case con::callastm: break;
-    case con::assastm:
+    switch (caseof<consof::astm>(astm, "ckastm")) {
+    case consof::astm::specastm: ckspecastm(astm, env); break;
+    case consof::astm::nullastm: case consof::astm::callastm: break;
+    case consof::astm::assastm:
         if (kindof(assastm_lval(astm)) != con::anam || !isaexp(assastm_rval(astm))) badcons(astm, "ckastm");
         break;
-    case con::exitastm:
+    case consof::astm::exitastm:
         if (formaldef == 1 && untilpred == bottom) srerror(zedof(astm), bottom, "R_EXITNOUNTIL");
         break;
-    case con::retastm:
+    case consof::astm::retastm:
         if (celltype body = enclosingbody(ctxtadec); body != bottom) {
             unsigned k = kindof(bodyadec_body(body));
             if (k == con::pkgbody) srerror(zedof(astm), bottom, "R_RETURNPKGBODY");
             else if (k == con::prcbody) srerror(zedof(astm), bottom, "R_RETURNPROCBODY");
         }
         break;
-    case con::ifastm:
+    case consof::astm::ifastm:
         ckastms(ifastm_then(astm), env);
         for (celltype l = ifastm_elsif(astm); l != nil; l = conslist_tail(l)) ckastms(pair_right(conslist_head(l)), env);
         ckastms(ifastm_els(astm), env);
         break;
-    case con::caseastm:
+    case consof::astm::caseastm:
         for (celltype l = caseastm_alts(astm); l != nil; l = conslist_tail(l)) ckastms(pair_right(conslist_head(l)), env);
         ckastms(caseastm_dflt(astm), env);
         break;
-    case con::forastm: {
+    case consof::astm::forastm: {
         celltype ctl = forastm_ctl(astm);
         celltype inner = ckadecs(mkconslist(ctl, nil), env);
         celltype saved = ctxtadec;
@@ -337,13 +338,12 @@ void ckastm(celltype astm, celltype env) {
         ctxtadec = saved;
         break;
     }
-    case con::whileastm: {
+    case consof::astm::whileastm: {
         celltype c = whileastm_aexp(astm);
         if (c != bottom && !isaexp(c)) badcons(astm, "ckastm");
         ckloopbody(astm, whileastm_astms(astm), whileastm_until(astm), env);
         break;
     }
-    default: badcons(astm, "ckastm");
     }
 }
 

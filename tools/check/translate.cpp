@@ -208,15 +208,15 @@ bool transactuals(celltype pass, std::vector<celltype> *actuals) {
 }
 
 celltype transaexp(celltype aexp) {
-    switch (kindof(aexp)) {
-    case con::dnumaexp: return decimal(aexp);
-    case con::nameaexp: return nameexp(nameaexp_anam(aexp));
-    case con::callaexp: {
+    switch (caseof<consof::aexp>(aexp, "transaexp")) {
+    case consof::aexp::dnumaexp: return decimal(aexp);
+    case consof::aexp::nameaexp: return nameexp(nameaexp_anam(aexp));
+    case consof::aexp::callaexp: {
         std::vector<celltype> actuals;
         if (!transactuals(callaexp_pass(aexp), &actuals)) return notranslation("a call with named parameters");
         return applied(refof(callaexp_name(aexp)), actuals, bottom);
     }
-    case con::appaexp: {
+    case consof::aexp::appaexp: {
         celltype op = appaexp_fun(aexp);
         celltype rhs = transaexp(appaexp_rhs(aexp));
         if (appaexp_lhs(aexp) != bottom) return mkappterm(transinop(op), tupleof({transaexp(appaexp_lhs(aexp)), rhs}), bottom);
@@ -224,15 +224,15 @@ celltype transaexp(celltype aexp) {
         if (wordis(nameword(op), "+")) return rhs;
         return mkappterm(transpreop(op), rhs, bottom);
     }
-    case con::bnumaexp: return notranslation("a based number");
-    case con::charaexp: return notranslation("a character literal");
-    case con::straexp: return notranslation("a string literal");
-    case con::convaexp: return notranslation("a type conversion");
-    case con::qualaexp: return notranslation("a qualified expression");
-    case con::attraexp: return notranslation("an attribute");
-    case con::inranaexp: case con::intypaexp: return notranslation("a membership test");
-    default: badcons(aexp, "transaexp");
+    case consof::aexp::bnumaexp: return notranslation("a based number");
+    case consof::aexp::charaexp: return notranslation("a character literal");
+    case consof::aexp::straexp: return notranslation("a string literal");
+    case consof::aexp::convaexp: return notranslation("a type conversion");
+    case consof::aexp::qualaexp: return notranslation("a qualified expression");
+    case consof::aexp::attraexp: return notranslation("an attribute");
+    case consof::aexp::inranaexp: case consof::aexp::intypaexp: return notranslation("a membership test");
     }
+    badcons(aexp, "transaexp");
 }
 
 celltype transcond(celltype aexp) { return equation(transaexp(aexp), refto(trueword)); }
@@ -382,24 +382,25 @@ celltype function(celltype body) {
 }  // namespace
 
 celltype transadec(celltype adec) {
-    switch (kindof(adec)) {
-    case con::etypadec: return enumeration(adec);
-    case con::itypadec: return integertype(adec);
-    case con::conadec: return constants(adec);
-    case con::varadec: return objects(varadec_names(adec), varadec_tnam(adec));
-    case con::paradec: return objects(paradec_names(adec), paradec_tnam(adec));
-    case con::atypadec: return arraytype(adec);
-    case con::rctypadec: return recordtype(adec);
-    case con::bodyadec: {
+    switch (caseof<consof::adec>(adec, "transadec")) {
+    case consof::adec::etypadec: return enumeration(adec);
+    case consof::adec::itypadec: return integertype(adec);
+    case consof::adec::conadec: return constants(adec);
+    case consof::adec::varadec: return objects(varadec_names(adec), varadec_tnam(adec));
+    case consof::adec::paradec: return objects(paradec_names(adec), paradec_tnam(adec));
+    case consof::adec::atypadec: return arraytype(adec);
+    case consof::adec::rctypadec: return recordtype(adec);
+    case consof::adec::bodyadec: {
         celltype body = bodyadec_body(adec);
         return kindof(body) == con::funbody ? function(body) : bottom;
     }
-    case con::pkgadec: case con::webadec: case con::sprnadec: case con::oprnadec: case con::ptypadec:
-    case con::rtypadec: case con::stypadec: case con::subadec: case con::adrepadec: case con::lnrepadec:
-    case con::enrepadec: case con::rcrepadec:
+    case consof::adec::pkgadec: case consof::adec::webadec: case consof::adec::sprnadec: case consof::adec::oprnadec:
+    case consof::adec::ptypadec: case consof::adec::rtypadec: case consof::adec::stypadec: case consof::adec::subadec:
+    case consof::adec::adrepadec: case consof::adec::lnrepadec: case consof::adec::enrepadec:
+    case consof::adec::rcrepadec:
         return bottom;
-    default: badcons(adec, "transadec");
     }
+    badcons(adec, "transadec");
 }
 
 }  // namespace tarno

@@ -172,19 +172,19 @@ result calculation::rule(celltype astm, const condition &after) {
 }
 
 result calculation::ruleof(celltype astm, const condition &after) {
-    switch (kindof(astm)) {
-    case con::nullastm: return {after, {}};
-    case con::assastm: return assignment(astm, after);
-    case con::specastm: return specification(astm, after, specastm_names(astm) == nil);
-    case con::callastm: return call(astm, after);
-    case con::exitastm: return exit(astm, after);
-    case con::retastm: return ret(astm, after);
-    case con::ifastm: return ifstmt(astm, after);
-    case con::caseastm: return casestmt(astm, after);
-    case con::forastm: return forloop(astm, after);
-    case con::whileastm: return whileloop(astm, after);
-    default: badcons(astm, "wp");
+    switch (caseof<consof::astm>(astm, "wp")) {
+    case consof::astm::nullastm: return {after, {}};
+    case consof::astm::assastm: return assignment(astm, after);
+    case consof::astm::specastm: return specification(astm, after, specastm_names(astm) == nil);
+    case consof::astm::callastm: return call(astm, after);
+    case consof::astm::exitastm: return exit(astm, after);
+    case consof::astm::retastm: return ret(astm, after);
+    case consof::astm::ifastm: return ifstmt(astm, after);
+    case consof::astm::caseastm: return casestmt(astm, after);
+    case consof::astm::forastm: return forloop(astm, after);
+    case consof::astm::whileastm: return whileloop(astm, after);
     }
+    badcons(astm, "wp");
 }
 
 result calculation::assignment(celltype astm, const condition &after) {

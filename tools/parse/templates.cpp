@@ -127,23 +127,23 @@ void yyclearfixs() {
 namespace {
 
 nattype joktoken(celltype jok) {
-    switch (kindof(jok)) {
-    case con::termjok: return tok::JOKEXPR;
-    case con::predjok: return tok::JOKPRED;
-    case con::decjok: return tok::JOKDECL;
-    case con::defjok: return tok::JOKGOAL;
-    case con::termsjok: return tok::JOKEXPRS;
-    case con::declsjok: return tok::JOKDECLS;
-    case con::schjok: return tok::JOKSTXT;
-    case con::namejok: return tok::JOKNAME;
-    case con::namesjok: return tok::JOKNAMES;
-    case con::renmsjok: return tok::JOKRENMS;
-    case con::strjok: return tok::JOKSTR;
-    case con::typejok: return tok::JOKTYPE;
-    case con::decnjok: return tok::JOKDECN;
-    case con::numbjok: return tok::JOKNUMB;
-    default: badcons(jok, "joktoken");
+    switch (caseof<consof::jok>(jok, "joktoken")) {
+    case consof::jok::termjok: return tok::JOKEXPR;
+    case consof::jok::predjok: return tok::JOKPRED;
+    case consof::jok::decjok: return tok::JOKDECL;
+    case consof::jok::defjok: return tok::JOKGOAL;
+    case consof::jok::termsjok: return tok::JOKEXPRS;
+    case consof::jok::declsjok: return tok::JOKDECLS;
+    case consof::jok::schjok: return tok::JOKSTXT;
+    case consof::jok::namejok: return tok::JOKNAME;
+    case consof::jok::namesjok: return tok::JOKNAMES;
+    case consof::jok::renmsjok: return tok::JOKRENMS;
+    case consof::jok::strjok: return tok::JOKSTR;
+    case consof::jok::typejok: return tok::JOKTYPE;
+    case consof::jok::decnjok: return tok::JOKDECN;
+    case consof::jok::numbjok: return tok::JOKNUMB;
     }
+    badcons(jok, "joktoken");
 }
 
 celltype decword(celltype dec) {

@@ -10,17 +10,17 @@
 namespace tarno {
 
 const char *frm2text(celltype frm) {
-    switch (kindof(frm)) {
-    case con::choicefrm: return "definite description expression";
-    case con::lambdafrm: return "lambda expression";
-    case con::qntfrm:
+    switch (caseof<consof::frm>(frm, "frm2text")) {
+    case consof::frm::choicefrm: return "definite description expression";
+    case consof::frm::lambdafrm: return "lambda expression";
+    case consof::frm::qntfrm:
         switch (qntfrm_qnt(frm)) {
         case EXISTSQNT: return "existential quantification";
         case EXISTS1QNT: return "unique existential quantification";
         default: return "universal quantification";
         }
-    case con::letfrm: return "let expression";
-    case con::logfrm: {
+    case consof::frm::letfrm: return "let expression";
+    case consof::frm::logfrm: {
         celltype log = logfrm_log(frm);
         switch (kindof(log)) {
         case con::andlog:
@@ -33,62 +33,64 @@ const char *frm2text(celltype frm) {
         default: return "equivalence";
         }
     }
-    case con::conjfrm:
+    case consof::frm::conjfrm:
         return andlog_and(conjfrm_log(frm)) == NLAND ? "newline conjunction" : "semicolon conjunction";
-    case con::negfrm: return "negation";
-    case con::zovfrm: return "overriding schema";
-    case con::frcfrm: return "composition schema";
-    case con::pipefrm: return "piping schema";
-    case con::hidefrm: return "hiding schema";
-    case con::projfrm: return "projection schema";
-    case con::zprefrm: return "precondition schema";
-    case con::zpostfrm: return "postcondition schema";
-    case con::relfrm: return "relational predicate";
-    case con::appfrm: {
+    case consof::frm::negfrm: return "negation";
+    case consof::frm::zovfrm: return "overriding schema";
+    case consof::frm::frcfrm: return "composition schema";
+    case consof::frm::pipefrm: return "piping schema";
+    case consof::frm::hidefrm: return "hiding schema";
+    case consof::frm::projfrm: return "projection schema";
+    case consof::frm::zprefrm: return "precondition schema";
+    case consof::frm::zpostfrm: return "postcondition schema";
+    case consof::frm::relfrm: return "relational predicate";
+    case consof::frm::appfrm: {
         celltype word = nameword(refterm_name(appfrm_term(frm)));
         return word == psword ? "powerset expression"
                : word == prodword ? "cartesian product expression"
                                   : "function application expression";
     }
-    case con::fappfrm: return "function application expression";
-    case con::decorfrm: return "decoration schema";
-    case con::undecorfrm: return "undecoration schema";
-    case con::selfrm: return "binding selection expression";
-    case con::tuselfrm: return "tuple selection expression";
-    case con::thetafrm: return "theta expression";
-    case con::compfrm: return "set comprehension expression";
-    case con::tuplefrm: return "tuple expression";
-    case con::setfrm: return "set extension expression";
-    case con::bindfrm: return "binding extension expression";
-    case con::schfrm: return "construction schema";
-    case con::iffrm: return "conditional expression";
-    case con::univfrm: return "number literal expression";
-    case con::strfrm: return "string literal expression";
-    case con::srenmfrm: return "schema renaming";
-    case con::parenfrm: return "parenthesized formula";
-    case con::reffrm: {
+    case consof::frm::fappfrm: return "function application expression";
+    case consof::frm::decorfrm: return "decoration schema";
+    case consof::frm::undecorfrm: return "undecoration schema";
+    case consof::frm::selfrm: return "binding selection expression";
+    case consof::frm::tuselfrm: return "tuple selection expression";
+    case consof::frm::thetafrm: return "theta expression";
+    case consof::frm::compfrm: return "set comprehension expression";
+    case consof::frm::tuplefrm: return "tuple expression";
+    case consof::frm::setfrm: return "set extension expression";
+    case consof::frm::bindfrm: return "binding extension expression";
+    case consof::frm::schfrm: return "construction schema";
+    case consof::frm::iffrm: return "conditional expression";
+    case consof::frm::univfrm: return "number literal expression";
+    case consof::frm::strfrm: return "string literal expression";
+    case consof::frm::srenmfrm: return "schema renaming";
+    case consof::frm::parenfrm: return "parenthesized formula";
+    case consof::frm::reffrm: {
         celltype actuals = reffrm_frm(frm);
         bool none = actuals == bottom || kindof(actuals) == con::nilfrm;
         return none ? "name expression" : "generic instantiation expression";
     }
-    case con::falsefrm: return "false predicate";
-    case con::truefrm: return "true predicate";
-    case con::nlfrm: return nlfrm_com(frm) != bottom ? "comment predicate" : "newline conjunction";
-    case con::termjokfrm: return "joker for an expression";
-    case con::predjokfrm: return "joker for a predicate";
-    case con::termsjokfrm: return "joker for an expression list";
-    case con::decjokfrm: return "joker for a declaration and its name";
-    case con::strjokfrm: return "joker for a string literal";
-    case con::numbjokfrm: return "joker for a number literal";
-    case con::asfrm: case con::assfrm: return "as pattern";
-    case con::cmstmfrm: return "specification statement predicate";
-    case con::wildpredfrm: return "wildcard predicate";
-    case con::wildtermfrm: return "wildcard expression";
-    case con::wildtermsfrm: return "wildcard expression-list";
-    case con::wildstrfrm: return "wildcard string literal";
-    case con::wildnumbfrm: return "wildcard number literal";
-    default: badcons(frm, "frm2text");   // formula lists and names have no text
+    case consof::frm::falsefrm: return "false predicate";
+    case consof::frm::truefrm: return "true predicate";
+    case consof::frm::nlfrm: return nlfrm_com(frm) != bottom ? "comment predicate" : "newline conjunction";
+    case consof::frm::termjokfrm: return "joker for an expression";
+    case consof::frm::predjokfrm: return "joker for a predicate";
+    case consof::frm::termsjokfrm: return "joker for an expression list";
+    case consof::frm::decjokfrm: return "joker for a declaration and its name";
+    case consof::frm::strjokfrm: return "joker for a string literal";
+    case consof::frm::numbjokfrm: return "joker for a number literal";
+    case consof::frm::asfrm: case consof::frm::assfrm: return "as pattern";
+    case consof::frm::cmstmfrm: return "specification statement predicate";
+    case consof::frm::wildpredfrm: return "wildcard predicate";
+    case consof::frm::wildtermfrm: return "wildcard expression";
+    case consof::frm::wildtermsfrm: return "wildcard expression-list";
+    case consof::frm::wildstrfrm: return "wildcard string literal";
+    case consof::frm::wildnumbfrm: return "wildcard number literal";
+    case consof::frm::nilfrm: case consof::frm::consfrm: case consof::frm::namefrm:
+        break;   // formula lists and names have no text
     }
+    badcons(frm, "frm2text");
 }
 
 namespace {
