@@ -3,7 +3,11 @@
 // the checker's test program.  Each checks clean (no report, the end flag
 // FALSE, exit status 0), and the toolkit's global declarations have the
 // normalised types recorded in the golden file, the same in both mark-ups.
+// Two small specifications of tests/check/kit use the toolkit's later names,
+// well and badly.
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "child.h"
 #include "files.h"
@@ -57,15 +61,66 @@ TEST(Toolkit, SparkToolkitChecksCleanInBothMarkups) {
 
 namespace {
 
-// A copy of the example in a scratch directory, so that the preprocessor
-// writes its mark-up file there.
-std::string copyexample(const std::string &file) {
+// A copy of a file of the source tree's directory `from` in a scratch
+// directory, so that the preprocessor writes its mark-up file there.
+std::string copyfrom(const std::string &from, const std::string &file) {
     std::string dir = testsupport::scratchdir();
-    testsupport::writefile(dir + "/" + file, testsupport::readfile(testsupport::sourcedir() + "/examples/" + file));
+    testsupport::writefile(dir + "/" + file, testsupport::readfile(testsupport::sourcedir() + "/" + from + "/" + file));
     return dir;
 }
 
+std::string copyexample(const std::string &file) { return copyfrom("examples", file); }
+
+// The type reports of a check's output, in order: the line of the paragraph
+// each names and the report's key.
+std::vector<std::pair<long, std::string>> typereports(const std::string &out) {
+    std::vector<std::pair<long, std::string>> reports;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("tcdef\t", 0) != 0) continue;
+        std::vector<std::string> fields;
+        std::istringstream f(line);
+        for (std::string field; std::getline(f, field, '\t');) fields.push_back(field);
+        EXPECT_GE(fields.size(), 5u) << line;
+        if (fields.size() < 5) continue;
+        size_t at = fields[3].find("line ");
+        reports.emplace_back(at == std::string::npos ? -1 : std::stol(fields[3].substr(at + 5)), fields[4]);
+    }
+    return reports;
+}
+
 }  // namespace
+
+// The names the later toolkit paragraphs add (the non-empty subsets, the
+// projections, the relational image and the closures, disjointness and
+// partitions, iteration, least and greatest, squashing, extraction and
+// filtering, the sequence relations, distributed concatenation): a small
+// specification that uses every one checks clean in either mark-up, and one
+// that gives several of them arguments of the wrong types gets one type
+// report for each paragraph that does, the same reports in both.
+TEST(Toolkit, TheLaterNamesCheckInUseAndTheirMisusesAreReported) {
+    const std::vector<std::string> keys = {"T_FUNAPPTYPE",  "T_UNIVTYPE",     "T_FUNAPPTYPE", "T_GENINSTTYPE",
+                                           "T_SETEXTNTYPE", "T_SETEXTNTYPE", "T_RELSETTYPE"};
+    for (const markup &m : markups) {
+        SCOPED_TRACE(m.name);
+        testsupport::Outcome o = gatherandcheck(m, copyfrom("tests/check/kit", std::string("kituse") + m.suffix), "kituse");
+        EXPECT_EQ(o.exitstatus, 0) << o.err;
+        EXPECT_EQ(o.out, "enddef flawed FALSE\n");
+
+        o = gatherandcheck(m, copyfrom("tests/check/kit", std::string("kitmisuse") + m.suffix), "kitmisuse");
+        EXPECT_EQ(o.exitstatus, 1) << o.err;
+        std::vector<std::pair<long, std::string>> reports = typereports(o.out);
+        std::vector<std::string> got;
+        for (size_t i = 0; i < reports.size(); i++) {
+            got.push_back(reports[i].second);
+            if (i > 0) {
+                EXPECT_GT(reports[i].first, reports[i - 1].first) << "two reports on one paragraph";
+            }
+        }
+        EXPECT_EQ(got, keys) << o.out;
+        EXPECT_NE(o.out.find("enddef flawed TRUE\n"), std::string::npos) << o.out;
+    }
+}
 
 TEST(Examples, CheckCleanInBothMarkups) {
     for (const char *example : {"birthdaybook", "library"})
