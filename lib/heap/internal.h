@@ -21,6 +21,10 @@ constexpr uint64_t hugepage = uint64_t(2) << 20;
 char *maphuge(size_t bytes, int prot);
 void unmaphuge(char *p, size_t bytes);
 
+// Makes the chunk c two: c up to region offset at, and behind it in its
+// list a new chunk from at to c's old end.
+void splitchunk(chunktype *c, uint32_t at);
+
 // TRUE iff every ord field of a body of the given constructor holds a value
 // of its enumeration family (what a stream or image must hold to be trusted).
 bool ordsvalid(const consdesc &d, const char *body);

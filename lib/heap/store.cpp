@@ -106,6 +106,20 @@ void unmaphuge(char *p, size_t bytes) {
     if (p != nullptr) munmap(p, (bytes + pagesize - 1) / pagesize * pagesize);
 }
 
+void splitchunk(chunktype *c, uint32_t at) {
+    TARNO_ASSERT(at > c->heapstore && at < c->heapstore + c->size);
+    chunktype *rest = static_cast<chunktype *>(malloc(sizeof(chunktype)));
+    if (rest == nullptr) eject("malloc failed in newchunk");
+    rest->size = c->heapstore + c->size - at;
+    rest->heapstore = at;
+    rest->cumoffset = static_cast<int32_t>(at);
+    rest->iosize = rest->size;
+    rest->nextchunk = c->nextchunk;
+    c->size = at - c->heapstore;
+    c->iosize = c->size;
+    c->nextchunk = rest;
+}
+
 void notespaces() {
     labelspace(heapstore.nursery, 1);
     labelspace(heapstore.oracle, 2);
