@@ -244,6 +244,13 @@ void p_bottom(rootops op);
 
 // One collection; rootsfn calls collroot2 on every root exactly once.
 void gc(void (*rootsfn)());
+// TRUE iff a safe point is to collect now: the space in use is more than
+// 75% full, or, in checking builds, the collector stress switch
+// TARNO_GCSTRESS=N (read when the store is first made) says that this is
+// the Nth safe point since the last it collected at (1: every one).  Under
+// stress every collection also leaves from-space unreadable, so that a cell
+// reference wrongly held across it faults when read.
+Boolean gcdue();
 // Counts the times cells may have moved or gone (collections, and every
 // initialisation of the store, an image load among them): a side index of
 // cell references built at one value is stale at any other.

@@ -310,6 +310,7 @@ void flipallocspace() {
         h.tospace = ORACLE;
         h.bytesused = 0;
         if (h.flipping) {
+            if (stressing()) stressopen(h.oracle);
             h.freechunks = h.oracle;
             takechunk();
         } else {
@@ -331,6 +332,7 @@ void flipallocspace() {
             h.firstfreeinoracle = h.firstfree;
             h.lastfreeinoracle = h.lastfree;
         }
+        if (stressing() && h.flipping) stressopen(h.nursery);
         h.freechunks = h.nursery;
         h.tospace = NURSERY;
         h.bytesused = 0;
@@ -359,6 +361,7 @@ void gc(void (*rootsfn)()) {
     evac.scan();
     hp_gcdoortable();
     if (h.flipping && inusepercent() > 60) expandstore(0);
+    if (stressing()) stressfromspace();
     nattype bytes = bytesinuse();
     if (!h.flipping) {
         flipallocspace();
@@ -370,6 +373,12 @@ void gc(void (*rootsfn)()) {
     h.cmdused = kept;
     inccmdused();
     hp_hooks.gcend(kilo(bytes));
+}
+
+Boolean gcdue() {
+    if (inusepercent() > 75) return TRUE;
+    static unsigned safepoints = 0;
+    return stressing() && ++safepoints % gcstressevery == 0 ? TRUE : FALSE;
 }
 
 float timeingc() {

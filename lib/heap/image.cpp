@@ -285,12 +285,15 @@ inline size_t bitmapwords(nattype H) { return H / 4 / 64 + 2; }
 // mark must be a start; likewise the roots.  A DOOR or WELD must open onto a
 // cell that is neither (its content's header is read where it stands, in
 // the image's order when the sweep has not reached it); the offset of each
-// one goes to door.  False for a malformed image, whose blocks are then
-// left half converted.  Kept out of its caller, so that the loop has the
-// registers to itself.
-template <bool Invert, typename Door>
+// one goes to door.  The image holds the kept oracle's chunks one after
+// another, each closed one ending in filler (MOVED headers): the offset
+// where each run of filler ends, the start of the next chunk, goes to
+// chunkend.  False for a malformed image, whose blocks are then left half
+// converted.  Kept out of its caller, so that the loop has the registers to
+// itself.
+template <bool Invert, typename Door, typename End>
 [[gnu::noinline]] bool sweepblocks(char *mem, nattype H, uint32_t base, uint64_t *starts, uint64_t *named,
-                                   const uint32_t *roots, size_t nroots, Door door) {
+                                   const uint32_t *roots, size_t nroots, Door door, End chunkend) {
     using order = wordorder<Invert>;
     const scanentry *tab = scantable();
     // A reference: a word offset inside the blocks, marked for the check at
@@ -309,6 +312,10 @@ template <bool Invert, typename Door>
         if (Invert) head[0] = static_cast<uint16_t>(k);
         if (k == MOVEDK) {
             p += 2;
+            if (p + 2 > H || order::h(*reinterpret_cast<const uint16_t *>(mem + p)) != MOVEDK) {
+                if (p % 4 != 0) return false;
+                chunkend(p);
+            }
             continue;
         }
         if (p % 4 != 0 || k > NCONS) return false;
@@ -383,13 +390,13 @@ template <bool Invert, typename Door>
 }
 
 // The sweep in the image's byte order.
-template <typename Door>
+template <typename Door, typename End>
 bool sweepimage(char *mem, nattype H, bool invert, uint32_t base, uint64_t *bitmaps, const uint32_t *roots,
-                size_t nroots, Door door) {
+                size_t nroots, Door door, End chunkend) {
     memset(bitmaps, 0, 2 * 8 * bitmapwords(H));
     uint64_t *starts = bitmaps, *named = bitmaps + bitmapwords(H);
-    return invert ? sweepblocks<true>(mem, H, base, starts, named, roots, nroots, door)
-                  : sweepblocks<false>(mem, H, base, starts, named, roots, nroots, door);
+    return invert ? sweepblocks<true>(mem, H, base, starts, named, roots, nroots, door, chunkend)
+                  : sweepblocks<false>(mem, H, base, starts, named, roots, nroots, door, chunkend);
 }
 
 }  // namespace
@@ -404,7 +411,7 @@ cumintype imagecheck(const char *file, size_t len, int version) {
     std::vector<char> blocks(file + parts.blocks, file + len);
     std::vector<uint64_t> bitmaps(2 * bitmapwords(parts.H));
     return sweepimage(blocks.data(), parts.H, parts.invert, 0, bitmaps.data(), roots.data(), roots.size(),
-                      [](uint32_t) {})
+                      [](uint32_t) {}, [](uint32_t) {})
                ? CUMREAD
                : BADFORMAT;
 }
@@ -503,14 +510,25 @@ cumintype cumin(const char *path, int version, void (*inroots)(), void (*inextra
         if (room == 0) hp_notedoor(d);
         else gathered[ndoors++] = d;
     };
+    std::vector<uint32_t> chunkends;
     bool whole = sweepimage(dest, parts.H, parts.invert, imagebase, reinterpret_cast<uint64_t *>(bitmaps),
-                            imageroots, nimageroots, door);
+                            imageroots, nimageroots, door, [&](uint32_t end) { chunkends.push_back(end); });
     if (whole) hp_notedoors(gathered, ndoors);
     if (!innursery) unmaphuge(bitmaps, mapped);
     if (!whole) {
         hp_initdoortable();
         return done(BADFORMAT);
     }
+    // The collector's scan and every walk of a space take filler for the
+    // end of its chunk and go on at the next chunk's start: the oracle is
+    // made chunks that end where the kept ones did, allocation going on in
+    // the last.
+    chunktype *last = heapstore.oracle;
+    for (uint32_t end : chunkends) {
+        splitchunk(last, imagebase + end);
+        last = last->nextchunk;
+    }
+    heapstore.curchunk = last;
     for (int i = 0; i < 5; i++) delays[i].nextdid = counters[i];
     heapstore.firstfree = imagebase + parts.H;
 

@@ -11,6 +11,21 @@ constexpr uint32_t pagesize = 4096;
 extern uint8_t *pagespace;
 constexpr uint8_t spacelabel(space s) { return s == NURSERY ? 1 : 2; }
 
+// The collector stress mode of checking builds: TARNO_GCSTRESS=N, read when
+// the store is first made, has every Nth safe point collect (1 every one)
+// and makes from-space unreadable after each collection, so that a cell
+// reference held across a collection faults when it is next read.  0, off,
+// always in optimised builds, where the branches on it fold away.
+extern unsigned gcstressevery;
+inline bool stressing() { return checking && gcstressevery != 0; }
+// Stress mode's end of a collection: from-space made unreadable (the idle
+// semispace, or the nursery just evacuated, which goes into quarantine and
+// is replaced).
+void stressfromspace();
+// Stress mode: the idle semispace made accessible again, before it becomes
+// to-space or joins the space in use.
+void stressopen(chunktype *list);
+
 // Anonymous memory of at least the given size (private, uncommitted until
 // touched, zero when first read), starting on a boundary of hugepage bytes
 // and asking the kernel for pages of that size.  Memory that is touched
@@ -20,6 +35,10 @@ constexpr uint8_t spacelabel(space s) { return s == NURSERY ? 1 : 2; }
 constexpr uint64_t hugepage = uint64_t(2) << 20;
 char *maphuge(size_t bytes, int prot);
 void unmaphuge(char *p, size_t bytes);
+
+// Makes the chunk c two: c up to region offset at, and behind it in its
+// list a new chunk from at to c's old end.
+void splitchunk(chunktype *c, uint32_t at);
 
 // TRUE iff every ord field of a body of the given constructor holds a value
 // of its enumeration family (what a stream or image must hold to be trusted).

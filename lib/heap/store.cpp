@@ -3,6 +3,7 @@
 // and the makers of plain cells and of the heap strings SYM and WSYM.
 #include <sys/mman.h>
 
+#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,8 @@ uint8_t *pagespace = nullptr;
 typeofstore heapstore = {
     0, 0, 1, 0, 524288, 524288, nullptr, nullptr, FALSE, 0, 0, nullptr, NURSERY, 0, 0, nullptr, nullptr, nullptr,
 };
+
+unsigned gcstressevery = 0;
 
 namespace {
 
@@ -86,7 +89,73 @@ void addnurserychunk() {
     h.nurserysize *= 2;
 }
 
+// The stress switch, read once as the store is first made: a positive
+// decimal N collects at every Nth safe point; anything else leaves it off.
+void readstress() {
+    if constexpr (checking) {
+        const char *s = getenv("TARNO_GCSTRESS");
+        if (s == nullptr || *s < '0' || *s > '9') return;
+        char *end = nullptr;
+        unsigned long n = strtoul(s, &end, 10);
+        if (*end == '\0' && n <= UINT_MAX) gcstressevery = static_cast<unsigned>(n);
+    }
+}
+
+// The pages that the chunks of a space cover (the chunks of a loaded
+// image's oracle, pieces of one, may share a page at their ends).
+void setaccess(const chunktype *list, int prot) {
+    for (const chunktype *c = list; c != nullptr; c = c->nextchunk) {
+        uint64_t from = c->heapstore / pagesize * pagesize;
+        uint64_t to = (uint64_t(c->heapstore) + c->size + pagesize - 1) / pagesize * pagesize;
+        if (mprotect(heapbase + from, to - from, prot) != 0) eject("mprotect failed in the collector stress mode");
+    }
+}
+
+// The non-flipping mode reuses its nursery right after each collection, so
+// the nursery just evacuated cannot be left unreadable in place.  Under
+// stress it goes into a ring of quarantined chunk sets, unreadable and
+// labelled as no space, and the nursery is given the ring's oldest set,
+// readable again and topped up by a fresh chunk to nurserysize when the
+// nursery has grown since (while the ring fills, fresh chunks alone).  A
+// reference kept across up to quarantinesets collections so faults.  The
+// ring holds at most quarantinesets sets of at most nurserysize bytes, and
+// takes fresh memory only while the region is less than three quarters
+// used; past that the nursery stays in place, readable.
+constexpr unsigned quarantinesets = 2;
+chunktype *quarantine[quarantinesets] = {};
+unsigned oldestset = 0;
+
+void quarantinenursery() {
+    typeofstore &h = heapstore;
+    chunktype *reused = quarantine[oldestset];
+    nattype have = 0;
+    for (const chunktype *c = reused; c != nullptr; c = c->nextchunk) have += c->size;
+    TARNO_ASSERT(have <= h.nurserysize);
+    const nattype fresh = h.nurserysize - have;
+    if (fresh != 0 && regiontop + fresh > regionsize / 4 * 3) return;
+    labelspace(h.nursery, 0);
+    setaccess(h.nursery, PROT_NONE);
+    quarantine[oldestset] = h.nursery;
+    oldestset = (oldestset + 1) % quarantinesets;
+    setaccess(reused, PROT_READ | PROT_WRITE);
+    if (fresh != 0) {
+        chunktype *c = newchunks(fresh);
+        if (reused == nullptr) reused = c;
+        else lastof(reused)->nextchunk = c;
+    }
+    h.nursery = reused;
+    labelspace(h.nursery, spacelabel(NURSERY));
+}
+
 }  // namespace
+
+void stressfromspace() {
+    typeofstore &h = heapstore;
+    if (!h.flipping) quarantinenursery();
+    else setaccess(h.tospace == NURSERY ? h.oracle : h.nursery, PROT_NONE);
+}
+
+void stressopen(chunktype *list) { setaccess(list, PROT_READ | PROT_WRITE); }
 
 char *maphuge(size_t bytes, int prot) {
     bytes = (bytes + pagesize - 1) / pagesize * pagesize;
@@ -104,6 +173,20 @@ char *maphuge(size_t bytes, int prot) {
 
 void unmaphuge(char *p, size_t bytes) {
     if (p != nullptr) munmap(p, (bytes + pagesize - 1) / pagesize * pagesize);
+}
+
+void splitchunk(chunktype *c, uint32_t at) {
+    TARNO_ASSERT(at > c->heapstore && at < c->heapstore + c->size);
+    chunktype *rest = static_cast<chunktype *>(malloc(sizeof(chunktype)));
+    if (rest == nullptr) eject("malloc failed in newchunk");
+    rest->size = c->heapstore + c->size - at;
+    rest->heapstore = at;
+    rest->cumoffset = static_cast<int32_t>(at);
+    rest->iosize = rest->size;
+    rest->nextchunk = c->nextchunk;
+    c->size = at - c->heapstore;
+    c->iosize = c->size;
+    c->nextchunk = rest;
 }
 
 void notespaces() {
@@ -198,6 +281,7 @@ void expandstore(nattype needed) {
     do {
         n = 2 * h.oraclesize;
         hp_hooks.heapexpanding(kilo(n));
+        if (stressing()) stressopen(h.tospace == ORACLE ? h.nursery : h.oracle);
         if (h.tospace == ORACLE) {
             // The space in use takes the idle space's chunks and becomes the
             // nursery; a new idle space of the doubled size is made.
@@ -243,6 +327,7 @@ void initheap() {
     heapepoch++;
     hp_initdoortable();
     if (h.oracle == nullptr) {
+        readstress();
         h.flipping = hp_hooks.flipping();
         if (h.flipping) h.oraclesize = h.nurserysize;
         h.oracle = newchunks(h.oraclesize);

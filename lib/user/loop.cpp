@@ -116,7 +116,7 @@ Boolean checkingloop(Boolean &flawed) {
             if (!spectroff.wanted) return FALSE;
             fpreport("Formatting not yet complete.  Hit interrupt to abort.\n");
         }
-        if (inusepercent() > 75) {
+        if (gcdue()) {
             for (window *w : windows)
                 if (w->wanted && !quitted) w->ops.waitforgc(w);
             gc(hp_collectroots);

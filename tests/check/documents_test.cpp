@@ -42,11 +42,17 @@ void checkinchild(const std::string &text, const std::function<void()> &start,
             globalroots(INIT);
             if (performspec("spec") != 1) _exit(3);
             start();
-            std::vector<celltype> delivered;
+            // The paragraphs delivered so far, newest first, in a root: the
+            // next cknextdef may collect.
+            celltype kept = nil;
+            gclocals[0] = &kept;
             for (;;) {
-                delivered.push_back(cknextdef());
-                if (kindof(doordefval(delivered.back())) == con::enddef) break;
+                celltype def = cknextdef();
+                kept = mkconslist(def, kept);
+                if (kindof(doordefval(def)) == con::enddef) break;
             }
+            std::vector<celltype> delivered;
+            for (celltype l = kept; l != nil; l = conslist_tail(l)) delivered.insert(delivered.begin(), conslist_head(l));
             fn(delivered);
             fflush(nullptr);
             _exit(::testing::Test::HasFailure() ? 1 : 0);

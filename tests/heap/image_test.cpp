@@ -322,3 +322,64 @@ TEST(Image, CountersAndRootsReadWithTheHeaderOrApart) {
             EXPECT_EQ(loaded.out, kept.out) << version << " " << n;
         }
 }
+
+// An image kept from a non-flipping oracle of several chunks (it grows by
+// chunks; the flipping mode keeps its oracle as one) loads to the same
+// cells in either mode and byte order, and the loaded heap collects: what
+// is made after the load is copied behind the image's cells and reached by
+// the scan past every chunk's end.  A long list of boxes, doors and strings
+// brings the oracle to each count.
+TEST(Image, KeptFromEveryOracleChunkCountLoadsTheSameCells) {
+    static celltype big;
+    static void (*const each)(rootops) = [](rootops op) {
+        rootop(op, &nil);
+        rootop(op, &n_0);
+        rootop(op, &big);
+    };
+    static auto mode = [](bool flipping) { hp_hooks.flipping = flipping ? flip : [] { return FALSE; }; };
+    const struct {
+        bool flipping;
+        unsigned chunks;
+    } cases[] = {{false, 1}, {false, 2}, {false, 3}, {false, 5}, {true, 5}};
+    std::string path = testsupport::scratchdir() + "/big.k";
+    for (const auto &c : cases) {
+        auto kept = testsupport::inchild([&] {
+            mode(c.flipping);
+            storetest::startstore();
+            // Some 20 bytes an element: the live data fills all but half of
+            // the last chunk.
+            big = nil;
+            for (nattype i = 0; i < (c.chunks * 2 - 1) * 13000; i++)
+                big = mkconslist(i % 50 == 0 ? mkdoor(mksym(std::to_string(i).c_str())) : mknatbox(i), big);
+            fputs(printeddigest(big).c_str(), stdout);
+            fflush(stdout);
+            if (cumout(path.c_str(), 50, [] { each(STASH); }, nullptr, [] { each(GC); }) != CUMWRITTEN) _exit(3);
+            // The chunks of the oracle that the image's bytes came from.
+            std::string image = readfile(path);
+            nattype H = static_cast<nattype>(std::stol(image.substr(image.find("HEAP_SIZE ") + 10)));
+            unsigned n = 0;
+            for (const chunktype *k = heapstore.oracle; k != nullptr && H > 0; k = k->nextchunk, n++)
+                H -= k->size < H ? k->size : H;
+            fprintf(stderr, "%u chunks\n", n);
+        });
+        ASSERT_EQ(kept.exitstatus, 0) << kept.err;
+        EXPECT_EQ(kept.err, std::to_string(c.flipping ? 1 : c.chunks) + " chunks\n");
+        writefile(path + ".other", otherorder(readfile(path)));
+        for (bool flipping : {false, true})
+            for (const std::string &image : {path, path + ".other"}) {
+                auto loaded = testsupport::inchild([&] {
+                    mode(flipping);
+                    if (cumin(image.c_str(), 50, [] { each(GRAB); }, nullptr) != CUMREAD) _exit(3);
+                    fputs(printeddigest(big).c_str(), stdout);
+                    fflush(stdout);
+                    big = mkconslist(mksym("after"), big);
+                    gc([] { each(GC); });
+                    fputs(printeddigest(conslist_tail(big)).c_str(), stdout);
+                    puts(symtext(conslist_head(big)));
+                });
+                const std::string what = image + (flipping ? " into flipping, " : " into non-flipping, ") + kept.err;
+                EXPECT_EQ(loaded.exitstatus, 0) << what << loaded.err;
+                EXPECT_EQ(loaded.out, kept.out + kept.out + "after\n") << what;
+            }
+    }
+}

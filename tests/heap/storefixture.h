@@ -77,6 +77,16 @@ inline std::string printed(celltype x, Boolean openingdoors = FALSE) {
     return s;
 }
 
+// The printed form of a cell too long to compare as text (a structure of
+// megabytes): its length and a digest of it (FNV-1a), with the doors
+// opened.
+inline std::string printeddigest(celltype x) {
+    std::string s = printed(x, TRUE);
+    uint64_t h = 14695981039346656037u;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211u;
+    return std::to_string(s.size()) + " " + std::to_string(h) + "\n";
+}
+
 // Every cell of the current space, by walking the chunks' headers.
 template <typename Fn>
 void eachcell(Fn fn) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,9 @@ namespace testsupport {
 std::string scratchdir() {
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "scratch";
+    // The same test run under the collector stress mode (which ctest may
+    // run beside it) gets a directory of its own.
+    if (getenv("TARNO_GCSTRESS") != nullptr) name = "gcstress." + name;
     for (char &c : name)
         if (c == '/') c = '_';
     std::filesystem::path dir = std::filesystem::path(TARNO_TEST_TMP) / name;

@@ -172,7 +172,7 @@ void dispatch(celltype def) {
 celltype cknextdef() {
     while (checker->specdefs == nil) {
         // The one point of the checker at which cells may move.
-        if (inusepercent() > 75) gc(hp_collectroots);
+        if (gcdue()) gc(hp_collectroots);
         dispatch(yyparsedef());
     }
     return dequeue();
