@@ -174,12 +174,14 @@ void dontstartsession() {
 void endsession() {
     // Each step acts only on what exists and forgets it, so that the fatal
     // path's call after a failed start, or a second call, does no harm.
+    // Of the specification's typeset file only the temporary one made in
+    // place of the document's goes; the document's own stays, wherever it is.
     if (specwindotdit != nullptr) {
-        size_t n = strlen(tmpdir);
-        if (spectroff.wanted && strncmp(specwindotdit, tmpdir, n) == 0 && specwindotdit[n] == '/') unlink(specwindotdit);
+        if (specdittemporary) unlink(specwindotdit);
         myfree(specwindotdit);
         specwindotdit = nullptr;
     }
+    specdittemporary = FALSE;
     // The graph window's files.
     dwrmtmpfiles();
     // The error window's relay and file, then the other relays.
