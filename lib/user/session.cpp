@@ -182,9 +182,9 @@ void endsession() {
         specwindotdit = nullptr;
     }
     specdittemporary = FALSE;
-    // The graph window's files.
-    dwrmtmpfiles();
-    // The error window's relay and file, then the other relays.
+    // The error window's relay and file, then the other relays, and then
+    // the graph window's files: a relay still running would fail to open
+    // the file it is told of next and say so.
     for (proofconnection *p : {&errproof, &specproof, &dagproof}) {
         if (p->pacecatpid > 0) kill(p->pacecatpid, SIGKILL);
         p->pacecatpid = 0;
@@ -194,6 +194,7 @@ void endsession() {
             errwindotdit = nullptr;
         }
     }
+    dwrmtmpfiles();
     // The graph relay is gone: nothing more is sent its way.
     if (pacecatoutfp != nullptr) {
         fclose(pacecatoutfp);
