@@ -205,6 +205,33 @@ TEST(Session, AnUnwritableTypesetFileIsReplacedByATemporaryOne) {
     EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
 }
 
+// The names among those given that begin with the prefix.
+std::vector<std::string> named(const std::vector<std::string> &names, const std::string &prefix) {
+    std::vector<std::string> out;
+    for (const std::string &n : names)
+        if (n.compare(0, prefix.size(), prefix) == 0) out.push_back(n);
+    return out;
+}
+
+// The temporary directory the document's own: the document's typeset file
+// stays at the end of the run, and a temporary one made in its place goes.
+TEST(Session, InTheDocumentsOwnTemporaryDirectoryOnlyATemporaryTypesetFileGoes) {
+    tree t = maketree();
+    std::string dir = examples();
+    Outcome o = tarno(t, dir, {"birthdaybook.z"}, {"TMP=" + dir});
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_NE(readfile(dir + "/birthdaybook.dit").find("\nx trailer\n"), std::string::npos);
+    unlink((dir + "/birthdaybook.dit").c_str());
+    mkdir((dir + "/birthdaybook.dit").c_str(), 0755);
+    listingpreprocessor(t, dir, dir + "/during");
+    o = tarno(t, dir, {"birthdaybook.z"}, {"TMP=" + dir});
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.err, "tarno: cannot write to " + dir + "/birthdaybook.dit\ntarno: writing to " + dir + " instead\n");
+    EXPECT_EQ(named(lines(readfile(dir + "/during")), "tarno").size(), 1u) << readfile(dir + "/during");
+    EXPECT_EQ(named(files(dir), "tarno"), std::vector<std::string>{});
+}
+
 // A long document in troff mark-up: many paragraphs after the toolkit,
 // each with a name not declared (so that each is a report the checker
 // delivers, one by one).
