@@ -177,7 +177,8 @@ TEST(Session, TheTroffsVectorIsKeptAndMinusJRunsTheCopyKeeper) {
 // The lines of a text.
 std::vector<std::string> lines(const std::string &text) {
     std::vector<std::string> out;
-    for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) out.push_back(text.substr(at, nl - at));
+    for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+        out.push_back(text.substr(at, nl - at));
     return out;
 }
 
@@ -309,10 +310,13 @@ std::string deliveringfirst(const std::string &dir, const previewers &p) {
     mkdir(real.c_str(), 0755);
     for (const char *name : {"pacecat", "rproof", "lproof"})
         symlink((testsupport::bindir() + "/" + name).c_str(), (real + "/" + name).c_str());
-    writefile(real + "/troff", "#!/bin/sh\ncase \" $* \" in *\" -mrproof \"*) ;; *) exec " + troff + " \"$@\" ;; esac\n" + troff +
-                                   " \"$@\"\nstatus=$?\nn=0\nuntil cmp -s " + p.dir + "/input.1 " + dir +
-                                   "/birthdaybook.dit && [ -s " + p.dir + "/input.2 ] || [ $n -ge " +
-                                   std::to_string(LONGWAIT / 10) + " ]; do sleep 0.01; n=$((n + 1)); done\nexit $status\n");
+    std::string delivered = "cmp -s " + p.dir + "/input.1 " + dir + "/birthdaybook.dit && [ -s " + p.dir + "/input.2 ]";
+    std::string script = "#!/bin/sh\n";
+    script += "case \" $* \" in *\" -mrproof \"*) ;; *) exec " + troff + " \"$@\" ;; esac\n";
+    script += troff + " \"$@\"\nstatus=$?\n";
+    script += "n=0\nuntil " + delivered + " || [ $n -ge " + std::to_string(LONGWAIT / 10) + " ]\n";
+    script += "do sleep 0.01; n=$((n + 1)); done\nexit $status\n";
+    writefile(real + "/troff", script);
     chmod((real + "/troff").c_str(), 0755);
     return "LOGEXEC_REAL=" + real;
 }
