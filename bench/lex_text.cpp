@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "lex.h"
+#include "parse.h"
 #include "decoding.h"
 #include "ratio.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "lex.h"
+#include "parse.h"
 
 using namespace tarno;
 

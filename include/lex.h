@@ -1,10 +1,11 @@
 // The lexer of Unicode Z text: a stack of input states, each reading Z
 // characters a line at a time, setting informal text apart from formal
-// paragraphs and directive lines, and handing the parser one token at a time
-// of the language in force (Z, the program language, the tactic language),
-// after a queue of looked-ahead tokens has rewritten a few of them by their
-// context.  Beside it, the keyword tables of the three languages and the
-// services of the parser that the lexer calls.
+// paragraphs and directive lines, and lexing one token at a time of the
+// language in force (Z, the program language, the tactic language) into the
+// state's queue of looked-ahead tokens, which the parser's side of the lexer
+// (parse.h) rewrites by their context and hands to the grammar.  Beside it,
+// the keyword tables of the three languages and what the lexer asks of the
+// parser above it, through hooks the parser installs.
 #pragma once
 
 #include <cstdint>
@@ -84,18 +85,10 @@ void poplexstate();
 // roots of a collection.
 void gclexstate();
 
-// ---------------------------------------------------------------- tokens for the parser
-nattype yylex();
-// Lexes until the queue holds n tokens (n at least 1), sets yylval to the
-// n-th token's value and returns its number.
-nattype lexahead(size_t n);
-// The head token after the context rewriting.
-nattype nibbletok();
-// Takes tokens up to and including the next newline, or to the end of input.
-void skiptonl();
-// The line the trace option writes for a token: one of the four forms of
-// "In yylex(), ...", through out.
-void tracetoken(void (*out)(const char *format, ...), nattype tok, celltype val, unsigned language);
+// ---------------------------------------------------------------- tokens
+// Lexes one token of the language in force from the top state; a word is
+// its name (WORD), not yet replaced by the word's token in the lexicon.
+tqnode lextok();
 
 // ---------------------------------------------------------------- slots and balance
 // The slot of the number in the number box (made and entered if new).
@@ -126,15 +119,11 @@ extern const keyword sparksyms[];
 extern const keyword tacticsyms[];
 extern const size_t ntroffsyms, nsparksyms, ntacticsyms;
 
-// ---------------------------------------------------------------- parser services
-// The parse driver's, which the lexer calls: yyerror makes a syntax report
-// of the key with its one argument, or none (parse.h), and keeps a record
-// of it in yyreports (the key, the first argument and the line), which
-// programs and tests that show reports read.  syntaxerrrecovery, the
-// parser's, clears the top state's syntaxerrs unless the parser is
-// recovering from an error.  parsedefs is the list of parsed paragraphs,
-// newest first.  yyclearfixs, which withdraws the operator templates in
-// force, is the parser's own (parse.h).
+// ---------------------------------------------------------------- the parser above
+// parsedefs is the list of paragraphs made so far, newest first: the
+// lexer's informal text and the parser's paragraphs and reports.  Every
+// syntax report made is recorded in yyreports (the key, the first argument
+// and the line), which programs and tests that show reports read.
 struct reportmade {
     std::string key;
     std::string arg;
@@ -142,12 +131,20 @@ struct reportmade {
 };
 extern std::vector<reportmade> yyreports;
 extern celltype parsedefs;
-void yyerror(const char *key, const char *arg = nullptr);
-void syntaxerrrecovery();
-void parsedefroots(rootops op);
-// The roots a lexer needs when no session registers them: the empty list,
-// the natural 0, the documents, the symbol table, the parsed paragraphs, the
-// templates in force and, for a collection, the lexer states.
-void lexroots(rootops op);
+
+// The lexer sits below the parser and reaches it only through these hooks.
+// The parser installs its own as the program starts (the token queue, which
+// every token lexed passes through, is the parser's, so they are in place
+// before any is lexed); the defaults serve a lexer without a parser: a
+// report is only recorded, and formal text clears the paragraph's error.
+struct lexhooks {
+    // A syntax report of the key, with no argument (the parser's yyerror).
+    void (*report)(const char *key);
+    // Formal text begins after informal text: the top state's syntaxerrs is
+    // cleared unless the parser is recovering from an error (the parser's
+    // syntaxerrrecovery).
+    void (*formalbegins)();
+};
+extern lexhooks lex_hooks;
 
 }  // namespace tarno

@@ -1,5 +1,6 @@
-// The parser, and what its grammar actions and the checker use besides the
-// lexer: operator names, the tokens that operator templates give their
+// The parser's side of the lexer (the token queue, which rewrites the
+// lexer's tokens into the grammar's), the parser, and what its grammar
+// actions and the checker use besides the lexer: operator names, the tokens that operator templates give their
 // words and the scopes in which words take such tokens (templates in force, jokers, tactic
 // parameters, declared program names); the re-association of operator
 // applications by the precedence and associativity of their templates; and
@@ -14,6 +15,23 @@
 
 namespace tarno {
 
+// ---------------------------------------------------------------- the token queue
+// The parser's side of the lexer: the tokens of the top lexer state as the
+// grammar reads them, each word replaced by its token in the lexicon of its
+// language, and commas, brackets, newlines and slot numerals rewritten by
+// the tokens after them.
+nattype yylex();
+// Lexes until the queue holds n tokens (n at least 1), sets yylval to the
+// n-th token's value and returns its number.
+nattype lexahead(size_t n);
+// The head token after the context rewriting.
+nattype nibbletok();
+// Takes tokens up to and including the next newline, or to the end of input.
+void skiptonl();
+// The line the trace option writes for a token: one of the four forms of
+// "In yylex(), ...", through out.
+void tracetoken(void (*out)(const char *format, ...), nattype tok, celltype val, unsigned language);
+
 // ---------------------------------------------------------------- the parser
 // Parses one paragraph of the document, or the one phrase its start token
 // names, from the top lexer state, and leaves what it made on parsedefs:
@@ -25,6 +43,10 @@ int yyparse();
 // lexer for a token: 0 when no recovery is in progress, else the number of
 // tokens still to be shifted before it ends.
 extern int yyerrflag;
+// Clears the top lexer state's syntaxerrs unless the parser is recovering
+// from an error (the lexer calls it, through its hook, where formal text
+// begins).
+void syntaxerrrecovery();
 
 // Operator names collected as lists of operator words (literal names) and
 // the markers normrandname and seqrandname in text order: the word of the
@@ -88,6 +110,12 @@ void yyenddoc();
 // The paragraphs waiting to be taken, and the parser's other roots (the
 // phrase lists, the schemas delivered so far).
 void p_parsedefs(rootops op);
+void parsedefroots(rootops op);
+// The roots a lexer and parser need when no session registers them: the
+// empty list, the natural 0, the documents, the symbol table, the parsed
+// paragraphs, the templates in force and, for a collection, the lexer
+// states.
+void lexroots(rootops op);
 
 // ---------------------------------------------------------------- syntax reports
 // Reports a syntax error or warning of the key: a yydef report paragraph and
@@ -106,6 +134,8 @@ struct yyarg {
     yyarg(int v) : number(true), value(v) {}
 };
 void yyerror(const char *key, std::initializer_list<yyarg> args);
+// With one argument, or none.
+void yyerror(const char *key, const char *arg = nullptr);
 // The message text of the key, from the message file of the mark-up
 // ("orv/lib/en/latex" under LaTeX, else "orv/lib/en/troff"); a key the file
 // lacks ends the run.

@@ -110,6 +110,10 @@ void dropconnection(proofconnection *p);
 
 // ---------------------------------------------------------------- the processes
 extern pid_t swtroffpid;    // the specification troff
+// The specification is typeset into a temporary file of ours, made when the
+// document's own typeset file could not be written: the end of the session
+// removes it.
+extern Boolean specdittemporary;
 
 // Runs the preprocessor to completion on the document name (without its
 // suffix) and makes its output standard input; a failing preprocessor ends

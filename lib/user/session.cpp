@@ -184,15 +184,17 @@ void dontstartsession() {
 void endsession() {
     // Each step acts only on what exists and forgets it, so that the fatal
     // path's call after a failed start, or a second call, does no harm.
+    // Of the specification's typeset file only the temporary one made in
+    // place of the document's goes; the document's own stays, wherever it is.
     if (specwindotdit != nullptr) {
-        size_t n = strlen(tmpdir);
-        if (spectroff.wanted && strncmp(specwindotdit, tmpdir, n) == 0 && specwindotdit[n] == '/') unlink(specwindotdit);
+        if (specdittemporary) unlink(specwindotdit);
         myfree(specwindotdit);
         specwindotdit = nullptr;
     }
-    // The graph window's files.
-    dwrmtmpfiles();
-    // The error window's relay and file, then the other relays.
+    specdittemporary = FALSE;
+    // The error window's relay and file, then the other relays, and then
+    // the graph window's files: a relay still running would fail to open
+    // the file it is told of next and say so.
     for (proofconnection *p : {&errproof, &specproof, &dagproof}) {
         if (p->pacecatpid > 0) kill(p->pacecatpid, SIGKILL);
         p->pacecatpid = 0;
@@ -202,6 +204,7 @@ void endsession() {
             errwindotdit = nullptr;
         }
     }
+    dwrmtmpfiles();
     // The graph relay is gone: nothing more is sent its way.
     if (pacecatoutfp != nullptr) {
         fclose(pacecatoutfp);

@@ -23,6 +23,7 @@
 namespace tarno {
 
 pid_t swtroffpid = 0;
+Boolean specdittemporary = FALSE;
 
 namespace {
 
@@ -75,7 +76,9 @@ int specoutput() {
     fpreport("cannot write to %s\n", specwindotdit);
     fpreport("writing to %s instead\n", tmpdir);
     myfree(specwindotdit);
-    return tempfile("tarno", 0644, specwindotdit, "close failed in forkspectroff");
+    fd = tempfile("tarno", 0644, specwindotdit, "close failed in forkspectroff");
+    specdittemporary = TRUE;
+    return fd;
 }
 
 }  // namespace

@@ -283,6 +283,7 @@ TEST(Grammar, OneParagraphPerCall) {
 }
 
 TEST(Grammar, NoCollectionInsideAParse) {
+    if (!checking) GTEST_SKIP() << "a parse stops collections only in checking builds";
     testsupport::Outcome o = testsupport::ejectinchild([] {
         startparseheap();
         parsing guard;

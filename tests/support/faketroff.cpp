@@ -10,7 +10,9 @@
 // "troff" with the vector of a window's troff and takes no options; then
 // FAKETROFF_ARGV names a file to which it appends a line "program NAME"
 // (the name it was installed under) and a line per word of its vector,
-// and it answers nothing at all when one of its words is FAKETROFF_SILENT.
+// and it answers nothing at all when one of its words is FAKETROFF_SILENT;
+// FAKETROFF_STALLED then names a file it makes when it leaves its first
+// question unanswered.
 //
 // Lines beginning ".fake" tell it how to misbehave from then on:
 //   .fake silent         answer nothing more
@@ -39,6 +41,7 @@ long k = 10;
 constexpr long em = 100;
 
 bool silent = false;
+const char *stalled = nullptr;   // the file made at the first question left unanswered
 std::string noise;
 size_t flood = 0;
 
@@ -134,6 +137,7 @@ void installed(int argc, char **argv) {
     const char *silentword = getenv("FAKETROFF_SILENT");
     for (int i = 0; i < argc; i++)
         if (silentword != nullptr && strcmp(argv[i], silentword) == 0) silent = true;
+    if (silent) stalled = getenv("FAKETROFF_STALLED");
     const char *name = getenv("FAKETROFF_ARGV");
     FILE *fp = name != nullptr ? fopen(name, "a") : nullptr;
     if (fp == nullptr) return;
@@ -172,6 +176,9 @@ int main(int argc, char **argv) {
         } else if (line.rfind("'tm ", 0) == 0 && !silent) {
             say(interpolate(line.substr(4)) + noise);
             noise.clear();
+        } else if (line.rfind("'tm ", 0) == 0 && stalled != nullptr) {
+            if (FILE *made = fopen(stalled, "w")) fclose(made);
+            stalled = nullptr;
         }
         if (flood > 0) warnings(flood);
     }

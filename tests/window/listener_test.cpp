@@ -70,15 +70,24 @@ TEST(Listener, AnotherUsersConnectionIsClosedAndOursGetsIn) {
     testsupport::expectinchild([other] {
         initsocks();
         int p = port();
-        // The intruder connects first and sees its connection end unanswered.
+        // The intruder connects first (it says so on a pipe once its
+        // connection is queued) and sees its connection end unanswered.
+        int queued[2];
+        ASSERT_EQ(pipe(queued), 0);
         pid_t intruder = fork();
         if (intruder == 0) {
+            close(queued[0]);
             if (setuid(other) != 0) _exit(2);
             int s = connectto(p);
-            char c;
+            char c = 'q';
+            if (write(queued[1], &c, 1) != 1) _exit(3);
+            close(queued[1]);
             _exit(s >= 0 && read(s, &c, 1) == 0 ? 0 : 1);
         }
-        usleep(200000);
+        close(queued[1]);
+        char said;
+        ASSERT_EQ(read(queued[0], &said, 1), 1);
+        close(queued[0]);
         int ours = connectto(p);
         ASSERT_GE(ours, 0);
         int fd = acceptpreviewer();

@@ -77,6 +77,15 @@ size_t firstline(const std::vector<std::string> &lines, const std::string &prefi
     return lines.size();
 }
 
+// Waits until the file exists.
+bool appears(const std::string &path) {
+    for (int waited = 0; access(path.c_str(), F_OK) != 0; waited += 5) {
+        if (waited >= LONGWAIT) return false;
+        usleep(5000);
+    }
+    return true;
+}
+
 std::string headline(const std::string &text) { return text.substr(0, text.find('\n')); }
 
 TEST(Session, TheExamplesCheckCleanInBothMarkupsAndASeededErrorIsReported) {
@@ -165,25 +174,63 @@ TEST(Session, TheTroffsVectorIsKeptAndMinusJRunsTheCopyKeeper) {
     }
 }
 
+// The lines of a text.
+std::vector<std::string> lines(const std::string &text) {
+    std::vector<std::string> out;
+    for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+        out.push_back(text.substr(at, nl - at));
+    return out;
+}
+
+// A preprocessor that lists the temporary directory before it runs: the
+// troffs are started by then, and the run goes on after it.
+void listingpreprocessor(const tree &t, const std::string &tmp, const std::string &listing) {
+    script(t, "zgather", "ls " + tmp + " >" + listing + "\nexec " + testsupport::bindir() + "/zgather \"$@\"\n");
+}
+
 TEST(Session, AnUnwritableTypesetFileIsReplacedByATemporaryOne) {
     tree t = maketree();
     std::string dir = examples();
     mkdir((dir + "/birthdaybook.dit").c_str(), 0755);
-    running r = start(t, dir, {"birthdaybook.z"});
-    EXPECT_TRUE(waitfor(r, "instead\n", 60000)) << r.seen;
-    // The temporary file is there while the run goes on (made just after
-    // the report), and gone at its end.
-    std::vector<std::string> during = files(dir + "/tmp");
-    for (int waited = 0; during.empty() && waited < 10000; waited += 5) {
-        usleep(5000);
-        during = files(dir + "/tmp");
-    }
-    EXPECT_EQ(finish(r), 0) << r.seen;
-    EXPECT_EQ(r.seen, "tarno: cannot write to " + dir + "/birthdaybook.dit\ntarno: writing to " + dir +
-                          "/tmp instead\n");
-    ASSERT_EQ(during.size(), 1u);
+    listingpreprocessor(t, dir + "/tmp", dir + "/during");
+    Outcome o = tarno(t, dir, {"birthdaybook.z"});
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.err, "tarno: cannot write to " + dir + "/birthdaybook.dit\ntarno: writing to " + dir +
+                         "/tmp instead\n");
+    // The temporary file is there while the run goes on, beside the
+    // preprocessor's, and gone at its end.
+    std::vector<std::string> during = lines(readfile(dir + "/during"));
+    ASSERT_EQ(during.size(), 2u) << readfile(dir + "/during");
     EXPECT_EQ(during[0].substr(0, 5), "tarno");
+    EXPECT_EQ(during[1].substr(0, 7), "zgather");
     EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+// The names among those given that begin with the prefix.
+std::vector<std::string> named(const std::vector<std::string> &names, const std::string &prefix) {
+    std::vector<std::string> out;
+    for (const std::string &n : names)
+        if (n.compare(0, prefix.size(), prefix) == 0) out.push_back(n);
+    return out;
+}
+
+// The temporary directory the document's own: the document's typeset file
+// stays at the end of the run, and a temporary one made in its place goes.
+TEST(Session, InTheDocumentsOwnTemporaryDirectoryOnlyATemporaryTypesetFileGoes) {
+    tree t = maketree();
+    std::string dir = examples();
+    Outcome o = tarno(t, dir, {"birthdaybook.z"}, {"TMP=" + dir});
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_NE(readfile(dir + "/birthdaybook.dit").find("\nx trailer\n"), std::string::npos);
+    unlink((dir + "/birthdaybook.dit").c_str());
+    mkdir((dir + "/birthdaybook.dit").c_str(), 0755);
+    listingpreprocessor(t, dir, dir + "/during");
+    o = tarno(t, dir, {"birthdaybook.z"}, {"TMP=" + dir});
+    EXPECT_EQ(o.exitstatus, 0) << o.err;
+    EXPECT_EQ(o.err, "tarno: cannot write to " + dir + "/birthdaybook.dit\ntarno: writing to " + dir + " instead\n");
+    EXPECT_EQ(named(lines(readfile(dir + "/during")), "tarno").size(), 1u) << readfile(dir + "/during");
+    EXPECT_EQ(named(files(dir), "tarno"), std::vector<std::string>{});
 }
 
 // A long document in troff mark-up: many paragraphs after the toolkit,
@@ -200,7 +247,7 @@ TEST(Session, AnInterruptWhileCheckingRemovesTheTypesetFile) {
     tree t = maketree();
     std::string dir = testsupport::scratchdir();
     running r = start(t, dir, {"-dv", longdocument(dir)});
-    ASSERT_TRUE(waitfor(r, "auditheap() after cknextdef()...\n", 60000)) << r.seen;
+    ASSERT_TRUE(waitfor(r, "auditheap() after cknextdef()...\n", LONGWAIT)) << r.seen;
     kill(r.pid, SIGINT);
     EXPECT_EQ(finish(r), 1);
     EXPECT_NE(r.seen.find("tarno: formatting interrupted; removing " + dir + "/long.dit\n"), std::string::npos)
@@ -236,30 +283,70 @@ bool transcriptended(const previewers &p, int n, int ms) {
     return false;
 }
 
+// A termination signal ends the run at once, sooner than the dialogue's
+// wait for an answer (ten seconds) would, and not by its time-out: each
+// previewer of the windows is told to quit, the temporary files go.
+void terminated(running &r, const std::string &dir, const previewers &p, std::initializer_list<int> windows) {
+    auto sent = std::chrono::steady_clock::now();
+    kill(r.pid, SIGTERM);
+    EXPECT_EQ(finish(r), 1) << r.seen;
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(10));
+    EXPECT_EQ(r.seen.find("time-out"), std::string::npos) << r.seen;
+    for (int n : windows) {
+        EXPECT_TRUE(transcriptended(p, n, LONGWAIT)) << p.transcript(n);
+        EXPECT_NE(p.transcript(n).find("\n< Q\\n\n"), std::string::npos) << p.transcript(n);
+    }
+    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+}
+
+// What the logging wrapper runs: the installed programs, but for the
+// specification's troff, which once it has typeset waits (silent on its
+// answer pipe) until both previewers have their streams through the relays:
+// the whole of the specification's file and the start of the error
+// window's.  The session waits for that troff, so it ends, and its relays
+// with it, only once they have delivered.
+std::string deliveringfirst(const std::string &dir, const previewers &p) {
+    std::string real = dir + "/real", troff = testsupport::bindir() + "/troff";
+    mkdir(real.c_str(), 0755);
+    for (const char *name : {"pacecat", "rproof", "lproof"})
+        symlink((testsupport::bindir() + "/" + name).c_str(), (real + "/" + name).c_str());
+    std::string delivered = "cmp -s " + p.dir + "/input.1 " + dir + "/birthdaybook.dit && [ -s " + p.dir + "/input.2 ]";
+    std::string script = "#!/bin/sh\n";
+    script += "case \" $* \" in *\" -mrproof \"*) ;; *) exec " + troff + " \"$@\" ;; esac\n";
+    script += troff + " \"$@\"\nstatus=$?\n";
+    script += "n=0\nuntil " + delivered + " || [ $n -ge " + std::to_string(LONGWAIT / 10) + " ]\n";
+    script += "do sleep 0.01; n=$((n + 1)); done\nexit $status\n";
+    writefile(real + "/troff", script);
+    chmod((real + "/troff").c_str(), 0755);
+    return "LOGEXEC_REAL=" + real;
+}
+
 TEST(Session, BothWindowsGetTheirPreviewersThroughRelays) {
     tree t = maketree();
     for (const char *name : {"pacecat", "rproof", "lproof", "troff"}) logged(t, name);
     std::string dir = examples();
     seed(dir);
     previewers p = scripted(dir, {"connect\neof\n", "connect\neof\n"});
-    Outcome o = tarno(t, dir, {"-x", "birthdaybook.z"}, p.env);
+    std::vector<std::string> env = p.env;
+    env.push_back(deliveringfirst(dir, p));
+    Outcome o = tarno(t, dir, {"-x", "birthdaybook.z"}, env);
     EXPECT_EQ(o.exitstatus, 1) << o.err;
     EXPECT_EQ(o.err, "tarno: the interactive phase is not available yet\n");
-    for (int n : {1, 2}) EXPECT_TRUE(transcriptended(p, n, 10000)) << p.transcript(n);
+    for (int n : {1, 2}) EXPECT_TRUE(transcriptended(p, n, LONGWAIT)) << p.transcript(n);
     std::string spec = p.transcript(1), err = p.transcript(2);
     EXPECT_EQ(spec.substr(0, spec.find('\n')), "argv proof -G0 -b 127.0.0.1!" + spec.substr(spec.find('!') + 1, 4) + " -s");
     EXPECT_EQ(err.substr(0, err.find('\n')).find("argv proof -G0 -i -b 127.0.0.1!"), 0u) << err;
     EXPECT_NE(spec.find("\nconnect 127.0.0.1!"), std::string::npos);
     // Each previewer's stream is its window's typeset file, through a relay.
     std::string dit = readfile(dir + "/birthdaybook.dit");
-    EXPECT_EQ(p.input(1), dit.substr(0, p.input(1).size()));
+    EXPECT_EQ(p.input(1), dit);
     EXPECT_EQ(p.input(2).substr(0, 8), "x T ps\nx");
     // Every child holds only its standard descriptors; the relays are gone;
     // the error window's file was a temporary one, gone too.
     std::vector<std::string> relays = loglines(t, "pacecat");
     EXPECT_EQ(relays.size(), 2u);
     for (const std::string &line : loglines(t)) EXPECT_EQ(field(line, "fds="), "0,1,2") << line;
-    for (const std::string &line : relays) EXPECT_TRUE(ended(std::stoi(field(line, "pid=")), 5000)) << line;
+    for (const std::string &line : relays) EXPECT_TRUE(ended(std::stoi(field(line, "pid=")), LONGWAIT)) << line;
     std::vector<std::string> troffs = loglines(t, "troff");
     ASSERT_EQ(troffs.size(), 2u);
     EXPECT_EQ(field(troffs[1], "argv="), "troff|-G0|-Tpsc|-i|-mlproof");
@@ -277,26 +364,13 @@ TEST(Session, ATerminationWhileTheErrorTroffStallsEndsAtOnce) {
     previewers p = scripted(dir, {"connect\neof\n", "connect\neof\n"});
     std::vector<std::string> env = p.env;
     env.push_back("FAKETROFF_SILENT=-mlproof");
+    env.push_back("FAKETROFF_STALLED=" + dir + "/stalled");
     running r = start(t, dir, {"-x", "birthdaybook.z"}, env);
-    // The preprocessor's file comes and goes; then checking begins, and soon
-    // the wait for the stalled troff.
-    auto gathering = [&] {
-        for (const std::string &name : files(dir + "/tmp"))
-            if (name.compare(0, 7, "zgather") == 0) return true;
-        return false;
-    };
-    for (int waited = 0; !gathering() && waited < 60000; waited += 5) usleep(5000);
-    for (int waited = 0; gathering() && waited < 60000; waited += 5) usleep(5000);
-    usleep(1000000);
-    auto sent = std::chrono::steady_clock::now();
-    kill(r.pid, SIGTERM);
-    EXPECT_EQ(finish(r), 1) << r.seen;
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
-    for (int n : {1, 2}) {
-        EXPECT_TRUE(transcriptended(p, n, 10000)) << p.transcript(n);
-        EXPECT_NE(p.transcript(n).find("\n< Q\\n\n"), std::string::npos) << p.transcript(n);
-    }
-    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+    // The error troff is asked its first question, and tarno waits for the
+    // answer.
+    ASSERT_TRUE(appears(dir + "/stalled")) << "the error troff was never asked";
+    ASSERT_TRUE(asleep(r.pid, LONGWAIT));
+    terminated(r, dir, p, {1, 2});
 }
 
 // -P: the graph window with its layout stage and relay, and its previewer
@@ -309,7 +383,7 @@ TEST(Session, TheGraphWindowsProcessesStartFirstAndLeaveNothingBehind) {
     Outcome o = tarno(t, dir, {"-P", "birthdaybook.z"}, p.env);
     EXPECT_EQ(o.exitstatus, 0) << o.err;
     EXPECT_EQ(o.err, "tarno: the interactive phase is not available yet\n");
-    for (int n : {1, 2, 3}) ASSERT_TRUE(transcriptended(p, n, 10000)) << p.transcript(n);
+    for (int n : {1, 2, 3}) ASSERT_TRUE(transcriptended(p, n, LONGWAIT)) << p.transcript(n);
     std::string graph = p.transcript(1);
     std::string address = graph.substr(graph.find("127.0.0.1!"), 14);
     address = address.substr(0, address.find(' '));
@@ -333,7 +407,7 @@ TEST(Session, TheGraphWindowsProcessesStartFirstAndLeaveNothingBehind) {
     std::vector<std::string> relays = loglines(t, "pacecat");
     relays.push_back(relay[0]);
     EXPECT_EQ(relays.size(), 3u);
-    for (const std::string &line : relays) EXPECT_TRUE(ended(std::stoi(field(line, "pid=")), 5000)) << line;
+    for (const std::string &line : relays) EXPECT_TRUE(ended(std::stoi(field(line, "pid=")), LONGWAIT)) << line;
     EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
 }
 
@@ -358,7 +432,7 @@ TEST(Session, TheGraphRelayIsToldTheScriptManagersPage) {
     previewers p = scripted(dir, {"connect\neof\n", "connect\neof\n", "connect\neof\n"});
     Outcome o = tarno(t, dir, {"-P", "birthdaybook.z"}, p.env);
     EXPECT_EQ(o.exitstatus, 0) << o.err;
-    std::string names = wholeline(dir + "/relay.names", 10000), first = readfile(dir + "/relay.first");
+    std::string names = wholeline(dir + "/relay.names", LONGWAIT), first = readfile(dir + "/relay.first");
     EXPECT_EQ(first.rfind(dir + "/tmp/tarno", 0), 0u) << first;
     EXPECT_EQ(names.rfind(dir + "/tmp/tarno", 0), 0u) << names;
     EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 1) << names;
@@ -416,18 +490,10 @@ TEST(Session, ATerminationWhileTheLayoutStageStallsEndsAtOnce) {
     script(t, "dag", "read line\n: >" + dir + "/stage.read\nexec cat >/dev/null\n");
     previewers p = scripted(dir, {"connect\neof\n", "connect\neof\n", "connect\neof\n"});
     running r = start(t, dir, {"-P", "birthdaybook.z"}, p.env);
-    for (int waited = 0; access((dir + "/stage.read").c_str(), F_OK) != 0 && waited < 60000; waited += 5) usleep(5000);
-    ASSERT_EQ(access((dir + "/stage.read").c_str(), F_OK), 0) << "the stage was never written to";
-    usleep(300000);
-    auto sent = std::chrono::steady_clock::now();
-    kill(r.pid, SIGTERM);
-    EXPECT_EQ(finish(r), 1) << r.seen;
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
-    for (int n : {1, 2, 3}) {
-        EXPECT_TRUE(transcriptended(p, n, 10000)) << p.transcript(n);
-        EXPECT_NE(p.transcript(n).find("\n< Q\\n\n"), std::string::npos) << p.transcript(n);
-    }
-    EXPECT_EQ(files(dir + "/tmp"), std::vector<std::string>{});
+    // The stage reads the first page, and tarno waits for its answer.
+    ASSERT_TRUE(appears(dir + "/stage.read")) << "the stage was never written to";
+    ASSERT_TRUE(asleep(r.pid, LONGWAIT));
+    terminated(r, dir, p, {1, 2, 3});
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ running start(const tree &t, const std::string &dir, const std::vector<std::stri
     std::vector<std::string> e = environment(t, dir, env);
     int err[2];
     if (pipe2(err, O_CLOEXEC) != 0) abort();
+    // A page: the run waits for the test once it has written that much.
+    fcntl(err[0], F_SETPIPE_SZ, 4096);
     fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
@@ -138,16 +140,37 @@ int finish(running &r) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool ended(pid_t pid, int ms) {
+namespace {
+
+// The state letter of a process in /proc (R, S, D, Z, ...), or 0 when it is gone.
+char procstate(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return 0;
+    size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : 0;
+}
+
+template <class Holds>
+bool within(int ms, Holds holds) {
     for (int waited = 0;; waited += 10) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string text;
-        if (!std::getline(stat, text)) return true;
-        size_t close = text.rfind(')');
-        if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z') return true;
+        if (holds()) return true;
         if (waited >= ms) return false;
         usleep(10000);
     }
+}
+
+}  // namespace
+
+bool ended(pid_t pid, int ms) {
+    return within(ms, [pid] {
+        char state = procstate(pid);
+        return state == 0 || state == 'Z';
+    });
+}
+
+bool asleep(pid_t pid, int ms) {
+    return within(ms, [pid] { return procstate(pid) == 'S'; });
 }
 
 }  // namespace windowtest

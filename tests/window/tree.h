@@ -35,7 +35,9 @@ std::vector<std::string> loglines(const tree &t, const std::string &name = "");
 testsupport::Outcome tarno(const tree &t, const std::string &dir, const std::vector<std::string> &args,
                            const std::vector<std::string> &env = {});
 
-// A tarno that runs while the test watches its standard error.
+// A tarno that runs while the test watches its standard error, a pipe that
+// holds a page: a run that writes more waits until the test reads, so that
+// it is still at that point of its output when the test acts on it.
 struct running {
     pid_t pid;
     int err;             // its standard error
@@ -50,5 +52,11 @@ int finish(running &r);
 
 // Whether a process has ended (gone, or a zombie), waiting up to ms for it.
 bool ended(pid_t pid, int ms);
+// Whether a process sleeps in a wait, waiting up to ms for it.
+bool asleep(pid_t pid, int ms);
+
+// The longest any wait of these tests lasts: far more than a loaded machine
+// takes, spent only by a test that fails.
+constexpr int LONGWAIT = 60000;
 
 }  // namespace windowtest

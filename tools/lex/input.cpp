@@ -91,7 +91,7 @@ zchartype nibble() {
     if (iszdirective(c)) indirective = TRUE;
     if (!s->yytext.empty()) informal(s->yytext);
     formal = TRUE;
-    syntaxerrrecovery();
+    lex_hooks.formalbegins();
     pend(s, c);
     return c;
 }

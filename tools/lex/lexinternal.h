@@ -1,6 +1,7 @@
 // What the lexer's files share: the character layer (nibble, gobble,
 // swallow, spewup), token recognition and the readers of words, strokes,
-// numerals and strings, each working on the top lexer state.
+// numerals and strings, each working on the top lexer state, and their
+// reports.
 #pragma once
 
 #include "lex.h"
@@ -28,9 +29,8 @@ bool lexdecimal(zchartype c);
 bool lexsymbol(zchartype c);
 
 // ---------------------------------------------------------------- tokens
-// Lexes one token of the language in force; a word is its name, not yet
-// replaced by the word's token.
-tqnode lextok();
+// The readers lextok (lex.h) calls: a word with its decorations, a
+// universal, a numeral, a string.
 tqnode lexdecorword();
 tqnode lexuniv();
 tqnode alexnum();
@@ -44,5 +44,8 @@ constexpr size_t MAXZSTRING = MAXSYMBODY / 4 - 1;
 const zchartype *fitzstring(std::vector<zchartype> &text);
 
 inline bool isscriptarrow(zchartype c) { return c >= zc::SUBCLOSE && c <= zc::SUPCLOSE; }
+
+// A syntax report of the key, through the parser's hook.
+inline void lexerror(const char *key) { lex_hooks.report(key); }
 
 }  // namespace tarno

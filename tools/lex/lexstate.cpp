@@ -2,7 +2,8 @@
 // mode of the one underneath kept aside while it is read), the roots that a
 // collection must keep (every queued token's value and every slot table),
 // and the slot table of numbered slots that expand and refine paragraphs
-// share.
+// share; the paragraphs and reports made, and the hooks of the parser above
+// with their defaults.
 #include "eject.h"
 #include "lex.h"
 
@@ -16,6 +17,22 @@ Boolean indirective = FALSE, formal = FALSE, startinformal = FALSE;
 nattype prevtok = tok::NL;
 nattype badslotnum = 7388152;
 Boolean dlopt = FALSE;
+celltype parsedefs = 0;
+std::vector<reportmade> yyreports;
+
+namespace {
+
+void recordreport(const char *key) {
+    yyreports.push_back({key, "", lexer != nullptr ? lexer->lineno : 0});
+}
+
+void clearsyntaxerrs() {
+    if (lexer != nullptr) lexer->syntaxerrs = FALSE;
+}
+
+}  // namespace
+
+constinit lexhooks lex_hooks = {recordreport, clearsyntaxerrs};
 
 void pushlexstate(const char *pathname, FILE *stream, nattype starttoken) {
     lexstate *s = new lexstate;

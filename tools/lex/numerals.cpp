@@ -46,7 +46,7 @@ tqnode lexuniv() {
             gobble();
         }
         if (!lexdigits(exponent)) {
-            yyerror("S_BADEXPONENT");
+            lexerror("S_BADEXPONENT");
             return {tok::UNIVERSAL, uurat(0, 1)};
         }
         text.insert(text.end(), exponent.begin(), exponent.end());
@@ -80,7 +80,7 @@ nattype readnum(nattype base, nattype* count = nullptr) {
         zchartype c = nibble();
         if (c == '_') {
             gobble();
-            if (under) yyerror("S_UNDERINNAT");
+            if (under) lexerror("S_UNDERINNAT");
             under = true;
             continue;
         }
@@ -90,17 +90,17 @@ nattype readnum(nattype base, nattype* count = nullptr) {
         under = false;
         if (count != nullptr) ++*count;
         if (static_cast<nattype>(d) >= base) {
-            yyerror("S_BADDIGIT");
+            lexerror("S_BADDIGIT");
             continue;
         }
         value = value * base + static_cast<nattype>(d);
         if (value > UINT32_MAX) {
-            if (!outside) yyerror("S_NATOUTSIDE");
+            if (!outside) lexerror("S_NATOUTSIDE");
             outside = true;
             value &= UINT32_MAX;
         }
     }
-    if (under) yyerror("S_TRAILINGUNDERINNAT");
+    if (under) lexerror("S_TRAILINGUNDERINNAT");
     return static_cast<nattype>(value);
 }
 
@@ -118,7 +118,7 @@ celltype exponent() {
     zchartype sign = nibble();
     if (sign == '+' || sign == '-') gobble();
     if (!isasciidigit(nibble())) {
-        yyerror("S_INTEXP");
+        lexerror("S_INTEXP");
         return bottom;
     }
     nattype e = readnum(10);
@@ -133,10 +133,10 @@ tqnode alexnum() {
     if (nibble() == '#') {
         gobble();
         nattype base = n >= 2 && n <= 16 ? n : 16;
-        if (base != n) yyerror("S_BADBASE");
+        if (base != n) lexerror("S_BADBASE");
         nattype value = readnum(base);
         if (nibble() == '#') gobble();
-        else yyerror("S_HASHBASE");
+        else lexerror("S_HASHBASE");
         celltype expo = exponent();
         return {tok::ANUMERAL, mkbnumaexp(n, value, expo)};
     }
@@ -147,7 +147,7 @@ tqnode alexnum() {
         zchartype c = nibble();
         if (isasciidigit(c)) frac = mknatbox(readnum(10, &digits));
         else if (c == '.') spewup('.');   // a range: the dots make DOTDOT
-        else yyerror("S_DOTINT");
+        else lexerror("S_DOTINT");
     }
     celltype expo = exponent();
     celltype numeral = mkdnumaexp(n, frac, expo);

@@ -114,7 +114,7 @@ tqnode lextok() {
         tqnode w = lexdecorword();
         if (w.tok != 0) return w;
         // Nothing was taken: a character that begins no token.
-        yyerror("S_BADCHAR");
+        lexerror("S_BADCHAR");
         gobble();
     }
 }

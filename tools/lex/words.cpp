@@ -13,7 +13,7 @@ namespace tarno {
 
 const zchartype *fitzstring(std::vector<zchartype> &text) {
     if (text.size() > MAXZSTRING) {
-        yyerror("S_TOOLONG");
+        lexerror("S_TOOLONG");
         text.resize(MAXZSTRING);
     }
     text.push_back(0);
@@ -166,17 +166,17 @@ struct balance {
     }
     void close(zchartype open, const char *unopened, const char *mismatched) {
         if (stack.empty()) {
-            yyerror(unopened);
+            lexerror(unopened);
             return;
         }
-        if (stack.back() != open) yyerror(mismatched);
+        if (stack.back() != open) lexerror(mismatched);
         stack.pop_back();
     }
     void takeword(celltype word) {
         for (const zchartype *z = wsymtext(word_wsym(word)); *z != 0; z++) take(*z);
     }
     void end() {
-        if (!stack.empty()) yyerror("S_MISSCRIPTS");
+        if (!stack.empty()) lexerror("S_MISSCRIPTS");
     }
 };
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "eject.h"
-#include "lex.h"
+#include "parse.h"
 #include "types.h"
 
 using namespace tarno;

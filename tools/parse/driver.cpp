@@ -1,14 +1,14 @@
 // The parse driver: the document's lexer state on standard input, the
 // paragraphs handed out one at a time, oldest first, with the file and
 // line they came from (file, line and root-path directives acted on as they
-// pass), and the list of waiting paragraphs as a root.
+// pass), the list of waiting paragraphs as a root, and the roots of a lexer
+// and parser run without a session.
 #include "actions.h"
 #include "eject.h"
 #include "types.h"
 
 namespace tarno {
 
-celltype parsedefs = 0;
 celltype phrasedefs = 0;
 const char *rootpathorig = nullptr;
 
@@ -124,5 +124,21 @@ void parsedefroots(rootops op) {
 }
 
 void p_parsedefs(rootops op) { parsedefroots(op); }
+
+void lexroots(rootops op) {
+    if (op == INIT) {
+        nil = mkdoor(mknillist());   // the first allocation also starts the store
+        n_0 = mknatbox(0);
+        documents = nil;
+    } else {
+        p_nil(op);
+        p_n_0(op);
+        p_documents(op);
+    }
+    p_symtable(op);
+    parsedefroots(op);
+    tokscopesroots(op);
+    if (op == GC) gclexstate();
+}
 
 }  // namespace tarno

@@ -12,8 +12,6 @@
 
 namespace tarno {
 
-std::vector<reportmade> yyreports;
-
 namespace {
 
 messtabletype syntaxmessages = {nullptr, FALSE, {}};

@@ -1,21 +1,29 @@
-// The token queue and the rewriting of tokens by their context: each token
-// is queued as soon as it is lexed, a word replaced by its token in the
-// lexicon of its language; at the head of the queue commas that begin a
-// declaration, brackets that open a schema text, the newlines of Z text and
-// of directive lines and the slot numerals of expand and refine paragraphs
-// are rewritten by looking at the tokens after them.  The scans look only as
-// far as the paragraph or directive line they are in, and a comma settled by
-// a scan passes its verdict on to the commas of the same list, so that a
-// list of n names costs time linear in n.
+// The token queue and the rewriting of tokens by their context, the
+// parser's side of the lexer: each token is queued as soon as it is lexed, a
+// word replaced by its token in the lexicon of its language; at the head of
+// the queue commas that begin a declaration, brackets that open a schema
+// text, the newlines of Z text and of directive lines and the slot numerals
+// of expand and refine paragraphs are rewritten by looking at the tokens
+// after them.  The scans look only as far as the paragraph or directive line
+// they are in, and a comma settled by a scan passes its verdict on to the
+// commas of the same list, so that a list of n names costs time linear in n.
+//
+// Every token the lexer makes passes through here, so the lexer's hooks are
+// installed here, as the program starts: its reports are the parser's
+// reports, and its start of formal text ends the paragraph's error unless
+// the parser is recovering.
 #include <cstdarg>
 
-#include "lexinternal.h"
 #include "parse.h"
 #include "univ.h"
 
 namespace tarno {
 
 namespace {
+
+void lexerreport(const char *key) { yyerror(key); }
+
+[[maybe_unused]] const bool hooked = (lex_hooks = {lexerreport, syntaxerrrecovery}, true);
 
 // The token i places behind the head (0: the head), lexed as needed.
 tqnode &at(size_t i) {
