@@ -68,7 +68,6 @@ const reportkey reportkeys[] = {
     {"R_PROJNONE", ""},
     {"R_RECORDASSIGN", ""},
     {"R_RENMMULTI", ""},
-    {"R_RENMTWICE", ""},
     {"R_RENMUNDEC", ""},
     {"R_RETURNPKGBODY", ""},
     {"R_RETURNPROCBODY", ""},
