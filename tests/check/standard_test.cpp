@@ -56,7 +56,7 @@ const document documents[] = {
     // The count of generic actuals: the reference, both counts and the
     // expression.
     {"actuals counted", ".ZS\ns : power nat\n.ZM\ns = \\(es[nat, nat]\n.ZE\n", 1,
-     "\tThe number of generic actuals (2) differs from the number of generic parameters (1).: \\(es\n"
+     "\tThis reference has 2 generic actuals for 1 generic parameters.: \\(es\n"
      "\tReference's type:\n"
      "\tpower X\n\tIn expression:\n\t\\(es[nat, nat]\n"},
     // A let in a predicate scopes over the relation it begins.

@@ -65,8 +65,12 @@ void performsect(celltype sectdef) {
     checker->def = sectdef;
     nattype sitec = checker->doc == bottom ? 0 : doc_sitec(checker->doc);
     celltype word = sectdef_word(sectdef);
+    // A section of a name already read is read again, and the new one is
+    // the one its name finds from now on.
+    bool again = finddoc(wsymtext(word_wsym(word))) != bottom;
     newdoc(word, sectdef_file(sectdef), sitec, sectdef_pos(sectdef));
     pitchdef(sectdef);
+    if (again) srerror(mkdefzed(sectdef), mklitname(word, nil), "R_MULTISECTION");
     listtype parents = sectdef_parents(sectdef);
     if (parents == nil && !wordis(word, "prelude"))
         parents = mkconslist(mkparent(findword(zstring(U"prelude"))), nil);

@@ -397,7 +397,8 @@ outcome scgen(celltype c) {
     listtype params = append(orempty(decallgens(dec)), orempty(decallgtcs(dec)));
     listtype env;
     if (actuals.size() != length(params)) {
-        srerror(constraint_zed(c), bottom, "R_INSTLEN");
+        tcerror("Reference", decstype(dec), "", bottom, "T_INSTLEN", refterm_name(t), constraint_zed(c),
+                {static_cast<int>(actuals.size()), static_cast<int>(length(params))});
         env = dummyenv(params);
     } else {
         listbuilder pairs;
