@@ -164,8 +164,9 @@ void scopeerror(celltype zed, celltype why, celltype who, const char *key, std::
 void srerror(celltype zed, celltype who, const char *key, std::initializer_list<yyarg> args = {});
 void nserror(celltype zed, const char *what);
 void undefref(celltype zed, celltype name, int link);
+// A type report's text takes the format arguments its key's conversions name.
 void tcerror(const char *ename, celltype expect, const char *iname, celltype infer, const char *key, celltype who,
-             celltype zed);
+             celltype zed, std::initializer_list<yyarg> args = {});
 listtype endoferrors();
 
 // ---------------------------------------------------------------- roots

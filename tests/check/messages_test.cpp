@@ -41,8 +41,8 @@ TEST(ReportMessages, KeyTableCoversBothFilesInOrder) {
         }
         (scopekey(reportkeys[i]) ? scope : type)++;
     }
-    EXPECT_EQ(scope, 71u);
-    EXPECT_EQ(type, 73u);
+    EXPECT_EQ(scope, 70u);
+    EXPECT_EQ(type, 74u);
 }
 
 TEST(ReportMessages, ShippedFilesPassTheKeyTable) {

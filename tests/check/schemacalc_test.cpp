@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Renaming.
         calccase{"renaming an unknown name", S, "S[z/q]", {"R_RENMUNDEC q"}, "\u2119 [x : A; y : B]"},
         calccase{"renaming a name twice", S, "S[z/x, w/x]", {"R_RENMMULTI x"}, "\u2119 [w : A; y : B; z : A]"},
-        calccase{"renaming onto another component", S, "S[y/x]", {"R_RENMTWICE y"}, "\u2119 [y : A]"},
+        calccase{"renaming onto a component of the same type", schema("S", "x : A; y : A"), "S[y/x]", {}, "\u2119 [y : A]"},
+        calccase{"renaming onto a component of another type", S, "S[y/x]", {"T_INCOMPAT y One A / Other B"}, "\u2119 [y : A]"},
         calccase{"renaming", S, "S[z/x]", {}, "\u2119 [y : B; z : A]"},
         // The connectives, decoration and override.
         calccase{"conjuncts declaring a name with two types", schema("S", "x : A") + T, "S \u2227 T", {"T_INCOMPAT x One A / Other B"},

@@ -265,7 +265,7 @@ TEST(SignatureAlgebra, Renaming) {
             {"renamed", {{"z", "x"}}, {"y", "z"}, {}},
             {"unknown name", {{"z", "w"}}, {"y", "x"}, {"R_RENMUNDEC w"}},
             {"renamed twice", {{"a", "x"}, {"b", "x"}}, {"y", "b", "a"}, {"R_RENMMULTI x"}},
-            {"collision", {{"y", "x"}}, {"y"}, {"R_RENMTWICE y"}},
+            {"onto a component of the same type", {{"y", "x"}}, {"y"}, {}},
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(c.what);
@@ -275,7 +275,7 @@ TEST(SignatureAlgebra, Renaming) {
                 celltype fresh = mkvardec(algebra::name(c.renamings[i].first), FALSEBOOLE, mktyte(bottom));
                 renms = mkconsrenms(mkrenm(fresh, algebra::ref(c.renamings[i].second)), renms);
             }
-            pairtype r = renamedecsrep(renms, t.comps({"x", "y"}));
+            pairtype r = renamedecsrep(t.expression(), renms, t.comps({"x", "y"}));
             EXPECT_EQ(spelt(pair_left(r)), c.result);
             EXPECT_EQ(t.reports(), c.reports);
         }

@@ -212,7 +212,7 @@ std::vector<oneerror> oneerrors() {
         {"power set", ax({"x : A"}) + ax({"y : \u2119 x"}), "T_PSSET A"},
         {"product", ax({"x : A"}) + ax({"y : x \u00d7 A"}), "T_PRODSET A"},
         {"generic actual", ax({"x : A"}) + ax({"s : \u2119 A", "|", "s = \u2205[x]"}), "T_GENINSTSET A"},
-        {"actuals counted", ax({"s : \u2119 A", "|", "s = \u2205[A, A]"}), "R_INSTLEN -"},
+        {"actuals counted", ax({"s : \u2119 A", "|", "s = \u2205[A, A]"}), "T_INSTLEN 2 1 \u2119 X -"},
         {"undeclared", ax({"s : \u2119 A", "|", "s = q"}), "R_UNDEFREF q"},
         {"informal link", directive(U'\ue005', "q") + ax({"s : \u2119 A", "|", "s = q"}), "R_UNDEFREF q"},
         {"jump", directive(U'\ue004', "q"), "R_UNDEFREF q"},

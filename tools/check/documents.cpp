@@ -4,6 +4,7 @@
 // environment with the check for clashes, adding paragraphs to the
 // document with their sites numbered, and the end of the input.
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -28,6 +29,25 @@ bool wordis(celltype word, const char *text) { return word != bottom && wordtext
 namespace {
 
 std::string docname(celltype doc) { return doc == bottom ? "(none)" : wordtext(doc_word(doc)); }
+
+bool samesym(celltype a, celltype b) {
+    if (a == bottom || b == bottom) return a == b;
+    return strcmp(symtext(a), symtext(b)) == 0;
+}
+
+// The section header among the document's paragraphs (the first of them
+// once the document is finished), or bottom.
+celltype header(celltype doc) {
+    for (celltype l = doc_defs(doc); l != nil; l = conslist_tail(l))
+        if (kindof(doordefval(conslist_head(l))) == con::sectdef) return conslist_head(l);
+    return bottom;
+}
+
+// Two headers in one place of one file.
+bool sameheader(celltype a, celltype b) {
+    return a != bottom && samesym(sectdef_file(a), sectdef_file(b)) && sectdef_line(a) == sectdef_line(b) &&
+           sectdef_pos(a) == sectdef_pos(b);
+}
 
 }  // namespace
 
@@ -65,8 +85,15 @@ void performsect(celltype sectdef) {
     checker->def = sectdef;
     nattype sitec = checker->doc == bottom ? 0 : doc_sitec(checker->doc);
     celltype word = sectdef_word(sectdef);
+    // A second section of a name already read is read too, and is the one
+    // its name finds from now on.  The same header read again (its file and
+    // place), as a gathering that takes a file twice gives it, declares
+    // nothing twice.
+    celltype earlier = finddoc(wsymtext(word_wsym(word)));
+    bool again = earlier != bottom && !sameheader(header(earlier), sectdef);
     newdoc(word, sectdef_file(sectdef), sitec, sectdef_pos(sectdef));
     pitchdef(sectdef);
+    if (again) srerror(mkdefzed(sectdef), mklitname(word, nil), "R_MULTISECTION");
     listtype parents = sectdef_parents(sectdef);
     if (parents == nil && !wordis(word, "prelude"))
         parents = mkconslist(mkparent(findword(zstring(U"prelude"))), nil);

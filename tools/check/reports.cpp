@@ -78,8 +78,8 @@ void undefref(celltype zed, celltype name, int link) {
 }
 
 void tcerror(const char *ename, celltype expect, const char *iname, celltype infer, const char *key, celltype who,
-             celltype zed) {
-    const char *text = typemessage(key);
+             celltype zed, std::initializer_list<yyarg> args) {
+    std::string text = args.size() == 0 ? typemessage(key) : yyformat(typemessage(key), args);
     if (suppressed()) return;
     celltype wanted = mksym(typelabel(ename).c_str());
     celltype got = mksym(typelabel(iname).c_str());
@@ -88,7 +88,7 @@ void tcerror(const char *ename, celltype expect, const char *iname, celltype inf
     celltype def = currentdef();
     ordtype quiet = def == bottom ? TRUEBOOLE : defquiet(def);
     if (quiet == TRUEBOOLE && zed != bottom) zed = gdzed(zed);
-    record(mktcdef(currentword(), zed, expect, infer, quiet, yywhereabouts(), mksym(text), who, wanted, got));
+    record(mktcdef(currentword(), zed, expect, infer, quiet, yywhereabouts(), mksym(text.c_str()), who, wanted, got));
     flaw();
 }
 

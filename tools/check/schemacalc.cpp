@@ -91,7 +91,7 @@ outcome scundecor(celltype c) {
 outcome scsrenm(celltype c) {
     celltype t = termof(c);
     return unary(c, srenmterm_term(t), "T_RENMTYPE", [](celltype term, listtype decs) {
-        return sortdecs(pair_left(renamedecsrep(srenmterm_renms(term), decs)));
+        return sortdecs(pair_left(renamedecsrep(term, srenmterm_renms(term), decs)));
     });
 }
 

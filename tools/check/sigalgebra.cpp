@@ -86,7 +86,7 @@ void resolvejoker(celltype jok, celltype env) {
 }  // namespace
 
 // ---------------------------------------------------------------- renaming
-pairtype renamedecsrep(celltype renms, listtype decs) {
+pairtype renamedecsrep(celltype expression, celltype renms, listtype decs) {
     celltype renamed = renamedecs(renms, decs);
     celltype def = currentdef();
     for (listtype l = quin_third(renamed); l != nil; l = conslist_tail(l)) {
@@ -99,9 +99,20 @@ pairtype renamedecsrep(celltype renms, listtype decs) {
         celltype other = earlier == bottom ? bottom : ifsited(renm_site(earlier), mkrenmzed(def, earlier));
         srerror(mkmultized(def, mkrenmzed(def, again), other), renm_name(again), "R_RENMMULTI");
     }
-    for (listtype l = quin_fifth(renamed); l != nil; l = conslist_tail(l)) {
-        celltype d = conslist_head(l);
-        srerror(mkdeczed(def, d), decname(d), "R_RENMTWICE");
+    // Of two namesakes the results keep the first met.  A clashing
+    // declaration that is not among the results met a kept one of its
+    // name; one that is among them was met by a component of its name left
+    // as it was.
+    listtype clashing = quin_fifth(renamed);
+    if (clashing == nil) return mkpair(quin_first(renamed), quin_second(renamed));
+    decsbyname kept(quin_first(renamed)), components(decs);
+    std::vector<celltype> clashes = elements(clashing);
+    for (size_t i = clashes.size(); i-- > 0;) {
+        celltype d = clashes[i], name = decname(d);
+        celltype first = kept.find(name);
+        celltype other = first != d ? d : components.find(name);
+        if (first == bottom || other == bottom || equaltypes(decstype(first), decstype(other))) continue;
+        tcerror("One", decstype(first), "Other", decstype(other), "T_INCOMPAT", name, exprzed(expression));
     }
     return mkpair(quin_first(renamed), quin_second(renamed));
 }

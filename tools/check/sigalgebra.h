@@ -13,9 +13,10 @@
 namespace tarno {
 
 // pair(renamed declarations, pairs (old declaration, renaming)); reports
-// the renamings of unknown names, repeated renamings and the components
-// that collide after renaming.
-pairtype renamedecsrep(celltype renms, listtype decs);
+// the renamings of unknown names and repeated renamings.  Two components
+// that have one name after renaming are merged into one when their types
+// are equal; when they differ, the clash is reported with both types.
+pairtype renamedecsrep(celltype expression, celltype renms, listtype decs);
 
 // The declarations left after hiding names (a names chain) from decs; the
 // jokers among the names are resolved in env.  Reports unknown and

@@ -262,11 +262,39 @@ outcome scsel(celltype c) {
     return out;
 }
 
+// The type of a schema text's characteristic tuple, as the parser writes
+// the tuple: a declared name's type; for S′ included, that of θ S′, a
+// binding of S's own names; a fresh variable for a joker.  Several are a
+// product; none, the type of the empty binding.
+celltype tupletype(celltype sch) {
+    listbuilder types;
+    nattype n = 0;
+    for (celltype d = textsch_decls(sch); is(d, con::consdecls); d = consdecls_rear(d), n++) {
+        celltype dec = consdecls_fore(d);
+        switch (deckind(dec)) {
+        case con::vardec:
+        case con::instdec: types.add(decstype(dec)); break;
+        case con::incldec: {
+            celltype included = decterm(dec);
+            while (is(included, con::decorterm)) included = decorterm_term(included);
+            celltype sig = schemaelement(term_type(included));
+            types.add(sig == bottom ? mkvartype() : mkschematype(sig));
+            break;
+        }
+        case con::jokdec: types.add(mkvartype()); break;
+        default: badcons(dec, "tupletype");
+        }
+    }
+    listtype all = types.finish(nil);
+    if (n == 0 && is(textsch_decls(sch), con::nildecls)) return mkschematype(mkschemasig(nil));
+    return n == 1 ? conslist_head(all) : mkprodtype(all);
+}
+
 outcome sclambda(celltype c) {
     celltype t = termof(c);
     celltype sch = lambdaterm_sch(t);
     if (!knownsig(sch_sig(sch))) return notyet();
-    celltype f = mkpstype(mkprodtype(mkconslist(charactype(sch), mkconslist(term_type(lambdaterm_term(t)), nil))));
+    celltype f = mkpstype(mkprodtype(mkconslist(tupletype(sch), mkconslist(term_type(lambdaterm_term(t)), nil))));
     outcome out{true, {}};
     equation(f, "Expression", term_type(t), "Context", "T_LAMBDATYPE", bottom, constraint_zed(c), out.news);
     return out;
@@ -397,7 +425,8 @@ outcome scgen(celltype c) {
     listtype params = append(orempty(decallgens(dec)), orempty(decallgtcs(dec)));
     listtype env;
     if (actuals.size() != length(params)) {
-        srerror(constraint_zed(c), bottom, "R_INSTLEN");
+        tcerror("Reference", decstype(dec), "", bottom, "T_INSTLEN", refterm_name(t), constraint_zed(c),
+                {static_cast<int>(actuals.size()), static_cast<int>(length(params))});
         env = dummyenv(params);
     } else {
         listbuilder pairs;

@@ -187,6 +187,9 @@ void lcdef(generation &g, celltype def) {
 void lcvardec(generation &g, celltype dec) {
     celltype def = currentdef();
     celltype env = entergenerics(g.env, decgens(dec), decgtcs(dec), mkdeczed(def, dec));
+    // A generic abbreviation's parameters are its declaration's own: one
+    // named twice among them is reported, as a box's are.
+    if (deckind(dec) == con::vardec) multigens(vardec_gens(dec));
     ckname(decname(dec), env);
     initvardec(basedec(dec));
     celltype tyte = dectyte(dec);

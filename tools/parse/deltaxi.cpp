@@ -52,10 +52,19 @@ celltype bothstates(celltype baseword, listtype gens) {
     return mkconsdecls(before, mkconsdecls(after, mknildecls()));
 }
 
+// The base schema's generic parameters (second: its constraints): a box's
+// are its paragraph's, an abbreviation's its declaration's own.
+listtype basegenerics(celltype base, bool second) {
+    listtype own = second ? axidef_gtcs(base) : axidef_gens(base);
+    celltype dec = firstdec(base);
+    if (own != nil || dec == bottom || kindof(doorval(dec)) != con::vardec) return own;
+    return second ? vardec_gtcs(dec) : vardec_gens(dec);
+}
+
 // The quiet schema paragraph declaring the word with the decorations as the
 // schema text, over the copied parameters and the base's constraints.
 celltype generated(celltype word, celltype decors, listtype gens, celltype base, celltype sch) {
-    celltype def = schboxdef(mklitname(word, decors), mkpair(gens, axidef_gtcs(base)), sch);
+    celltype def = schboxdef(mklitname(word, decors), mkpair(gens, basegenerics(base, true)), sch);
     setaxidefquiet(def, TRUEBOOLE);
     return def;
 }
@@ -63,12 +72,12 @@ celltype generated(celltype word, celltype decors, listtype gens, celltype base,
 }  // namespace
 
 celltype deltaschema(celltype deltaword, celltype baseword, celltype decors, celltype base) {
-    listtype gens = cpgens(axidef_gens(base));
+    listtype gens = cpgens(basegenerics(base, false));
     return generated(deltaword, decors, gens, base, mkdeclssch(bothstates(baseword, gens)));
 }
 
 celltype xischema(celltype xiword, celltype baseword, celltype decors, celltype base) {
-    listtype gens = cpgens(axidef_gens(base));
+    listtype gens = cpgens(basegenerics(base, false));
     celltype thetas = mkconsterms(mkthetaterm(schemaref(baseword, gens), nil),
                                   mkconsterms(mkthetaterm(schemaref(baseword, gens), mkconslist(mknextdecor(), nil)),
                                               mknilterms()));

@@ -96,6 +96,19 @@ bool chains(const relation &r, celltype frm) {
     }
 }
 
+// A let of the standard form: every declaration a name == an expression.
+bool letofsynonyms(celltype let) {
+    if (let == bottom || kindof(let) != con::letfrm || letfrm_term(let) == bottom) return false;
+    celltype sch = letfrm_sch(let);
+    if (sch == bottom || kindof(sch) != con::textsch) return false;
+    celltype d = textsch_decls(sch);
+    for (; kindof(d) == con::consdecls; d = consdecls_rear(d)) {
+        celltype dec = consdecls_fore(d);
+        if (kindof(doorval(dec)) != con::vardec || vardec_syn(dec) != TRUEBOOLE) return false;
+    }
+    return kindof(d) == con::nildecls && kindof(textsch_pred(sch)) == con::truepred;
+}
+
 }  // namespace
 
 celltype relfrm2pred(celltype frm) {
@@ -115,15 +128,29 @@ celltype relfrm2pred(celltype frm) {
     celltype innermost = spine.back();
     relation r = relationof(innermost);
     celltype p;
+    // A let of name == expression written before the relation, without
+    // parentheses, is a let predicate: its names are in scope over the whole
+    // relation, which is ∃ of its declarations (each has one value).
+    celltype let = bottom;
     if (!r.mem && r.fix == bottom) {
         reportword("S_UNKNOWNOP", r.word);
         p = mktruepred();
     } else {
         std::vector<celltype> ts;
-        for (celltype l = relfrm_frms(innermost); l != nil; l = conslist_tail(l)) ts.push_back(operandterm(conslist_head(l)));
+        for (celltype l = relfrm_frms(innermost); l != nil; l = conslist_tail(l)) {
+            celltype operand = conslist_head(l);
+            nattype before = firstrelclass(r);
+            if (l == relfrm_frms(innermost) && letofsynonyms(operand) && (before == tok::IP || before == tok::POSTP)) {
+                let = operand;
+                ts.push_back(letfrm_term(operand));
+            } else {
+                ts.push_back(operandterm(operand));
+            }
+        }
         p = relpredof(innermost, r, ts);
     }
     for (size_t i = spine.size() - 1; i-- > 0;) p = chainon(spine[i], relationof(spine[i]), p);
+    if (let != bottom && p != bottom) p = mkqntpred(con::existsqnt, letfrm_sch(let), p);
     return p;
 }
 

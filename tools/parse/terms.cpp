@@ -102,21 +102,28 @@ celltype notanexpression(celltype frm) {
 
 // The characteristic term of a schema text: the reference to its one
 // declared name or the tuple of them, an included schema standing as its
-// theta term.
+// theta term (θ S′ for S′ included: a binding of S's own names), and the
+// empty binding for a text that declares nothing.
 celltype charterm(celltype sch) {
     if (kindof(sch) != con::textsch) return mkthetaterm(mkschterm(sch), nil);
     std::vector<celltype> parts;
-    for (celltype d = textsch_decls(sch); kindof(d) == con::consdecls; d = consdecls_rear(d)) {
+    celltype d = textsch_decls(sch);
+    for (; kindof(d) == con::consdecls; d = consdecls_rear(d)) {
         celltype dec = consdecls_fore(d);
         // A joker "as" a declaration stands for that declaration.
         if (kindof(doorval(dec)) == con::asdec) dec = asdec_dec(dec);
         if (kindof(doorval(dec)) == con::incldec) {
-            parts.push_back(mkthetaterm(tyte_term(incldec_tyte(dec)), nil));
+            celltype included = tyte_term(incldec_tyte(dec));
+            listtype decors = nil;   // in written order, taken off from the last
+            for (; kindof(included) == con::decorterm; included = decorterm_term(included))
+                decors = mkconslist(decorterm_decor(included), decors);
+            parts.push_back(mkthetaterm(included, decors));
         } else {
             celltype name = decname(dec);
             parts.push_back(mkrefterm(mkrefname(nameword(name), namedecors(name)), mknilterms()));
         }
     }
+    if (parts.empty() && kindof(d) == con::nildecls) return mkbindterm(mknildecls());
     if (parts.size() == 1) return parts[0];
     celltype terms = mknilterms();
     for (size_t i = parts.size(); i-- > 0;) terms = mkconsterms(parts[i], terms);
