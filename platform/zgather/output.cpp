@@ -65,6 +65,9 @@ std::string converterinput(const dialect &d, const std::vector<section> &order,
             continue;
         }
         out += d.fileline(s.path);
+        // A document without a header is read as if it began with one, on
+        // its first line.
+        if (s.headerless) out += d.lineline(1) + d.headerpara(s.head) + d.lineline(1);
         std::vector<std::string_view> lines = splitlines(s.text);
         // The line directives, by the line they go in front of.
         std::map<long, long> directives;
