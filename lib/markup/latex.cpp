@@ -93,7 +93,10 @@ size_t findformal(const std::string &line, size_t from) {
 
 class latexconverter : public markupcore {
 public:
-    explicit latexconverter(FILE *err) : markupcore(err) {}
+    explicit latexconverter(FILE *err) : markupcore(err) {
+        filedirectivename = "%%file";
+        linedirectivename = "%%line";
+    }
 
     int readch() override;
     bool lextok() override;
@@ -894,6 +897,7 @@ std::string latexconverter::bracedname() {
 void latexconverter::lexlatexcmd() {
     in *i = top();
     latexinx *x = X();
+    long line = i->lineno;   // the blanks after the name may end the line
     std::string name;
     int c = nextbyte();
     if (c == ENDOFINPUT) return;
@@ -959,6 +963,7 @@ void latexconverter::lexlatexcmd() {
     }
     tq t = maket(zc::LATEXCMD);
     t.text = cmdid(name);
+    t.line = static_cast<int32_t>(line);
     t.spaces = spaced;
     if (i->indirective && !x->indirectiverhs) {
         t.lhs = true;
@@ -1023,8 +1028,11 @@ void latexconverter::convertlatexcmd(const tq &cmd, std::vector<tq> &out) {
         return;
     }
     if (x->recklessmode) return;
+    // Reported, and a blank in its place, so that what stands on either
+    // side stays apart.
     static const char *languages[] = {"Z", "Spark", "tactic"};
-    yyerror("No %s mark-up directive for command: \\%s\n", languages[language], text.c_str());
+    yyerrorat(cmd.line, "No %s mark-up directive for command: \\%s\n", languages[language], text.c_str());
+    put(' ');
 }
 
 // ---------------------------------------------------------------- scripts and boxes

@@ -90,7 +90,7 @@ TEST(FastPaths, TroffGivesWhatTheStagesGive) {
         ".ZH\n", ".ZS Op\n", ".ZS\n", ".ZE\n", ".ZM\n", ".ZE T\n", ".sp\n", ".ZD \"f\" 1\n", ".Zo new U+03B1\n",
         "x", "y1", "^", "_", " ", "\t", "\n", "\n", "-", "--", "\"", "\\", "\\(mo", "\\(z", "DELTA", "XI",
         "nat", "cup", "natone", "vdash", "hat", "quote", "sep", "endpat", ".", "==", "<", "{", "}", "[", "]",
-        "(", ")", "!", "?", "'", "%", "\x01", "|", "@", ",", "informal words ",
+        "(", ")", "!", "?", "'", "%", "\x01", "|", "@", ",", "informal words ", "\\\"", ".ZL 40\n",
     };
     std::mt19937 rng(20261215);
     for (int k = 0; k < 2000; k++) same(TROFFMARKUP, randomdoc(rng, troffhead, pieces, 60));
@@ -140,6 +140,7 @@ TEST(FastPaths, LatexGivesWhatTheStagesGive) {
         "\\end{axdef}\n", "\\where\n", "\\\\\n", "x", "y_1", "^2", "_", "^{", "{", "}", " ", "\n", "\n",
         "%% comment\n", "-", "+", "@", ",", ";", ":", "==", "<", "\\cup", "\\in", "\\nat", "\\power", "\\Delta",
         "\\quote", "\\{", "\\}", "\\t1", "~", "&", "\"", "\\ ", "\\unknown", "$a < b$", "informal words ",
+        "%%line 9\n",
     };
     std::mt19937 rng(1512);
     for (int k = 0; k < 2000; k++) same(LATEXMARKUP, randomdoc(rng, latexhead, pieces, 60));
