@@ -410,6 +410,17 @@ bool markupcore::drainzq(UFILE *out, const stringscan &filter) {
     return true;
 }
 
+void markupcore::queueutf8(const char *b, size_t n) {
+    const auto *s = reinterpret_cast<const unsigned char *>(b);
+    for (size_t k = 0; k < n;) {
+        zchartype c = s[k];
+        int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        if (more > 0) c &= 0x3F >> more;
+        for (k++; more > 0; more--, k++) c = c << 6 | (s[k] & 0x3F);
+        zqs.push_back(zq{c, true});
+    }
+}
+
 void markupcore::fastflush(UFILE *out, std::string &o) {
     if (o.empty()) return;
     fastwrite(out, o.data(), o.size());

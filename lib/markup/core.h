@@ -80,7 +80,7 @@ struct in {
 struct tq {
     zchartype zchar;
     uint32_t text = 0;       // the name of a LaTeX command token (see cmdname)
-    int32_t line = 0;        // the line of a LaTeX command token, for its report
+    int32_t line = 0;        // the line it was made on
     bool formal;
     bool spaces = false;     // the command may get blanks around its key
     bool lhs = false;        // the command is the left side of a directive
@@ -92,6 +92,7 @@ struct tq {
 struct zq {
     zchartype zchar;
     bool formal;
+    int32_t line = 0;        // the line of the token it came from, where kept
 };
 
 // Follows string literals through a stream of characters: inside one, a
@@ -259,6 +260,7 @@ public:
         t.zchar = c;
         t.formal = top()->formal;
         t.indirective = top()->indirective;
+        t.line = static_cast<int32_t>(top()->lineno);
         return t;
     }
     void enqt(zchartype c) { enqt(maket(c)); }
@@ -291,7 +293,10 @@ public:
 
     // ---- Z character queue
     void enqzchar(zchartype c) { enqzchar(c, top()->formal); }
-    void enqzchar(zchartype c, bool formal) { zqs.push_back(zq{c, formal}); }
+    void enqzchar(zchartype c, bool formal) { zqs.push_back(zq{c, formal, zqline}); }
+    // The line that the characters queued next come from: the character
+    // stage's token's.
+    int32_t zqline = 0;
     void preqzchar(zchartype c) { zqs.push_front(zq{c, top()->formal}); }
     zq deqzchar() { return zqs.pop_front("zq empty in deqzchar"); }
     zq unqzchar() { return zqs.pop_back("zq empty in unqzchar"); }
@@ -361,6 +366,9 @@ public:
     // final filter would pass on as they are, each as it would; true when it
     // wrote some.  `filter` is the filter's string state.
     bool drainzq(UFILE *out, const stringscan &filter);
+    // Puts the characters of a fast path's UTF-8 text at the end of the
+    // character queue, as formal characters, for the final filter.
+    void queueutf8(const char *b, size_t n);
     // Writes the UTF-8 text of a fast path and empties it.
     void fastflush(UFILE *out, std::string &o);
     void fastflush(UFILE *out, textbuf &o);

@@ -728,14 +728,7 @@ bool troffconverter::fastpath(UFILE *out) {
 // Puts the characters of the fast path's text at the end of the character
 // queue, as formal characters, and empties the text.
 void troffconverter::fastqueue() {
-    const auto *s = reinterpret_cast<const unsigned char *>(fasttext.data());
-    for (size_t k = 0, n = fasttext.size(); k < n;) {
-        zchartype c = s[k];
-        int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        if (more > 0) c &= 0x3F >> more;
-        for (k++; more > 0; more--, k++) c = c << 6 | (s[k] & 0x3F);
-        zqs.push_back(zq{c, true});
-    }
+    queueutf8(fasttext.data(), fasttext.size());
     fasttext.clear();
 }
 

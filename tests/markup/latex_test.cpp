@@ -168,6 +168,29 @@ TEST(Rararor, LongImportChain) {
     rungolden("rararor", golden{"chain", in, out});
 }
 
+// A zed box that holds a conjecture as the standard writes one is a
+// conjecture paragraph; several in one box, each after a line end, are one
+// paragraph each, with a line directive naming the line each later one
+// begins on.  Other zed boxes stay as they are.
+TEST(Rararor, ConjecturesInZedBoxes) {
+    const std::string head = prelude + "%%Zchar \\vdash U+22A2\n";   // lines 1 to 8
+    const golden cases[] = {
+        {"a conjecture", head + "\\begin{zed}\\vdash? a\\end{zed}", preludeout + "\uE01D\u22A2?a" ZEND},
+        {"generic, its parameters on a line of their own", head + "\\begin{zed}[X] \\\\\n \\vdash? a\\end{zed}",
+         preludeout + "\uE01D[X]" ZNL "\u22A2?a" ZEND},
+        {"several, one a line of its own",
+         head + "\\begin{zed}\n\\vdash? a \\also\n[X] \\vdash? b \\\\ \\vdash? c\n\\end{zed}",
+         preludeout + "\uE01D\u22A2?a" ZEND ZNL "\uE006" "11" ZNL "\uE01D[X]\u22A2?b" ZEND ZNL "\uE006" "11" ZNL
+             "\uE01D\u22A2?c" ZEND},
+        {"a line that begins none stays with the one before", head + "\\begin{zed}\\vdash? a \\\\ b \\vdash? c\\end{zed}",
+         preludeout + "\uE01D\u22A2?a" ZNL "b\u22A2?c" ZEND},
+        {"given sets first: a zed box", head + "\\begin{zed}[X] \\also a \\vdash? b\\end{zed}",
+         preludeout + ZBOX "[X]" ZNL "a\u22A2?b" ZEND},
+        {"a turnstile in a string", head + "\\begin{zed}a == \"\\u22A2\"\\end{zed}", preludeout + ZBOX "a == \"\u22A2\"" ZEND},
+    };
+    for (const golden &g : cases) rungolden("rararor", g);
+}
+
 // Each report names the file and the line it is about: the line a command
 // stands on (not where the blanks after it end), counted from the file and
 // line directives of the input, else in the input itself.
