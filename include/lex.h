@@ -44,6 +44,7 @@ struct lexstate {
     size_t linepos = 0;            // read position within line
     bool ateof = false;            // the stream has ended
     nattype lineno = 0;            // lines read so far
+    nattype paraline = 1;          // the line the paragraph read last began on
     unsigned language = ZEDLEX;    // the lexicon in force
     // The token lexed last was a name or ')': in the program language a
     // quote after it is the attribute mark, not a character literal.

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,11 +55,26 @@ int hexvalue(zchartype c) {
 // A report goes to the error stream as it is made.  The programs' standard
 // error is unbuffered, so each report reaches it at once, in its place
 // among the output written so far; a buffered stream of a caller is flushed
-// when the run ends.
+// when the run ends.  Each is one line, after the name of the file and the
+// line it is about.
+void markupcore::report(long line, const char *format, va_list ap) {
+    fprintf(errfp, "%s, line %ld: ", instk.empty() ? "" : top()->file.c_str(), line);
+    vfprintf(errfp, format, ap);
+    size_t n = strlen(format);
+    if (n == 0 || format[n - 1] != '\n') fputc('\n', errfp);
+}
+
 void markupcore::yyerror(const char *format, ...) {
     va_list ap;
     va_start(ap, format);
-    vfprintf(errfp, format, ap);
+    report(instk.empty() ? 0 : top()->lineno, format, ap);
+    va_end(ap);
+}
+
+void markupcore::yyerrorat(long line, const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    report(line, format, ap);
     va_end(ap);
 }
 
@@ -109,9 +125,11 @@ int markupcore::run(const std::vector<std::string> &args, FILE *stdinfp, FILE *o
             FILE *fp = openfile(args[i]);
             if (fp == nullptr) usererror("%s: cannot open %s\n", programname, args[i].c_str());
             setinput(fp, true);
+            top()->file = args[i];
             setsectname("Reading from file argument");
         } else {
             setinput(stdinfp, false);
+            top()->file = "stdin";
             setsectname("Reading from stdin");
         }
         insertbuiltins();
@@ -145,6 +163,7 @@ void markupcore::readmudinput(const std::string &name) {
     if (fp == nullptr) usererror("%s: cannot open mark-up file %s\n", programname, name.c_str());
     in *first = top();
     setinput(fp, true);
+    first->file = name;
     setsectname("Reading from mud file");
     if (yylex() != ZEOF) usererror("%s: non-directive in %s\n", programname, name.c_str());
     setinput(nullptr, false);
@@ -260,7 +279,44 @@ bool markupcore::readline() {
     i->haveline = false;
     if (readmore(SIZE_MAX) == 0) return false;
     i->haveline = true;
+    countline();
     return true;
+}
+
+namespace {
+
+// The text after a directive's name at the start of a line, its blanks
+// skipped; false when the line begins with no such directive.
+bool directiverest(const std::string &line, const char *name, size_t &at) {
+    size_t n = strlen(name);
+    if (n == 0 || line.compare(0, n, name) != 0) return false;
+    if (n < line.size() && isalpha(static_cast<unsigned char>(line[n]))) return false;
+    at = n;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) at++;
+    return true;
+}
+
+}  // namespace
+
+void markupcore::countline() {
+    in *i = top();
+    i->lineno = i->nextline++;
+    const std::string &l = i->buff;
+    size_t at;
+    // Inside formal text they are dropped, as the lexer never sees them.
+    if (i->formal || l.empty() || (l[0] != linedirectivename[0] && l[0] != filedirectivename[0])) return;
+    if (directiverest(l, linedirectivename, at)) {
+        if (at < l.size() && l[at] >= '0' && l[at] <= '9') i->nextline = strtol(l.c_str() + at, nullptr, 10);
+    } else if (directiverest(l, filedirectivename, at) && at < l.size() && l[at] == '"') {
+        // The name in quotes, a backslash taking the character after it.
+        std::string name;
+        for (at++; at < l.size() && l[at] != '"' && l[at] != '\n'; at++) {
+            if (l[at] == '\\' && at + 1 < l.size()) at++;
+            name += l[at];
+        }
+        i->file = name;
+        i->nextline = 1;
+    }
 }
 
 const std::string *markupcore::peekline() {
@@ -352,6 +408,17 @@ bool markupcore::drainzq(UFILE *out, const stringscan &filter) {
     if (n == 0) return false;
     zqs.drop_front(n);
     return true;
+}
+
+void markupcore::queueutf8(const char *b, size_t n) {
+    const auto *s = reinterpret_cast<const unsigned char *>(b);
+    for (size_t k = 0; k < n;) {
+        zchartype c = s[k];
+        int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        if (more > 0) c &= 0x3F >> more;
+        for (k++; more > 0; more--, k++) c = c << 6 | (s[k] & 0x3F);
+        zqs.push_back(zq{c, true});
+    }
 }
 
 void markupcore::fastflush(UFILE *out, std::string &o) {
@@ -595,6 +662,7 @@ void markupcore::lexmuddir() {
     if (fp == nullptr) usererror("%s: cannot open mark-up file %s\n", programname, path.c_str());
     instkpush();
     setinput(fp, true);
+    top()->file = path;
     // a.NAME.mud names the section NAME.
     std::string sectname = path;
     size_t last = path.rfind('.');

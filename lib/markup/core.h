@@ -4,6 +4,7 @@
 // from markupcore and supplies the stages that know its mark-up.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -69,11 +70,17 @@ struct in {
     bool yycharatstart = false;
     sect *section = nullptr;
     std::unique_ptr<inx> x;
+    // Where reports put the current line: the file's name and the line's
+    // number in it, and the number of the line after it.
+    std::string file;
+    long lineno = 0;
+    long nextline = 1;
 };
 
 struct tq {
     zchartype zchar;
     uint32_t text = 0;       // the name of a LaTeX command token (see cmdname)
+    int32_t line = 0;        // the line it was made on
     bool formal;
     bool spaces = false;     // the command may get blanks around its key
     bool lhs = false;        // the command is the left side of a directive
@@ -85,6 +92,7 @@ struct tq {
 struct zq {
     zchartype zchar;
     bool formal;
+    int32_t line = 0;        // the line of the token it came from, where kept
 };
 
 // Follows string literals through a stream of characters: inside one, a
@@ -163,6 +171,15 @@ public:
     // Reads the next line of the current input into its buffer; false at
     // the end of the stream.
     bool readline();
+    // The line in the buffer is the next of its file: its number, and the
+    // file and line that a line or file directive on it gives the lines
+    // after it.  Lines passed over unread are counted by `skiplines`.
+    void countline();
+    void skiplines(size_t n) { top()->nextline += static_cast<long>(n); }
+    // The directives that name the user's file and line, as lines of the
+    // converter's mark-up begin (set by each converter).
+    const char *filedirectivename = "";
+    const char *linedirectivename = "";
     // Appends the bytes of the current line to its buffer, through its
     // newline or up to `max` bytes; the number appended.
     size_t readmore(size_t max);
@@ -243,6 +260,7 @@ public:
         t.zchar = c;
         t.formal = top()->formal;
         t.indirective = top()->indirective;
+        t.line = static_cast<int32_t>(top()->lineno);
         return t;
     }
     void enqt(zchartype c) { enqt(maket(c)); }
@@ -275,7 +293,10 @@ public:
 
     // ---- Z character queue
     void enqzchar(zchartype c) { enqzchar(c, top()->formal); }
-    void enqzchar(zchartype c, bool formal) { zqs.push_back(zq{c, formal}); }
+    void enqzchar(zchartype c, bool formal) { zqs.push_back(zq{c, formal, zqline}); }
+    // The line that the characters queued next come from: the character
+    // stage's token's.
+    int32_t zqline = 0;
     void preqzchar(zchartype c) { zqs.push_front(zq{c, top()->formal}); }
     zq deqzchar() { return zqs.pop_front("zq empty in deqzchar"); }
     zq unqzchar() { return zqs.pop_back("zq empty in unqzchar"); }
@@ -345,6 +366,9 @@ public:
     // final filter would pass on as they are, each as it would; true when it
     // wrote some.  `filter` is the filter's string state.
     bool drainzq(UFILE *out, const stringscan &filter);
+    // Puts the characters of a fast path's UTF-8 text at the end of the
+    // character queue, as formal characters, for the final filter.
+    void queueutf8(const char *b, size_t n);
     // Writes the UTF-8 text of a fast path and empties it.
     void fastflush(UFILE *out, std::string &o);
     void fastflush(UFILE *out, textbuf &o);
@@ -358,7 +382,10 @@ public:
     void lexliteral();   // the string literal of the current language
     void lexwebstmt();
 
+    // A report on standard error, one line, after the file and line of the
+    // current line (of the given line, for yyerrorat).
     void yyerror(const char *format, ...) TARNO_PRINTF(2, 3);
+    void yyerrorat(long line, const char *format, ...) TARNO_PRINTF(3, 4);
     [[noreturn]] void usererror(const char *format, ...) TARNO_PRINTF(2, 3);
 
     FILE *openfile(const std::string &path);
@@ -378,6 +405,7 @@ public:
     bool bytesanywhere = false;
 
 private:
+    void report(long line, const char *format, va_list ap);
     void mainloop(encodingtype encoding, FILE *out);
     void readmudinput(const std::string &name);
     bool keydirectiveslow(zchartype c, bool withspacing);

@@ -93,7 +93,10 @@ size_t findformal(const std::string &line, size_t from) {
 
 class latexconverter : public markupcore {
 public:
-    explicit latexconverter(FILE *err) : markupcore(err) {}
+    explicit latexconverter(FILE *err) : markupcore(err) {
+        filedirectivename = "%%file";
+        linedirectivename = "%%line";
+    }
 
     int readch() override;
     bool lextok() override;
@@ -145,6 +148,10 @@ private:
     const char *fl[2] = {nullptr, nullptr};   // the two lines of a fastpos
     size_t fn[2] = {0, 0};
     bool fnext = false;                        // fl[1] holds the line read ahead
+    // Where in the fast path's text the zed paragraph it is in began: the
+    // paragraph is held there until its end, for a turnstile in it makes it
+    // a conjecture, which the final filter must see (npos for none).
+    size_t heldfrom = std::string::npos;
     int peekbyte();
     void enqscript(zchartype c);
     void blankafter();
@@ -154,6 +161,8 @@ private:
     std::string bracedname();
     void convertlatexcmd(const tq &cmd, std::vector<tq> &out);
     void boxname(zchartype box);
+    bool beginsconjecture(size_t k);
+    void conjectures();
 
     // The string literals, tracked separately by the character stage and by
     // the final filter.
@@ -458,7 +467,7 @@ bool latexconverter::fastcommand(fastpos &d, std::string &o) {
     }
     if (len == 6 && memcmp(name, "endpat", 6) == 0) return false;
     const fastkey *k = fastlookup(name, len);
-    if (!k->usable) return false;
+    if (!k->usable || (k->turnstile && heldfrom != std::string::npos)) return false;
     bool spaced = !(lasttoken == '{' && next == '}');
     // The blank after the key goes to a script that follows, or else before
     // the next token.
@@ -531,7 +540,7 @@ bool latexconverter::fastscript(fastpos &d, int mark, std::string &o) {
         }
         if (fastblanks(e) == STOP) return false;
         const fastkey *k = fastlookup(name, len);
-        if (!k->usable || k->spaces != n_nofix) return false;
+        if (!k->usable || k->spaces != n_nofix || (k->turnstile && heldfrom != std::string::npos)) return false;
         pututf8(o, open);
         o += k->utf8;
         pututf8(o, close);
@@ -631,6 +640,7 @@ bool latexconverter::fastbegin(fastpos &d, std::string &o) {
     x->begintext = env;
     i->formal = true;
     i->language = en->language;
+    if (en->opener[0] == zc::ZEDBOX) heldfrom = o.size();
     o += box;
     lasttoken = last;
     d = e;
@@ -653,6 +663,7 @@ bool latexconverter::fastend(fastpos &d, std::string &o) {
     i->formal = false;
     i->language = n_zedlex;
     x->braces.clear();
+    heldfrom = std::string::npos;
     d = e;
     return true;
 }
@@ -713,7 +724,13 @@ bool latexconverter::fastpath(UFILE *out) {
         c = d;
         fastcommit(c);
         moved = true;
-        if (o.size() >= 32768) fastflush(out, o);
+        if (o.size() >= 32768 && heldfrom == std::string::npos) fastflush(out, o);
+    }
+    if (heldfrom != std::string::npos) {
+        // A zed paragraph the path did not end goes on to the final filter.
+        queueutf8(o.data() + heldfrom, o.size() - heldfrom);
+        o.resize(heldfrom);
+        heldfrom = std::string::npos;
     }
     fastflush(out, o);
     return moved;
@@ -894,6 +911,7 @@ std::string latexconverter::bracedname() {
 void latexconverter::lexlatexcmd() {
     in *i = top();
     latexinx *x = X();
+    long line = i->lineno;   // the blanks after the name may end the line
     std::string name;
     int c = nextbyte();
     if (c == ENDOFINPUT) return;
@@ -959,6 +977,7 @@ void latexconverter::lexlatexcmd() {
     }
     tq t = maket(zc::LATEXCMD);
     t.text = cmdid(name);
+    t.line = static_cast<int32_t>(line);
     t.spaces = spaced;
     if (i->indirective && !x->indirectiverhs) {
         t.lhs = true;
@@ -980,6 +999,7 @@ void latexconverter::convertlatexcmd(const tq &cmd, std::vector<tq> &out) {
         t.zchar = c;
         t.formal = cmd.formal;
         t.indirective = cmd.indirective;
+        t.line = cmd.line;
         out.push_back(t);
     };
     auto putescaped = [&](const zstring &chars) {
@@ -1023,8 +1043,11 @@ void latexconverter::convertlatexcmd(const tq &cmd, std::vector<tq> &out) {
         return;
     }
     if (x->recklessmode) return;
+    // Reported, and a blank in its place, so that what stands on either
+    // side stays apart.
     static const char *languages[] = {"Z", "Spark", "tactic"};
-    yyerror("No %s mark-up directive for command: \\%s\n", languages[language], text.c_str());
+    yyerrorat(cmd.line, "No %s mark-up directive for command: \\%s\n", languages[language], text.c_str());
+    put(' ');
 }
 
 // ---------------------------------------------------------------- scripts and boxes
@@ -1078,6 +1101,7 @@ bool latexconverter::lexscripts() {
     latexinx *x = X();
     if (lexaheadt(0) == ZEOF) return false;
     tq t = deqt();
+    zqline = t.line;
     zchartype c = t.zchar;
     if (scriptstrings.take(c)) {
         enqzchar(c, t.formal);
@@ -1174,10 +1198,74 @@ zchartype latexconverter::yylex() {
             if (n == '0') X()->recklessmode = false;
             return c;
         }
-        if (c == zc::ZEDBOX) sectionheaderat(1, true);
+        if (c == zc::ZEDBOX && !sectionheaderat(1, true)) {
+            conjectures();
+            c = lexaheadzq(0);
+        }
         deqzchar();
         return c;
     }
+}
+
+// Whether a conjecture begins at position k of the character queue: after
+// blanks, the turnstile, or generic parameters in brackets and then (after
+// blanks and line ends) the turnstile.
+bool latexconverter::beginsconjecture(size_t k) {
+    while (lexaheadzq(k) == ' ') k++;
+    zchartype c = lexaheadzq(k);
+    if (c == '[') {
+        for (c = lexaheadzq(++k); c != ']'; c = lexaheadzq(++k))
+            if (c == ZEOF || c == zc::LINESEP || c == zc::PARASEP || isopener(c)) return false;
+        for (c = lexaheadzq(++k); c == ' ' || c == zc::LINESEP; c = lexaheadzq(++k)) {
+        }
+    }
+    return c == zc::TURNSTILE;
+}
+
+// A zed paragraph (at the front of the character queue) whose first item is
+// a conjecture, as the standard writes one (the turnstile, perhaps after
+// generic parameters), is a conjecture paragraph; so is each later item
+// that begins so after a line end, which ends the one before.  A line
+// directive between them names the line the next begins on.
+void latexconverter::conjectures() {
+    if (!beginsconjecture(1)) return;
+    std::vector<size_t> splits;
+    stringscan strings;
+    bool turnstile = false;   // the conjecture being scanned has its turnstile
+    size_t end = 1;
+    for (;; end++) {
+        zchartype c = lexaheadzq(end);
+        if (c == ZEOF || (!strings.instring && isopener(c))) return;
+        if (strings.take(c)) continue;
+        if (c == zc::PARASEP) break;
+        if (c == zc::TURNSTILE) turnstile = true;
+        if (c == zc::LINESEP && turnstile && beginsconjecture(end + 1)) {
+            splits.push_back(end);
+            turnstile = false;
+        }
+    }
+    std::vector<zq> paras;
+    paras.reserve(end + 1 + 16 * splits.size());
+    for (size_t k = 0, next = 0; k <= end; k++) {
+        zq z = zqs[k];
+        if (k == 0) {
+            z.zchar = zc::THM;
+        } else if (next < splits.size() && splits[next] == k) {
+            next++;
+            size_t m = k + 1;
+            while (zqs[m].zchar == ' ') m++;
+            auto put = [&](zchartype c) { paras.push_back(zq{c, z.formal, z.line}); };
+            put(zc::PARASEP);
+            put(zc::LINESEP);
+            put(zc::LINEDIR);
+            for (char d : std::to_string(zqs[m].line)) put(static_cast<zchartype>(d));
+            put(zc::LINESEP);
+            z.zchar = zc::THM;
+        }
+        paras.push_back(z);
+    }
+    zqs.drop_front(end + 1);
+    zqs.prepend(paras.data(), paras.size());
 }
 
 void latexconverter::insertbuiltins() {

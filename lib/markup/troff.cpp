@@ -40,10 +40,11 @@ bool issymbolbyte(int c) { return c > 0 && c < 256 && (wordbytes.of[c] & SYMBOLB
 // digits with backslashes and \(xx names, or a run of symbols, each part
 // perhaps joined to the next by '_'.  NOWORDEND where the stages would read
 // on past the end of the line for it (a last line without a newline).
-// `slash` tells whether the word holds a backslash.
+// `slash` tells whether the word holds a backslash.  With `comments`, the
+// word ends before a comment (a backslash and a double quote).
 constexpr size_t NOWORDEND = ~size_t{0};
 
-size_t wordend(const std::string &l, size_t p, bool &slash) {
+size_t wordend(const std::string &l, size_t p, bool &slash, bool comments = true) {
     const auto *s = reinterpret_cast<const unsigned char *>(l.data());
     size_t q = p, end = l.size();
     slash = false;
@@ -55,9 +56,11 @@ size_t wordend(const std::string &l, size_t p, bool &slash) {
         while (q < end && (wordbytes.of[s[q]] & cls) != 0);
         return q < end;
     };
+    auto comment = [&](size_t k) { return comments && s[k] == '\\' && at(k + 1) == '"'; };
     int c = at(q);
     for (;;) {
         if (c < 0) return NOWORDEND;
+        if (comment(q)) return q;
         if (isalnumbyte(c) || c == '\\') {
             bool alpha = isalnumbyte(c);
             if (!alpha) {
@@ -72,6 +75,7 @@ size_t wordend(const std::string &l, size_t p, bool &slash) {
                         c = s[q];
                         continue;
                     }
+                    if (comment(q)) return q;
                     slash = true;
                     if (at(q + 1) == '(') {
                         q++;
@@ -90,13 +94,18 @@ size_t wordend(const std::string &l, size_t p, bool &slash) {
             } else {
                 slash = true;
                 if (!skip(SYMBOLBYTE)) return NOWORDEND;
+                if (comment(q - 1)) return q - 1;
                 c = s[q];
             }
         } else if (issymbolbyte(c)) {
             size_t from = q;
             if (!skip(SYMBOLBYTE)) return NOWORDEND;
-            c = s[q];
+            // A symbol run ends before a comment ('"' is no symbol).
+            bool before = comment(q - 1);
+            if (before) q--;
             for (size_t k = from; k < q; k++) slash = slash || s[k] == '\\';
+            if (before) return q;
+            c = s[q];
         }
         if (c != '_') break;
         c = at(++q);
@@ -137,7 +146,11 @@ bool isformaldirective(zchartype c) {
 
 class troffconverter final : public markupcore {
 public:
-    explicit troffconverter(FILE *err) : markupcore(err) { bytesanywhere = true; }
+    explicit troffconverter(FILE *err) : markupcore(err) {
+        bytesanywhere = true;
+        filedirectivename = ".ZD";
+        linedirectivename = ".ZL";
+    }
 
     int readch() override;
     bool lextok() override;
@@ -152,6 +165,7 @@ private:
     troffinx *X() { return static_cast<troffinx *>(top()->x.get()); }
     void skipblanks();
     void eatline();
+    void skipcomment(int &c);
     void lexrequest();
     void lexword(int first);
     void lexwordtokens(const std::string &w, bool verbatim);
@@ -261,16 +275,18 @@ bool troffconverter::passthrough(UFILE *out) {
     i->buffc = 0;
     i->haveline = false;
     // The whole informal lines in the input's block go out from it at once.
-    size_t avail, run = 0;
+    size_t avail, run = 0, lines = 0;
     if (const char *b = blockbytes(i, avail)) {
         for (const char *nl; (nl = static_cast<const char *>(memchr(b + run, '\n', avail - run))) != nullptr;) {
             size_t len = static_cast<size_t>(nl - (b + run)) + 1;
             if (isrequestline(b + run, len)) break;
             run += len;
+            lines++;
         }
         if (run > 0) {
             ucsputbytes(out, b, run);
             takeblock(i, run);
+            skiplines(lines);
             lasttoken = '\n';
             return true;
         }
@@ -279,10 +295,12 @@ bool troffconverter::passthrough(UFILE *out) {
     if (isrequestline(i->buff.data(), i->buff.size())) {
         readmore(SIZE_MAX);
         i->haveline = true;
+        countline();
         return (out->encoding == UTF8 || out->encoding == UNKNOWN) && !filterstrings.instring &&
                !filterstrings.escaped && fastopener(out);
     }
     int last = static_cast<unsigned char>(i->buff.back());
+    skiplines(1);
     ucsputbytes(out, i->buff.data(), i->buff.size());
     std::string &chunk = streamchunk;
     while (last != '\n') {
@@ -301,6 +319,13 @@ void troffconverter::skipblanks() {
     for (c = nextbyte(); c == ' ' || c == '\t'; c = nextbyte()) {
     }
     backbyte(c);
+}
+
+// The rest of a comment's line, up to its newline, which c becomes (or the
+// end of the input).
+void troffconverter::skipcomment(int &c) {
+    for (c = nextbyte(); c != '\n' && c != ENDOFINPUT && c != QUEUEDLINE; c = nextbyte()) {
+    }
 }
 
 // The rest of the line, its newline included.
@@ -370,6 +395,21 @@ bool troffconverter::lextok() {
             if (atstart) {
                 lexrequest();
                 return true;
+            }
+            lexword(c);
+            return true;
+        case '\\':
+            // A comment to the end of the line, in formal text and on
+            // directive lines.
+            if (i->formal || i->indirective) {
+                int d = nextbyte();
+                if (d == '"') {
+                    skipcomment(c);
+                    backbyte(c);
+                    continue;
+                }
+                backbyte(d);
+                unreadpending();   // so that the word is taken from its line whole
             }
             lexword(c);
             return true;
@@ -463,6 +503,8 @@ void troffconverter::lexrequest() {
 
 // ---------------------------------------------------------------- words
 
+// The character of the special character \(ab, or 0 when the table has
+// none.
 zchartype troffconverter::troff2ucs(int a, int b) {
     if (!tableloaded) {
         char *path = rooted("orv/lib/troff2ucs");
@@ -486,7 +528,7 @@ zchartype troffconverter::troff2ucs(int a, int b) {
     specialslot &slot = specialcache[(a * 31 + b) & 63];
     if (slot.name != name) {
         auto it = specialchars.find(name);
-        slot = specialslot{name, it == specialchars.end() ? 0x00B7 : it->second};
+        slot = specialslot{name, it == specialchars.end() ? 0 : it->second};
     }
     return slot.zchar;
 }
@@ -500,20 +542,35 @@ void troffconverter::lexword(int first) {
     auto keep = [&](int c) {
         if (w.size() < 256) w += static_cast<char>(c);
     };
+    // Formal text and directive lines end at a comment.
+    bool comments = i->formal || i->indirective;
     // With the fast paths on, a word whose first byte was the last taken
     // from the line and which ends on the line is taken from it whole.
     bool slash;
     size_t start = i->buffc - 1, q;
     if (markupfastpaths && i->yychar == -2 && i->haveline && i->buffc > 0 &&
         static_cast<unsigned char>(i->buff[start]) == first &&
-        (q = wordend(i->buff, start, slash)) != NOWORDEND) {
+        (q = wordend(i->buff, start, slash, comments)) != NOWORDEND) {
         w.assign(i->buff, start, std::min<size_t>(q - start, 256));
         i->buffc = q;
         lexwordtokens(w, verbatim);
         return;
     }
+    // A backslash taken as c that begins a comment: the rest of the line is
+    // dropped, and c becomes the line's end.
+    auto comment = [&](int &b) {
+        if (!comments || b != '\\') return false;
+        int d = nextbyte();
+        if (d != '"') {
+            backbyte(d);
+            return false;
+        }
+        skipcomment(b);
+        return true;
+    };
     int c = first;
     for (;;) {
+        if (comment(c)) break;
         if (isalnumbyte(c) || c == '\\') {
             bool alpha = isalnumbyte(c);
             if (!alpha) {
@@ -524,6 +581,7 @@ void troffconverter::lexword(int first) {
             if (alpha) {
                 // Letters and digits, with backslashes and \(xx names.
                 while (isalnumbyte(c) || c == '\\') {
+                    if (comment(c)) break;
                     keep(c);
                     if (c == '\\') {
                         int d = nextbyte();
@@ -544,13 +602,13 @@ void troffconverter::lexword(int first) {
                     c = nextbyte();
                 }
             } else {
-                while (issymbolbyte(c)) {
+                while (issymbolbyte(c) && !comment(c)) {
                     keep(c);
                     c = nextbyte();
                 }
             }
         } else if (issymbolbyte(c)) {
-            while (issymbolbyte(c)) {
+            while (issymbolbyte(c) && !comment(c)) {
                 keep(c);
                 c = nextbyte();
             }
@@ -603,7 +661,14 @@ void troffconverter::lexwordtokens(const std::string &w, bool verbatim) {
         }
         while (p < w.size()) {
             if (w[p] == '\\' && p + 3 < w.size() && w[p + 1] == '(') {
-                enqt(troff2ucs(static_cast<unsigned char>(w[p + 2]), static_cast<unsigned char>(w[p + 3])));
+                zchartype z = troff2ucs(static_cast<unsigned char>(w[p + 2]), static_cast<unsigned char>(w[p + 3]));
+                if (z == 0) {
+                    // A name the table lacks is reported, and stands apart
+                    // from what is around it.
+                    yyerror("Unknown troff character: \\(%c%c\n", w[p + 2], w[p + 3]);
+                    z = ' ';
+                }
+                enqt(z);
                 p += 4;
             } else {
                 enqt(static_cast<unsigned char>(w[p]));
@@ -663,14 +728,7 @@ bool troffconverter::fastpath(UFILE *out) {
 // Puts the characters of the fast path's text at the end of the character
 // queue, as formal characters, and empties the text.
 void troffconverter::fastqueue() {
-    const auto *s = reinterpret_cast<const unsigned char *>(fasttext.data());
-    for (size_t k = 0, n = fasttext.size(); k < n;) {
-        zchartype c = s[k];
-        int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        if (more > 0) c &= 0x3F >> more;
-        for (k++; more > 0; more--, k++) c = c << 6 | (s[k] & 0x3F);
-        zqs.push_back(zq{c, true});
-    }
+    queueutf8(fasttext.data(), fasttext.size());
     fasttext.clear();
 }
 
@@ -929,10 +987,7 @@ bool troffconverter::fastword(const std::string &l, size_t &p) {
     if (q == NOWORDEND) return false;
     const char *w = l.data() + p;
     size_t len = std::min<size_t>(q - p, 256);
-    if (len == 0) {
-        p = q;
-        return true;
-    }
+    if (len == 0) return false;   // a comment, the stages
     if (len == 6 && memcmp(w, "endpat", 6) == 0) return false;
     const fastkey *k = fastlookup(w, len, end - p);
     if (!k->found) {
@@ -987,7 +1042,7 @@ bool troffconverter::fastplainword(const char *w, size_t len, bool slash) {
         if (r == len) break;
         if (r + 3 < len && w[r + 1] == '(') {
             zchartype z = troff2ucs(static_cast<unsigned char>(w[r + 2]), static_cast<unsigned char>(w[r + 3]));
-            if (!fastkeychar(z)) {
+            if (z == 0 || !fastkeychar(z)) {
                 fasttext.cut(mark);
                 scriptwaiting = waiting;
                 return false;

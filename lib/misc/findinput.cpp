@@ -1,6 +1,10 @@
 // The search for input files: documents and heap images are found along the
-// directories of TARNOPATH; absolute names are taken as they are.
+// directories of TARNOPATH; absolute names are taken as they are.  With
+// TARNOPATH unset, a name with a slash is taken as written (from the current
+// directory) and any other is looked for in the current directory, then in
+// the installation's orv/lib, where the toolkit's sections and image are.
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -15,6 +19,8 @@ namespace {
 // The search list: null-ended absolute directory paths, built at the first
 // search of a relative name (and again while TARNOPATH is unset).
 char **tarnopath = nullptr;
+// The search list while TARNOPATH is unset, built once.
+char **defaultpath = nullptr;
 
 // A relative path becomes the current directory, "/" and the path.
 std::string abspath(const std::string &path) {
@@ -46,6 +52,16 @@ char **getpathenv(const char *name) {
 
 void gettarnopath() { tarnopath = getpathenv("TARNOPATH"); }
 
+char **getdefaultpath() {
+    if (defaultpath == nullptr) {
+        defaultpath = static_cast<char **>(myalloc(3 * sizeof(char *)));
+        defaultpath[0] = mystrdup(getpwd());
+        defaultpath[1] = rooted("orv/lib");
+        defaultpath[2] = nullptr;
+    }
+    return defaultpath;
+}
+
 // Anything that stat accepts exists, directories included.
 bool exists(const std::string &path) {
     struct stat st;
@@ -61,8 +77,15 @@ char *findinput(const char *name, const char *suffix) {
         return exists(candidate) ? mystrdup(candidate.c_str()) : nullptr;
     }
     if (tarnopath == nullptr) gettarnopath();
-    if (tarnopath == nullptr) return nullptr;
-    for (char **dir = tarnopath; *dir != nullptr; dir++) {
+    char **path = tarnopath;
+    if (path == nullptr) {
+        if (strchr(name, '/') != nullptr) {
+            std::string candidate = abspath(std::string(name) + suffix);
+            return exists(candidate) ? mystrdup(candidate.c_str()) : nullptr;
+        }
+        path = getdefaultpath();
+    }
+    for (char **dir = path; *dir != nullptr; dir++) {
         std::string candidate = std::string(*dir) + "/" + name + suffix;
         if (exists(candidate)) return mystrdup(candidate.c_str());
     }

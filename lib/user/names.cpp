@@ -16,6 +16,8 @@ char *documentpath(const char *word, std::string &name) {
         const char *suffix = dot + 1;
         if (strcmp(suffix, "z") != 0 && !(strcmp(suffix, "tex") == 0 && latexmarkup())) {
             fpreport("filename should end with %s: %s\n", ".z", word);
+            // A LaTeX document is read only under its mark-up.
+            if (strcmp(suffix, "tex") == 0) fpreport("a LaTeX document needs MARKUP=latex in the environment\n");
             return nullptr;
         }
         name.assign(word, static_cast<size_t>(dot - word));

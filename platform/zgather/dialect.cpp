@@ -71,6 +71,12 @@ public:
         return headerfromwords(words, "section", "parents", h);
     }
 
+    std::string headerpara(const header &h) const override {
+        std::string text = ".ZH\nsection " + h.name;
+        for (size_t i = 0; i < h.parents.size(); i++) text += (i == 0 ? " parents " : ", ") + h.parents[i];
+        return text + "\n.ZE\n";
+    }
+
     bool iskeyline(std::string_view line) const override {
         for (std::string_view r : {".Zo", ".Zw", ".Ao", ".Aw", ".To", ".Tw"})
             if (startswith(line, r)) return true;
@@ -195,6 +201,18 @@ public:
         }
         flush();
         return headerfromwords(words, "\\SECTION", "\\parents", h);
+    }
+
+    // Names are written with "\_" for '_'.
+    std::string headerpara(const header &h) const override {
+        auto name = [](const std::string &n) {
+            std::string out;
+            for (char c : n) out += c == '_' ? std::string("\\_") : std::string(1, c);
+            return out;
+        };
+        std::string text = "\\begin{zsection}\\SECTION " + name(h.name);
+        for (size_t i = 0; i < h.parents.size(); i++) text += (i == 0 ? " \\parents " : ", ") + name(h.parents[i]);
+        return text + "\\end{zsection}\n";
     }
 
     bool iskeyline(std::string_view line) const override {

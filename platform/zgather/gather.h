@@ -70,6 +70,8 @@ public:
     std::string fileline(const std::string &path) const;
     std::string lineline(long line) const;
     std::string mudline(const std::string &path) const;
+    // The header paragraph that a section without one is read with.
+    virtual std::string headerpara(const header &h) const = 0;
 
 protected:
     // Takes line i of a file into the paragraphs being cut.
@@ -100,6 +102,7 @@ struct section {
     std::string text;
     std::vector<paragraph> paras;
     bool loaded = false;
+    bool headerless = false;   // the document without a header of its own
 };
 
 // Finds the document and every section it builds on, prelude first and
@@ -115,7 +118,8 @@ std::string keysof(const dialect &d, const std::vector<section> &order, size_t i
 // The converter's input: the rootpath directive, the keys of the loaded
 // sections from the mark-up files named by keyfiles (one per section, ""
 // for the sections not loaded), then every other section's file after a
-// file directive, with a line directive before each formal paragraph.
+// file directive (and the header paragraph of a section without one), with
+// a line directive before each formal paragraph.
 std::string converterinput(const dialect &d, const std::vector<section> &order,
                            const std::vector<std::string> &keyfiles);
 

@@ -7,10 +7,8 @@
 // converter reads them from a mark-up file (named after the section, so that
 // its keys can be imported by that name).  Every other section's file
 // follows a file directive naming it, with a line directive before each
-// formal paragraph giving the line of the paragraph's first line of text:
-// the line behind its opening line, or the opening line itself when the
-// paragraph closes on it.  The line count of the Unicode Z text then
-// follows the user's file, so that reports give the user's lines.
+// formal paragraph giving the line it opens on, which the reports about the
+// paragraph name; the lines of its Unicode Z text are counted from there.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -65,12 +63,15 @@ std::string converterinput(const dialect &d, const std::vector<section> &order,
             continue;
         }
         out += d.fileline(s.path);
+        // A document without a header is read as if it began with one, on
+        // its first line.
+        if (s.headerless) out += d.lineline(1) + d.headerpara(s.head) + d.lineline(1);
         std::vector<std::string_view> lines = splitlines(s.text);
         // The line directives, by the line they go in front of.
         std::map<long, long> directives;
         for (size_t k = 0; k < s.paras.size(); k++) {
             const paragraph &p = s.paras[k];
-            directives.emplace(p.first, std::min(p.first + 1, p.last));
+            directives.emplace(p.first, p.first);
             // Informal text behind a paragraph, when the converter keeps it.
             bool followed = k + 1 < s.paras.size() && s.paras[k + 1].first == p.last + 1;
             if (d.keepsinformal() && !followed && p.last < static_cast<long>(lines.size()))

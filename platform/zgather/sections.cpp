@@ -2,8 +2,10 @@
 // section's file is named after it (<name>.z, or <name>.tex under LaTeX)
 // and found along TARNOPATH, then in the installation's orv/lib; its header
 // names its parents, and every section but prelude builds on prelude as
-// well.  The order is prelude first, then each section after every section
-// it builds on, as the converter and the checker need them.
+// well.  A document without a header is one section named after its file,
+// whose parent is the standard toolkit.  The order is prelude first, then
+// each section after every section it builds on, as the converter and the
+// checker need them.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,12 +52,22 @@ public:
             return false;
         }
         section s;
-        if (!read(path, &s)) return false;
+        if (!read(path, &s, true)) return false;
         return visit(s.head.name, "", &s);
     }
 
 private:
     enum state { active, done };
+
+    // The file's name without its directory and suffix, and the standard
+    // toolkit as its parent.
+    static header anonymousheader(const std::string &path) {
+        size_t slash = path.rfind('/');
+        std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        size_t dot = name.rfind('.');
+        if (dot != std::string::npos && dot > 0) name.erase(dot);
+        return header{name, {"standard_toolkit"}};
+    }
 
     std::string inlibrary(const std::string &name) {
         std::string path = found(tarno::rooted(("orv/lib/" + name + d.suffix()).c_str()));
@@ -65,8 +77,8 @@ private:
         return path;
     }
 
-    // Reads a section's file and its header.
-    bool read(const std::string &path, section *s) {
+    // Reads a section's file and its header; the document's may have none.
+    bool read(const std::string &path, section *s, bool document = false) {
         s->path = path;
         if (!readwhole(path, &s->text)) {
             tarno::fpreport("cannot read %s: %s\n", path.c_str(), strerror(errno));
@@ -79,6 +91,11 @@ private:
                 tarno::fpreport("section header without a name in %s, line %ld\n", path.c_str(), p.first);
                 return false;
             }
+        if (document) {
+            s->head = anonymousheader(path);
+            s->headerless = true;
+            return true;
+        }
         tarno::fpreport("no section header in %s\n", path.c_str());
         return false;
     }

@@ -90,7 +90,7 @@ TEST(FastPaths, TroffGivesWhatTheStagesGive) {
         ".ZH\n", ".ZS Op\n", ".ZS\n", ".ZE\n", ".ZM\n", ".ZE T\n", ".sp\n", ".ZD \"f\" 1\n", ".Zo new U+03B1\n",
         "x", "y1", "^", "_", " ", "\t", "\n", "\n", "-", "--", "\"", "\\", "\\(mo", "\\(z", "DELTA", "XI",
         "nat", "cup", "natone", "vdash", "hat", "quote", "sep", "endpat", ".", "==", "<", "{", "}", "[", "]",
-        "(", ")", "!", "?", "'", "%", "\x01", "|", "@", ",", "informal words ",
+        "(", ")", "!", "?", "'", "%", "\x01", "|", "@", ",", "informal words ", "\\\"", ".ZL 40\n",
     };
     std::mt19937 rng(20261215);
     for (int k = 0; k < 2000; k++) same(TROFFMARKUP, randomdoc(rng, troffhead, pieces, 60));
@@ -132,7 +132,20 @@ const std::string latexhead =
     "\\begin{zsection} \\SECTION prelude \\end{zsection}\n"
     "%%Zinchar \\cup U+222A\n%%Zinchar \\in U+2208\n%%Zchar \\nat U+2115\n"
     "%%Zprechar \\power U+2119\n%%Zchar \\Delta U+0394\n%%Zinchar \\where U+007C\n"
-    "%%Zchar \\{ U+007B\n%%Zchar \\} U+007D\n%%Zchar \\quote U+0022\n";
+    "%%Zchar \\{ U+007B\n%%Zchar \\} U+007D\n%%Zchar \\quote U+0022\n%%Zchar \\vdash U+22A2\n";
+
+// A zed paragraph the fast path opens is held to its end, for a turnstile
+// in it makes it a conjecture (or several), which the final filter writes.
+TEST(FastPaths, LatexZedParagraphsGiveWhatTheStagesGive) {
+    const std::string docs[] = {
+        "\\begin{zed}[X] \\vdash? a \\also [Y] \\vdash? b\\end{zed}\n\\begin{zed}[X]\\end{zed}\n",
+        "\\begin{zed}[X]\\end{zed}\\begin{zed}[X] \\\\\n\\vdash? x \\in X\\end{zed}\n",
+        "\\begin{zed}[X] \\unknown \\vdash? a\\end{zed}\n\\begin{zed}x\n",
+        "\\begin{zed}" + std::string(40000, 'a') + "\\end{zed}\n",   // held past the size that writes
+        "\\begin{zed}[X" + std::string(40000, 'a') + "] \\vdash? a\\end{zed}\n",
+    };
+    for (const std::string &d : docs) same(LATEXMARKUP, latexhead + d);
+}
 
 TEST(FastPaths, LatexGivesWhatTheStagesGive) {
     const std::vector<std::string> pieces = {
@@ -140,6 +153,7 @@ TEST(FastPaths, LatexGivesWhatTheStagesGive) {
         "\\end{axdef}\n", "\\where\n", "\\\\\n", "x", "y_1", "^2", "_", "^{", "{", "}", " ", "\n", "\n",
         "%% comment\n", "-", "+", "@", ",", ";", ":", "==", "<", "\\cup", "\\in", "\\nat", "\\power", "\\Delta",
         "\\quote", "\\{", "\\}", "\\t1", "~", "&", "\"", "\\ ", "\\unknown", "$a < b$", "informal words ",
+        "\\vdash", "?", "[X]", "\\also\n", "%%line 9\n",
     };
     std::mt19937 rng(1512);
     for (int k = 0; k < 2000; k++) same(LATEXMARKUP, randomdoc(rng, latexhead, pieces, 60));

@@ -27,7 +27,7 @@ TEST(Rararor, Golden) {
          "before \\begin{zed} x \\end{zed} between \\begin{zed}y\\end{zed} after\n",
          ZBOX "x" ZEND ZBOX "y" ZEND},
         {"schema", "\\begin{schema}{Op}\nx : X\n\\where\nx = x\n\\end{schema}\n",
-         ZSCH "Op x : Xx = x" ZEND, "No Z mark-up directive for command: \\where"},
+         ZSCH "Op x : X x = x" ZEND, "stdin, line 3: No Z mark-up directive for command: \\where\n"},
         {"generic schema", "\\begin{schema}{Op}[X]\nx : X\n\\end{schema}\n",
          ZSCH ZGEN "Op [X]x : X" ZEND},
         {"axdef and gendef", "\\begin{axdef}x:X\\end{axdef}\\begin{gendef}[X]y:X\\end{gendef}",
@@ -55,8 +55,8 @@ TEST(Rararor, Golden) {
         {"end without a name", "\\begin{zed}a\\end b\\end{zed}", ZBOX "ab" ZEND},
         {"end that does not match", "\\begin{zed}a\\end{schema}", ZBOX "a" ZEND,
          "\\end doesn't match \\begin\n"},
-        {"unknown command", "\\begin{zed}\\foo x\\end{zed}", ZBOX "x" ZEND,
-         "No Z mark-up directive for command: \\foo\n"},
+        {"unknown command keeps its neighbours apart", "\\begin{zed}a\\foo x\\end{zed}", ZBOX "a x" ZEND,
+         "stdin, line 1: No Z mark-up directive for command: \\foo\n"},
         {"unknown command in reckless mode", "%%reckless 1\n\\begin{zed}\\foo x\\end{zed}",
          "\uE009" "1" ZNL ZBOX "x" ZEND},
         {"unknown directive", "%%frobnicate x y\n%%%%%%%%%%%%%%\n%% a remark\n", "",
@@ -78,7 +78,7 @@ TEST(Rararor, KeysAndSpacing) {
         {"word key converted through the keys", prelude + "\\begin{zed}x : \\natone\\end{zed}",
          preludeout + ZBOX "x : \u2115" ZSUBO "1" ZSUBC ZEND},
         {"brace key passes literally", prelude + "\\begin{zed}\\{ x \\}\\end{zed}",
-         preludeout + ZBOX "{x" ZEND, "No Z mark-up directive for command: \\}\n"},
+         preludeout + ZBOX "{x " ZEND, "No Z mark-up directive for command: \\}\n"},
         {"command in a script", prelude + "\\begin{zed}x_\\alpha\\end{zed}",
          preludeout + ZBOX "x" ZSUBO "\u03B1 " ZSUBC ZEND},
         {"built-in spaces", "\\begin{zed}a\\,b\\;c\\:d\\also e\\end{zed}", ZBOX "a b c d" ZNL "e" ZEND},
@@ -120,7 +120,7 @@ TEST(Rararor, SectionsImportKeys) {
         {"a key of a sibling section is not in force",
          prelude + "\\begin{zsection}\\SECTION kit\\end{zsection}\n%%Zchar \\seq U+2AFB\n"
                    "\\begin{zsection}\\SECTION spec\\end{zsection}\n\\begin{zed}\\seq\\end{zed}",
-         preludeout + ZBOX "section kit" ZEND ZBOX "section spec" ZEND ZBOX ZEND,
+         preludeout + ZBOX "section kit" ZEND ZBOX "section spec" ZEND ZBOX " " ZEND,
          "No Z mark-up directive for command: \\seq\n"},
         {"the later of two parents wins, a child's redefinition stays its own",
          prelude + "\\begin{zsection}\\SECTION a\\end{zsection}\n%%Zchar \\k U+0041\n"
@@ -166,6 +166,50 @@ TEST(Rararor, LongImportChain) {
     in += "\\begin{zed}" + key(0) + key(1) + key(150) + key(299) + "\\end{zed}";
     out += ZBOX "CABA" ZEND;
     rungolden("rararor", golden{"chain", in, out});
+}
+
+// A zed box that holds a conjecture as the standard writes one is a
+// conjecture paragraph; several in one box, each after a line end, are one
+// paragraph each, with a line directive naming the line each later one
+// begins on.  Other zed boxes stay as they are.
+TEST(Rararor, ConjecturesInZedBoxes) {
+    const std::string head = prelude + "%%Zchar \\vdash U+22A2\n";   // lines 1 to 8
+    const golden cases[] = {
+        {"a conjecture", head + "\\begin{zed}\\vdash? a\\end{zed}", preludeout + "\uE01D\u22A2?a" ZEND},
+        {"generic, its parameters on a line of their own", head + "\\begin{zed}[X] \\\\\n \\vdash? a\\end{zed}",
+         preludeout + "\uE01D[X]" ZNL "\u22A2?a" ZEND},
+        {"several, one a line of its own",
+         head + "\\begin{zed}\n\\vdash? a \\also\n[X] \\vdash? b \\\\ \\vdash? c\n\\end{zed}",
+         preludeout + "\uE01D\u22A2?a" ZEND ZNL "\uE006" "11" ZNL "\uE01D[X]\u22A2?b" ZEND ZNL "\uE006" "11" ZNL
+             "\uE01D\u22A2?c" ZEND},
+        {"a line that begins none stays with the one before", head + "\\begin{zed}\\vdash? a \\\\ b \\vdash? c\\end{zed}",
+         preludeout + "\uE01D\u22A2?a" ZNL "b\u22A2?c" ZEND},
+        {"given sets first: a zed box", head + "\\begin{zed}[X] \\also a \\vdash? b\\end{zed}",
+         preludeout + ZBOX "[X]" ZNL "a\u22A2?b" ZEND},
+        {"a turnstile in a string", head + "\\begin{zed}a == \"\\u22A2\"\\end{zed}", preludeout + ZBOX "a == \"\u22A2\"" ZEND},
+    };
+    for (const golden &g : cases) rungolden("rararor", g);
+}
+
+// Each report names the file and the line it is about: the line a command
+// stands on (not where the blanks after it end), counted from the file and
+// line directives of the input, else in the input itself.
+TEST(Rararor, ReportsNameTheFileAndLine) {
+    const struct {
+        std::string input, err;
+    } cases[] = {
+        {"\\begin{zed}\na \\foo\n\n  b\\end{zed}", "stdin, line 2: No Z mark-up directive for command: \\foo\n"},
+        {"%%file \"/d/spec.tex\" 0\ntext\n%%line 20\n\\begin{zed}\\foo\n\\end{zed}\n%%file \"b.tex\" 0\n\\begin{zed}\n\\bar\\end{zed}",
+         "/d/spec.tex, line 20: No Z mark-up directive for command: \\foo\n"
+         "b.tex, line 2: No Z mark-up directive for command: \\bar\n"},
+        {"\\begin{zed}\n\"ab\nc\\end{zed}", "stdin, line 2: Newline in string literal\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input);
+        Outcome o = convert("rararor", c.input);
+        EXPECT_EQ(o.exitstatus, 0);
+        EXPECT_EQ(o.err, c.err);
+    }
 }
 
 TEST(Rararor, ZStrings) {

@@ -35,8 +35,8 @@ TEST(Roffmark, Golden) {
          ZBOX "x" ZSUBO "1" ZSUBC " + y" ZSUBO "z" ZSUBC " " ZEND ZNL},
         {"Delta and Xi prefixes", ".ZH\nDELTAState XIState DELTA\n.ZE\n",
          ZBOX "\u0394State \u039EState \u0394 " ZEND ZNL},
-        {"special characters", ".ZH\nx \\(mo s \\(cu t\\(zz\n.ZE\n",
-         ZBOX "x \u2208 s \u222A t\u00B7 " ZEND ZNL},
+        {"special characters, an unknown one keeping its neighbours apart", ".ZH\nx \\(mo s \\(cu t\\(zzu\n.ZE\n",
+         ZBOX "x \u2208 s \u222A t u " ZEND ZNL, "stdin, line 2: Unknown troff character: \\(zz\n"},
         {"minus and comments", ".ZH\na - b -- comment\n.ZE\n", ZBOX "a " ZMINUS " b  " ZEND ZNL},
         {"word with underscores and symbols", ".ZH\nf_x_1 <=> a.b\n.ZE\n",
          ZBOX "f_x_1 <=> a.b " ZEND ZNL},
@@ -55,11 +55,38 @@ TEST(Roffmark, Golden) {
         {"directive inside a paragraph is dropped", ".ZH\na\n.ZD \"f\" 3\nb\n.ZE\n",
          ZBOX "a" ZNL "b " ZEND ZNL, "Directive should not be within formal paragraph\n"},
         {"mismatched end", ".ZE\n", ZNL, "Mismatched .ZE\n"},
-        {"bad character", ".ZH\na\x01%\n.ZE\n", ZBOX "a " ZEND ZNL, "Bad character: 1\nBad character: 45\n"},
+        {"bad character", ".ZH\na\x01%\n.ZE\n", ZBOX "a " ZEND ZNL, "stdin, line 2: Bad character: 1\nstdin, line 2: Bad character: 45\n"},
         {"strings", ".ZH\n\"\\u03B1\\101\\\"\\u0022\" \"a b\"\n.ZE\n",
          ZBOX "\"\u03B1A\\\"\\\"\" \"a b\" " ZEND ZNL},
     };
     for (const golden &g : cases) rungolden("roffmark", g);
+}
+
+// A comment (a backslash and a double quote) ends formal text and a
+// directive line at the line's end, keeping the line end; informal text
+// keeps it for troff.  A special character the table lacks is reported and
+// keeps its neighbours apart.
+TEST(Roffmark, CommentsAndUnknownCharacters) {
+    const golden cases[] = {
+        {"comments in a box", ".ZS\nn : nat \\\" a count\n.ZM\nn =\\\"its value\n.ZE\n",
+         ZAX " n : nat " ZNL " |  n =" " " ZEND ZNL},
+        {"a comment ends a word", ".ZH\nabc\\\" x\nd\n.ZE\n", ZBOX "abc" ZNL "d " ZEND ZNL},
+        {"a comment on a directive line", ".Zw foo bar\\\" the key\n.ZH\nfoo\n.ZE\n", ZBOX "bar " ZEND ZNL},
+        {"informal text keeps it", "text \\\" kept\n", "text \\\" kept\n"},
+        {"an unknown special character", ".ZH\na\\(qqb \\(qq\n.ZE\n", ZBOX "a b   " ZEND ZNL,
+         "stdin, line 2: Unknown troff character: \\(qq\nstdin, line 2: Unknown troff character: \\(qq\n"},
+    };
+    for (const golden &g : cases) rungolden("roffmark", g);
+}
+
+// Each report names the file and the line it is about, counted from the
+// file and line directives of the input, else in the input itself.
+TEST(Roffmark, ReportsNameTheFileAndLine) {
+    Outcome o = convert("roffmark", ".ZD \"/d/spec.z\" 0\ntext\n.ZL 30\n.ZH\nx \\(qq\n.ZE\nmore\n.ZH\n\\(qq\n.ZE\n");
+    EXPECT_EQ(o.exitstatus, 0);
+    EXPECT_EQ(o.err, "/d/spec.z, line 31: Unknown troff character: \\(qq\n/d/spec.z, line 35: Unknown troff character: \\(qq\n");
+    o = convert("roffmark", "a\nb\n.ZH\n\x01\n.ZE\n");
+    EXPECT_EQ(o.err, "stdin, line 4: Bad character: 1\n");
 }
 
 TEST(Roffmark, KeysAndSections) {

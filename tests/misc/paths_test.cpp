@@ -149,14 +149,24 @@ protected:
     std::string dir;
 };
 
-TEST_F(Findinput, UnsetPathFindsNothingUntilItIsSet) {
-    touch(dir + "/doc.z");
-    Outcome o = run(nullptr, [] {
-        show(findinput("doc", ".z"));       // not even in the current directory
-        setenv("TARNOPATH", "", 1);         // looked up again at the next search
+TEST_F(Findinput, UnsetPathIsTheCurrentDirectoryThenTheLibrary) {
+    fs::create_directories(dir + "/sub");
+    fs::create_directories(dir + "/root/orv/lib");
+    for (const char *f : {"/doc.z", "/sub/doc.z", "/root/orv/lib/doc.z", "/root/orv/lib/kit.k"}) touch(dir + f);
+    std::string root = dir + "/root";
+    Outcome o = run(nullptr, [&] {
+        setenv("TARNO", root.c_str(), 1);
+        show(findinput("doc", ".z"));        // the current directory first
+        show(findinput("kit", ".k"));        // then the installation's library
+        show(findinput("./doc", ".z"));      // a name with a slash as written
+        show(findinput("sub/doc", ".z"));
+        show(findinput("orv/lib/kit", ".k"));
+        setenv("TARNOPATH", "", 1);          // looked up again at the next search
         show(findinput("doc", ".z"));
+        show(findinput("kit", ".k"));        // the library only when unset
     });
-    EXPECT_EQ(o.out, "null\n" + dir + "/./doc.z\n");
+    EXPECT_EQ(o.out, dir + "/doc.z\n" + root + "/orv/lib/kit.k\n" + dir + "/./doc.z\n" + dir + "/sub/doc.z\nnull\n" +
+                         dir + "/./doc.z\nnull\n");
 }
 
 TEST_F(Findinput, DirectoriesAreSearchedInOrder) {

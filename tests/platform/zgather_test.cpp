@@ -104,11 +104,11 @@ TEST_P(Zgather, DirectivesNameTheUsersFilesAndLines) {
     EXPECT_EQ(o.out.rfind("\uE00A\"" + path + "\"\u2028", 0), 0u) << "rootpath: " << o.out;
     EXPECT_NE(o.out.find("\uE002\"" + path + "\""), std::string::npos) << "file: " << o.out;
     // The schema opens on line 6 of the file (three lines of header, the
-    // key, a line of informal text); its text begins on line 7.
+    // key, a line of informal text): its line directive names that line.
     size_t schema = o.out.find("S x : \u2115");
     if (schema == std::string::npos) schema = o.out.find("S x:\u2115");
     ASSERT_NE(schema, std::string::npos) << o.out;
-    EXPECT_EQ(o.out.rfind("\uE006", schema), o.out.rfind("\uE0067\u2028", schema)) << o.out;
+    EXPECT_EQ(o.out.rfind("\uE006", schema), o.out.rfind("\uE0066\u2028", schema)) << o.out;
 }
 
 TEST_P(Zgather, LoadedSectionsAreLeftOutButKeepTheirKeys) {

@@ -33,7 +33,8 @@ TEST(Program, WordsAndNamesAreRefusedWithTheirTexts) {
         {{"doc.z", "lib.z"}, {}, usage},
         {{"-v", "doc.z", "-k"}, {}, usage},
         {{"-b", "-e", "doc.z"}, {}, "tarno: only one of -b -e -p -v -x -P may be used.\n"},
-        {{"-v", "doc.tex"}, {}, "tarno: filename should end with .z: doc.tex\n"},
+        {{"-v", "doc.tex"}, {}, "tarno: filename should end with .z: doc.tex\n"
+                                "tarno: a LaTeX document needs MARKUP=latex in the environment\n"},
         {{"-v", "doc.txt"}, {"MARKUP=latex"}, "tarno: filename should end with .z: doc.txt\n"},
         {{"-v", "missing.z"}, {}, "tarno: cannot find file: missing.z\n"},
         {{"-v", "missing.tex"}, {"MARKUP=latex"}, "tarno: cannot find file: missing.z\n"},

@@ -91,6 +91,7 @@ zchartype nibble() {
     if (iszdirective(c)) indirective = TRUE;
     if (!s->yytext.empty()) informal(s->yytext);
     formal = TRUE;
+    s->paraline = s->lineno;
     lex_hooks.formalbegins();
     pend(s, c);
     return c;

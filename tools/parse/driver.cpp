@@ -1,8 +1,8 @@
 // The parse driver: the document's lexer state on standard input, the
 // paragraphs handed out one at a time, oldest first, with the file and
-// line they came from (file, line and root-path directives acted on as they
-// pass), the list of waiting paragraphs as a root, and the roots of a lexer
-// and parser run without a session.
+// the line they begin on (file, line and root-path directives acted on as
+// they pass), the list of waiting paragraphs as a root, and the roots of a
+// lexer and parser run without a session.
 #include "actions.h"
 #include "eject.h"
 #include "types.h"
@@ -89,7 +89,7 @@ celltype yyparsedef() {
         default:
             if (hasplace(kindof(doordefval(def)))) {
                 setdeffile(def, mksym(lexer->pathname.c_str()));
-                setdefline(def, lexer->lineno);
+                setdefline(def, lexer->paraline);
             }
             if (kindof(doordefval(def)) == con::sectdef) setsectdefpos(def, lexer->sectpos);
             return def;
@@ -100,7 +100,7 @@ celltype yyparsedef() {
 celltype yywhereabouts() {
     char text[64];
     snprintf(text, sizeof text, "paragraph starting at line %ld:",
-             static_cast<long>(static_cast<int32_t>(lexer != nullptr ? lexer->lineno : 0)));
+             static_cast<long>(static_cast<int32_t>(lexer != nullptr ? lexer->paraline : 0)));
     return mksym(text);
 }
 
