@@ -71,6 +71,8 @@ TEST(Words, StrokesAndScripts) {
         {"strokes in the order written", zed(" x'\u21982\u2196?"), "ZED NAME(x'_2?) END"},
         {"a broken numbered stroke", zed(" x'\u21982y"), "ZED NAME(x') NAME(\u21982y) END", "S_MISSCRIPTS"},
         {"joined parts", zed(" a_b\u2197c\u2199+ +_- x+"), "ZED NAME(a_b\u2197c\u2199+) NAME(+_-) NAME(x) NAME(+) END"},
+        {"a script closed before a separator", zed(" x\u21981\u2196, y\u2197a\u2199; z\u2198b\u2196:"),
+         "ZED NAME(x_1) , NAME(y\u2197a\u2199) ; NAME(z\u2198b\u2196) : END"},
         {"stroke alone", zed(" x ' ? \u21983\u2196"), "ZED NAME(x) STROKE(') STROKE(?) STROKE(_3) END"},
         {"output stroke in Z", zed(" a! a !"), "ZED NAME(a!) NAME(a) STROKE(!) END"},
         {"! and ' in program text", unit(" a! b'c"), "UNIT NAME(A) ! NAME(B) ' NAME(C) END"},

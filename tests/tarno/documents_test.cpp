@@ -52,6 +52,8 @@ const document documents[] = {
     {"unknownchar.z", ".ZH\nsection unknownchar parents standard_toolkit\n.ZE\n.ZS\na\\(qqb : nat\n.ZE\n"},
     {"unknowncmd.tex", "\\begin{zsection}\n  \\SECTION unknowncmd \\parents standard\\_toolkit\n\\end{zsection}\n"
                        "\\begin{axdef}\n  a\\foo b : \\nat\n\\end{axdef}\n"},
+    {"subscripts.tex", "\\begin{zsection}\n  \\SECTION subscripts \\parents standard\\_toolkit\n\\end{zsection}\n"
+                       "\\begin{axdef}\n  x_1, y : \\nat; z_2 : \\nat\n\\where\n  x_1 = y\n\\end{axdef}\n"},
 };
 
 class TarnoDocuments : public ::testing::Test {
@@ -122,6 +124,7 @@ TEST_F(TarnoDocuments, VerdictAndFirstReport) {
          "$DIR/unknownchar.z, line 5: Unknown troff character: \\(qq"},
         {"LaTeX: an unknown command keeps its neighbours apart", "unknowncmd.tex", "latex", true, 1,
          "$DIR/unknowncmd.tex, line 5: No Z mark-up directive for command: \\foo"},
+        {"a subscripted name ends before a comma or a semicolon", "subscripts.tex", "latex", true, 0, ""},
         {"a LaTeX document without MARKUP", "conjectures.tex", nullptr, true, 1,
          "tarno: filename should end with .z: conjectures.tex",
          "tarno: a LaTeX document needs MARKUP=latex in the environment"},

@@ -112,18 +112,23 @@ tqnode lexdecorword() {
     lexstate *s = lexer;
     std::vector<zchartype> &text = s->yytext;
     bool joined = true;   // a part may follow
+    // A script closed before a separator ends the word, as the word before
+    // a separator ends without one: x↘1↖, y is the name x↘1↖, a comma and y.
+    bool closed = false;
+    auto separator = [](zchartype c) { return c == ',' || c == ';' || c == ':'; };
     for (;;) {
         zchartype c = nibble();
         if (c == '_' || isscriptarrow(c)) {
             swallow();
             joined = true;
+            closed = c == zc::SUBCLOSE || c == zc::SUPCLOSE;
         } else if (joined && lexalnum(c)) {
             lexalphastr();
-            joined = false;
-        } else if (joined && lexsymbol(c)) {
+            joined = closed = false;
+        } else if (joined && lexsymbol(c) && !(closed && separator(c))) {
             if (s->language == FWLEX && text.empty() && lexdelimiter()) return word(text, nil);
             lexsymbolstr();
-            joined = false;
+            joined = closed = false;
         } else {
             break;
         }
