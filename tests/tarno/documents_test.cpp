@@ -52,6 +52,16 @@ const document documents[] = {
     {"unknownchar.z", ".ZH\nsection unknownchar parents standard_toolkit\n.ZE\n.ZS\na\\(qqb : nat\n.ZE\n"},
     {"unknowncmd.tex", "\\begin{zsection}\n  \\SECTION unknowncmd \\parents standard\\_toolkit\n\\end{zsection}\n"
                        "\\begin{axdef}\n  a\\foo b : \\nat\n\\end{axdef}\n"},
+    {"decorated.z", ".ZH\nsection decorated parents standard_toolkit\n.ZE\n.ZS St\nx : nat\n.ZE\n"
+                    ".ZS Init\nSt'\n.ZM\nx' = 0\n.ZE\n.ZS Op\nSt \\(AN St'\n.ZM\n\\(*h St' = \\(*h St\n.ZE\n"
+                    ".ZS Ask\nSt'?\n.ZM\nx'? = 1\n.ZE\n"},
+    {"decorated.tex", "\\begin{zsection}\n  \\SECTION decorated \\parents standard\\_toolkit\n\\end{zsection}\n"
+                      "\\begin{schema}{St}\n  x : \\nat\n\\end{schema}\n"
+                      "\\begin{schema}{Init}\n  St'\n\\where\n  x' = 0\n\\end{schema}\n"
+                      "\\begin{schema}{Op}\n  St; St'\n\\where\n  \\theta St' = \\theta St\n\\end{schema}\n"
+                      "\\begin{zed}\n  Both == St \\land St'\n\\end{zed}\n"},
+    {"baddecorated.z", ".ZH\nsection baddecorated parents standard_toolkit\n.ZE\n.ZS St\nx : nat\n.ZE\n"
+                       ".ZS Init\nSt'\n.ZM\ny' = 0\n.ZE\n"},
     {"subscripts.tex", "\\begin{zsection}\n  \\SECTION subscripts \\parents standard\\_toolkit\n\\end{zsection}\n"
                        "\\begin{axdef}\n  x_1, y : \\nat; z_2 : \\nat\n\\where\n  x_1 = y\n\\end{axdef}\n"},
 };
@@ -124,6 +134,11 @@ TEST_F(TarnoDocuments, VerdictAndFirstReport) {
          "$DIR/unknownchar.z, line 5: Unknown troff character: \\(qq"},
         {"LaTeX: an unknown command keeps its neighbours apart", "unknowncmd.tex", "latex", true, 1,
          "$DIR/unknowncmd.tex, line 5: No Z mark-up directive for command: \\foo"},
+        {"troff: St' is the schema St decorated, in declarations, schema expressions and theta",
+         "decorated.z", "groff", true, 0, ""},
+        {"LaTeX: so too", "decorated.tex", "latex", true, 0, ""},
+        {"a decorated schema's own names only", "baddecorated.z", "groff", true, 1,
+         "\"baddecorated\", paragraph starting at line 7:"},
         {"a subscripted name ends before a comma or a semicolon", "subscripts.tex", "latex", true, 0, ""},
         {"a LaTeX document without MARKUP", "conjectures.tex", nullptr, true, 1,
          "tarno: filename should end with .z: conjectures.tex",

@@ -56,8 +56,21 @@ celltype instantiate(celltype frm, celltype exprs) {
     return frm;
 }
 
+// A decorated name that names no schema, whose undecorated name is a
+// schema the checker knows, is that schema decorated: St′ written as Z
+// texts write it means St ′, the strokes applied in the order written.
 celltype reference(celltype name) {
-    if (kindof(name) == con::litname) genxidelta(mkrefterm(name, mknilterms()));
+    if (kindof(name) != con::litname) return mkreffrm(name, mknilfrm());
+    genxidelta(mkrefterm(name, mknilterms()));
+    celltype decors = litname_decors(name);
+    if (decors != nil && ck2findschema(name) == bottom) {
+        celltype base = mklitname(litname_word(name), nil);
+        if (ck2findschema(base) != bottom) {
+            celltype frm = mkreffrm(base, mknilfrm());
+            for (celltype d = decors; d != nil; d = conslist_tail(d)) frm = mkdecorfrm(frm, conslist_head(d));
+            return frm;
+        }
+    }
     return mkreffrm(name, mknilfrm());
 }
 

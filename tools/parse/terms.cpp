@@ -393,8 +393,17 @@ celltype frm2term(celltype frm) {
         return one(frm2term(selfrm_frm(frm)), [&](celltype t) { return mkselterm(t, selfrm_name(frm)); });
     case con::tuselfrm:
         return one(frm2term(tuselfrm_frm(frm)), [&](celltype t) { return mktuselterm(t, tuselfrm_nat(frm)); });
-    case con::thetafrm:
-        return one(frm2term(thetafrm_frm(frm)), [&](celltype t) { return mkthetaterm(t, thetafrm_decors(frm)); });
+    case con::thetafrm: {
+        // θ St′, where St′ is the schema St decorated (a reference the
+        // parser made so), is θ St ′: the strokes are the theta's.
+        celltype operand = thetafrm_frm(frm);
+        listtype decors = thetafrm_decors(frm);
+        while (operand != bottom && kindof(operand) == con::decorfrm) {
+            decors = mkconslist(decorfrm_decor(operand), decors);
+            operand = decorfrm_frm(operand);
+        }
+        return one(frm2term(operand), [&](celltype t) { return mkthetaterm(t, decors); });
+    }
     case con::tuplefrm: return one(frm2terms(tuplefrm_frm(frm)), mktupleterm);
     case con::setfrm: return mksetterm(setfrm_terms(frm));
     case con::bindfrm: return mkbindterm(bindfrm_decls(frm));
