@@ -39,6 +39,7 @@ void startstressed(bool flipping, const char *value) {
 }  // namespace
 
 TEST(Stress, ACellHeldAcrossACollectionFaultsWhenRead) {
+    if (!checking) GTEST_SKIP() << "the stress switch is read only in checking builds";
     const struct {
         bool flipping;
         const char *value;
@@ -87,6 +88,7 @@ TEST(Stress, ACellHeldAcrossACollectionFaultsWhenRead) {
 // switch value, and the collections are one per safe point, one per third,
 // or only the store's own.
 TEST(Stress, ARootedProgramRunsTheSameUnderStress) {
+    if (!checking) GTEST_SKIP() << "the stress switch is read only in checking builds";
     for (bool flipping : {true, false}) {
         std::string unstressed, unstressedcount;
         for (const char *value : {static_cast<const char *>(nullptr), "1", "3", "x"}) {
