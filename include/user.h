@@ -1,8 +1,9 @@
 // The session of the main program: its options and settings, the window
 // mode, the document name rules, start and end of a session, the heap
-// image of a checked toolkit, the root registry with the heap's hooks, and
-// the processing of checked paragraphs.  The window records and the
-// session's processes are the window library's (window.h).
+// image of a checked toolkit, the command libraries' services, and the
+// processing of checked paragraphs.  The window records and the session's
+// processes are the window library's (window.h); the root registry and the
+// heap's hooks are the program's (registry.h).
 #pragma once
 
 #include <string>

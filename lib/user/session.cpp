@@ -8,7 +8,6 @@
 // saying so.
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <sys/types.h>
 #include <unistd.h>
 
